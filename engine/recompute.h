@@ -1,0 +1,48 @@
+// The whole way from the input lines to the header text, shared by the window and the
+// command-line tool.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "correction_table.h"
+#include "parse.h"
+
+namespace vorlix {
+
+// Things a valid table does that the firmware will not like; the header is still built
+// exactly as it stands.
+enum class WarningKind : std::uint8_t {
+    DifferenceOutOfRange,  // a per-degree difference outside int8_t
+    BaseCut,               // a base threshold above 65535 mV, cut to 16 bits
+    FirstPointMissing,     // the first point gives no voltage for a column: the curve starts at 0 V
+    ColumnEmpty,           // no point gives a voltage for a column
+};
+
+struct Warning {
+    WarningKind kind;
+    Column column;               // SwitchOn or SwitchOff
+    std::int32_t temperature;    // the degree concerned (MinTemp for the bases)
+    std::int64_t value;          // the difference, or the scaled base before the cut
+    std::string text;            // plain words, single-byte text
+};
+
+struct RecomputeResult {
+    std::size_t errorLine = 0;      // 0: valid table, header built
+    ParseOutcome outcome;
+    std::string reason;             // plain words for the error; empty when valid
+    std::vector<Warning> warnings;  // only for a valid table
+    std::string output;             // the header (lines ended by CR), or the error report
+
+    bool ok() const { return errorLine == 0; }
+};
+
+// Parses, and for a valid table computes the per-degree tables and builds the header.
+RecomputeResult Recompute(CorrectionTable& table, std::span<const std::string_view> lines,
+                          std::string_view date, std::string_view time);
+
+}  // namespace vorlix

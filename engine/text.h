@@ -1,0 +1,38 @@
+// Line handling shared by the editor, file loading and the command-line tool.
+// All text is single-byte (Latin-1): one byte, one character.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlix {
+
+// How a text's last line end is treated when it is cut into lines.
+enum class FinalLineEnd {
+    AddsEmptyLine,  // a loaded file: "a\r\n" gives "a" and "" (an empty file gives no line)
+    AddsNothing,    // text assigned to an editor: "a\r" gives just "a"
+};
+
+// Cuts text at CR, LF and CR LF (one line end); LF CR makes two line ends.
+// The views point into `text`.
+std::vector<std::string_view> SplitLines(std::string_view text, FinalLineEnd mode);
+
+// The line-end form a loaded file asks for on its next save: CR when the text has CRs but
+// no LF, LF when it has LFs but no CR, CR LF otherwise (pairs, a mixture or no line end).
+std::string_view DetectLineEnd(std::string_view text);
+
+// Lines joined by `eol`, none after the last line (no lines: empty text).
+template <class Lines>
+std::string JoinLines(const Lines& lines, std::string_view eol) {
+    std::string out;
+    bool first = true;
+    for (const auto& line : lines) {
+        if (!first) out += eol;
+        out += line;
+        first = false;
+    }
+    return out;
+}
+
+}  // namespace vorlix
