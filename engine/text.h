@@ -2,6 +2,7 @@
 // All text is single-byte (Latin-1): one byte, one character.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,10 @@ std::string JoinLines(const Lines& lines, std::string_view eol) {
     }
     return out;
 }
+
+// A decimal integer right-aligned with blanks in at least `width` characters, the minus sign
+// counting towards the width, never cut (the C format "%<width>d", whatever the locale).
+std::string FormatInt(std::int64_t value, int width = 0);
+void AppendInt(std::string& out, std::int64_t value, int width = 0);
 
 }  // namespace vorlix

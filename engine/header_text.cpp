@@ -1,0 +1,153 @@
+#include "header_text.h"
+
+#include "text.h"
+
+namespace vorlix {
+namespace {
+
+constexpr std::string_view kDegrees = "\xB0" "C";
+constexpr char kLineEnd = '\r';
+
+// "//" and 77 underscores, and "//" and 77 dashes: 79 characters each.
+const std::string kUnderscoreRule = "//" + std::string(77, '_');
+const std::string kDashRule = "//" + std::string(77, '-');
+
+void AppendRowComment(std::string& out, std::int32_t first) {
+    out += "  // ";
+    AppendInt(out, first, 3);
+    out += "..";
+    AppendInt(out, std::int64_t{first} + 9, 3);
+    out += kDegrees;
+    out += kLineEnd;
+}
+
+void AppendLine(std::string& out, std::string_view line) {
+    out += line;
+    out += kLineEnd;
+}
+
+}  // namespace
+
+std::string FormatDataRows(const CorrectionTable& t, const std::int32_t (&values)[kTableEntries], bool absolute) {
+    const int width = absolute ? 5 : 3;
+    std::int32_t first = t.Temps[0] + 1;  // the first degree of the current row
+    std::string out;
+    for (int i = 0; i < t.DataNo && i < kTableEntries; ++i) {
+        if (i > 0 && i % 10 == 0) {
+            AppendRowComment(out, first);
+            out += "  ";
+            first += 10;
+        }
+        AppendInt(out, values[i], width);
+        if (i < t.DataNo - 1) {
+            out += ',';
+        } else {
+            // The last row's comment names ten degrees too, however few values it holds.
+            out += ' ';
+            AppendRowComment(out, first);
+        }
+    }
+    return out;
+}
+
+std::string BuildHeaderText(const CorrectionTable& t, std::string_view date, std::string_view time) {
+    const std::int32_t lowest = t.Temps[0];
+    const std::int32_t highest = t.Temps[t.PointCount - 1];
+    auto atLowest = [&](std::string& line) {
+        line += "// ";
+        AppendInt(line, lowest, 3);
+        line += kDegrees;
+    };
+
+    std::string out;
+    AppendLine(out, kUnderscoreRule);
+    std::string line = "// Generated: ";
+    line += kApplicationName;
+    line += " - ";
+    line += date;
+    line += ", ";
+    line += time;
+    line += '.';
+    AppendLine(out, line);
+    AppendLine(out, "// Voltage thresholds and temperature correction factor definitions header,");
+    AppendLine(out, "// for battery model:");
+    line = "// Charger operating temperature range: ";
+    AppendInt(line, lowest, 3);
+    line += "..";
+    AppendInt(line, highest);
+    line += kDegrees;
+    line += '.';
+    AppendLine(out, line);
+    AppendLine(out, "// Comment:");
+    AppendLine(out, kUnderscoreRule);
+    AppendLine(out, kDashRule);
+    AppendLine(out, "#ifndef _USERTCDATA_H_");
+    AppendLine(out, "#define _USERTCDATA_H_ 1");
+    AppendLine(out, "#if defined(__cplusplus)");
+    AppendLine(out, "  extern \"C\" {");
+    AppendLine(out, "#endif");
+    AppendLine(out, kUnderscoreRule);
+    AppendLine(out, "#define BATTERY_FULL  12000U // Voltage threshold for switching on the load.");
+    AppendLine(out, "#define BATTERY_EMPTY 11000U // Voltage threshold for switching off the load.");
+    line = "#define ZERO_OFFSET ";
+    AppendInt(line, std::int64_t{t.IndexBias} + 1, 2);
+    AppendLine(out, line);
+    line = "#define DATA_NO ";
+    AppendInt(line, t.DataNo, 2);
+    AppendLine(out, line);
+
+    struct Side {
+        std::string_view name, onOrOff;
+        std::uint16_t base;
+        const std::int32_t (&differences)[kTableEntries];
+        const std::int32_t (&thresholds)[kTableEntries];
+        int blanks;  // puts the comment's "//" in the 65th column, above the threshold rows
+    };
+    const Side sides[] = {
+        {"ON", "on", t.VBaseOn, t.DvOn, t.VOnTable, 48},
+        {"OFF", "off", t.VBaseOff, t.DvOff, t.VOffTable, 47},
+    };
+    for (const Side& side : sides) {
+        line = "#define VBASE_";
+        line += side.name;
+        line += ' ';
+        AppendInt(line, side.base, 5);
+        line += "U // @ ";
+        AppendInt(line, lowest, 3);
+        line += kDegrees;
+        AppendLine(out, line);
+        line = "PROGMEM const int8_t DV_";
+        line += side.name;
+        line += "_DATA[DATA_NO]={";
+        AppendLine(out, line);
+        out += "  ";
+        out += FormatDataRows(t, side.differences, false);
+        AppendLine(out, "};");
+        AppendLine(out, "/*");
+        line = "  Voltage threshold for switching ";
+        line += side.onOrOff;
+        line += " the charge:";
+        AppendLine(out, line);
+        line = "  VBASE_";
+        line += side.name;
+        line += '=';
+        AppendInt(line, side.base, 5);
+        line.append(static_cast<std::size_t>(side.blanks), ' ');
+        atLowest(line);
+        AppendLine(out, line);
+        out += "  ";
+        out += FormatDataRows(t, side.thresholds, true);
+        AppendLine(out, "*/");
+    }
+
+    AppendLine(out, kUnderscoreRule);
+    AppendLine(out, "#if defined(__cplusplus)");
+    AppendLine(out, "  }");
+    AppendLine(out, "#endif");
+    AppendLine(out, kUnderscoreRule);
+    AppendLine(out, "#endif /* _USERTCDATA_H_ */");
+    AppendLine(out, kUnderscoreRule);
+    return out;
+}
+
+}  // namespace vorlix

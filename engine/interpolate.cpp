@@ -1,0 +1,108 @@
+#include "interpolate.h"
+
+#include <algorithm>
+
+namespace vorlix {
+namespace {
+
+// 250 sub-steps per degree across, one unit (a millivolt of the scaled value) upwards.
+constexpr std::int64_t kSubSteps = 250;
+
+std::int64_t Sign(std::int64_t value) { return value >= 0 ? 1 : -1; }
+std::int64_t Abs(std::int64_t value) { return value >= 0 ? value : -value; }
+
+}  // namespace
+
+void InterpolateTable(CorrectionTable& t, std::int32_t base, std::int32_t (&values)[kMaxPoints],
+                      std::int32_t (&out)[kTableEntries]) {
+    const int last = t.PointCount - 1;
+    if (values[last] == 0) {
+        for (int i = last - 1; i >= 0; --i) {
+            if (values[i] != 0) {
+                values[last] = values[i];
+                break;
+            }
+        }
+    }
+    if (values[last] == 0) {
+        // No point gives this voltage at all: nothing to walk, and no earlier table may show
+        // through in the header.
+        std::fill_n(out, std::clamp(t.DataNo, 0, kTableEntries), 0);
+        return;
+    }
+
+    // The last record on a degree wins, so every record overwrites.
+    auto record = [&](std::int64_t p, std::int64_t v) {
+        if (p % kSubSteps != 0) return;
+        const std::int64_t index = p / kSubSteps + t.IndexBias;
+        if (index >= 0 && index < kTableEntries) out[index] = static_cast<std::int32_t>(v);
+    };
+
+    // Differences and error terms are 64-bit: a value may be a whole 31-bit range away.
+    std::int64_t p = std::int64_t{t.Temps[0]} * kSubSteps;
+    std::int64_t v = base;
+    for (int i = 0; i < t.PointCount; ++i) {
+        const std::int64_t c = std::int64_t{t.Temps[i]} * kSubSteps;
+        const std::int64_t r = std::int64_t{values[i]} * t.VoltFactor;
+        if (r <= 0) continue;  // no value here: the next segment runs on to the next point
+        const std::int64_t dx = c - p, dy = r - v;
+        const std::int64_t sx = Sign(dx), sy = Sign(dy);
+        const std::int64_t ax = Abs(dx), ay = Abs(dy);
+        if (2 * ax > 2 * ay) {
+            // Temperature-major: one step per sub-step, at most 250 per degree.
+            std::int64_t e = 2 * ay - ax;
+            while (p != c) {
+                if (e >= 0) {
+                    v += sy;
+                    e -= 2 * ax;
+                }
+                p += sx;
+                e += 2 * ay;
+                record(p, v);
+            }
+        } else {
+            // Voltage-major. Between two moves across, the error term says how many voltage
+            // steps stay on the same sub-step; take them in one jump (they all record on the
+            // same position, and the last of them wins), so that a huge voltage costs no more
+            // than a gentle one.
+            std::int64_t e = 2 * ax - ay;
+            std::int64_t remaining = ay;
+            while (remaining > 0) {
+                std::int64_t steps = 1;
+                if (e >= 0) {
+                    p += sx;
+                    e -= 2 * ay;
+                } else {
+                    steps = ax == 0 ? remaining : std::min(remaining, (-e + 2 * ax - 1) / (2 * ax));
+                }
+                v += sy * steps;
+                e += 2 * ax * steps;
+                remaining -= steps;
+                record(p, v);
+            }
+        }
+    }
+}
+
+void BuildDeltaTables(CorrectionTable& t, std::int32_t onBase, std::int32_t offBase) {
+    std::int64_t previousOn = onBase, previousOff = offBase;
+    const int used = std::clamp(t.DataNo, 0, kTableEntries);
+    for (int k = 0; k < used; ++k) {
+        // Both tables hold values from 0 to 2^31 - 1, so a difference always fits 32 bits.
+        t.DvOn[k] = static_cast<std::int32_t>(t.VOnTable[k] - previousOn);
+        previousOn = t.VOnTable[k];
+        t.DvOff[k] = static_cast<std::int32_t>(t.VOffTable[k] - previousOff);
+        previousOff = t.VOffTable[k];
+    }
+}
+
+void ComputeTables(CorrectionTable& t) {
+    // The firmware keeps its bases in 16 bits; the walk still starts from the cut value.
+    t.VBaseOn = static_cast<std::uint16_t>(std::int64_t{t.VOn[0]} * t.VoltFactor);
+    InterpolateTable(t, t.VBaseOn, t.VOn, t.VOnTable);
+    t.VBaseOff = static_cast<std::uint16_t>(std::int64_t{t.VOff[0]} * t.VoltFactor);
+    InterpolateTable(t, t.VBaseOff, t.VOff, t.VOffTable);
+    BuildDeltaTables(t, t.VBaseOn, t.VBaseOff);
+}
+
+}  // namespace vorlix

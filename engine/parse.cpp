@@ -1,0 +1,286 @@
+#include "parse.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "text.h"
+
+static_assert(LDBL_MANT_DIG == 64, "voltages are converted in x87 extended precision");
+
+namespace vorlix {
+namespace {
+
+constexpr std::int32_t kNoTemperature = -128;
+constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+// The tables' derived values are 32-bit two's-complement results; form them wide and wrap,
+// so that an empty table (no temperature, no voltage) has its defined values without overflow.
+std::int32_t Wrap32(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+
+std::string_view Strip(std::string_view text) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Round to the nearest integer, an exact half to the even neighbour.
+long double RoundHalfEven(long double value) {
+    const long double down = std::floor(value);
+    const long double rest = value - down;  // exact: both lie within one unit of each other
+    if (rest > 0.5L) return down + 1;
+    if (rest < 0.5L) return down;
+    return std::fmod(down, 2.0L) == 0 ? down : down + 1;
+}
+
+}  // namespace
+
+std::string_view FaultText(ParseFault fault) {
+    switch (fault) {
+        case ParseFault::None: return "";
+        case ParseFault::TemperatureTooLong: return "temperature longer than 3 characters";
+        case ParseFault::TemperatureNotNumber: return "temperature is not a whole number";
+        case ParseFault::TemperatureNotRising: return "temperature not greater than the previous point";
+        case ParseFault::VoltageTooLong: return "voltage longer than 6 characters";
+        case ParseFault::VoltageDotTooLate: return "decimal point of a voltage after the third character";
+        case ParseFault::VoltageNotNumber: return "voltage is not a number";
+        case ParseFault::VoltageNegative: return "voltage is negative";
+        case ParseFault::VoltageTooLarge: return "voltage too large";
+        case ParseFault::TooManyFields: return "more than three fields";
+        case ParseFault::TooManyPoints: return "more than 81 points";
+        case ParseFault::SpanTooWide: return "temperatures span more than 80 degrees";
+        case ParseFault::SingleTemperature: return "only one temperature";
+        case ParseFault::TooFewPoints: return "fewer than two points";
+    }
+    return "";
+}
+
+std::string ParseOutcome::Describe(std::size_t errorLine) const {
+    if (errorLine == 0) return {};
+    std::string text = "line ";
+    AppendInt(text, static_cast<std::int64_t>(errorLine));
+    text += ": ";
+    if (failedLine == errorLine) {
+        text += FaultText(lineFault);
+        return text;
+    }
+    text += FaultText(fault);
+    // The report names line 1 when too few points stood before the failure; say where it was.
+    if (failedLine != 0) {
+        text += " before line ";
+        AppendInt(text, static_cast<std::int64_t>(failedLine));
+        text += ", which fails: ";
+        text += FaultText(lineFault);
+    }
+    return text;
+}
+
+ParseFault ParseTemperature(std::string_view field, const std::int32_t* previous, std::int32_t& value) {
+    if (field.size() > 3) return ParseFault::TemperatureTooLong;
+    bool negative = false;
+    if (!field.empty() && (field[0] == '+' || field[0] == '-')) {
+        negative = field[0] == '-';
+        field.remove_prefix(1);
+    }
+    int base = 10;
+    if (!field.empty() && (field[0] == '$' || field[0] == 'x' || field[0] == 'X')) {
+        base = 16;
+        field.remove_prefix(1);
+    } else if (field.size() >= 2 && field[0] == '0' && (field[1] == 'x' || field[1] == 'X')) {
+        base = 16;
+        field.remove_prefix(2);
+    }
+    if (field.empty()) return ParseFault::TemperatureNotNumber;  // a sign or a prefix alone
+    std::int32_t number = 0;
+    for (const char c : field) {
+        const int digit = base == 16 ? HexValue(c) : (IsDigit(c) ? c - '0' : -1);
+        if (digit < 0) return ParseFault::TemperatureNotNumber;
+        number = number * base + digit;  // at most three digits: no overflow
+    }
+    if (negative) number = -number;
+    if (previous != nullptr && number <= *previous) return ParseFault::TemperatureNotRising;
+    value = number;
+    return ParseFault::None;
+}
+
+ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts) {
+    if (field.empty()) {
+        millivolts = 0;
+        return ParseFault::None;
+    }
+    if (field.size() > 6) return ParseFault::VoltageTooLong;
+    const auto dot = field.find('.');
+    if (dot != std::string_view::npos && dot >= 3) return ParseFault::VoltageDotTooLate;
+
+    // [sign] digits [. digits] [(e|E) [sign] digits], a digit or the "." required.
+    std::size_t i = 0;
+    bool negative = false;
+    if (field[i] == '+' || field[i] == '-') negative = field[i++] == '-';
+    auto digitsFrom = [&](std::size_t from) {
+        std::size_t to = from;
+        while (to < field.size() && IsDigit(field[to])) ++to;
+        i = to;
+        return field.substr(from, to - from);
+    };
+    const std::string_view whole = digitsFrom(i);
+    bool hasDot = false;
+    std::string_view fraction;
+    if (i < field.size() && field[i] == '.') {
+        hasDot = true;
+        fraction = digitsFrom(i + 1);
+    }
+    if (whole.empty() && fraction.empty() && !hasDot) return ParseFault::VoltageNotNumber;
+    char exponentSign = '+';
+    std::string_view exponent;
+    if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
+        ++i;
+        if (i < field.size() && (field[i] == '+' || field[i] == '-')) exponentSign = field[i++];
+        exponent = digitsFrom(i);
+    }
+    if (i != field.size()) return ParseFault::VoltageNotNumber;
+
+    long double volts = 0;
+    if (!whole.empty() || !fraction.empty()) {
+        // A canonical text for the correctly rounded, locale-free conversion.
+        std::string text;
+        text += whole.empty() ? "0" : whole;
+        text += '.';
+        text += fraction.empty() ? "0" : fraction;
+        text += 'e';
+        text += exponentSign;
+        text += exponent.empty() ? "0" : exponent;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), volts);
+        // Too large for extended precision: no number. (Six characters cannot underflow.)
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+            return ParseFault::VoltageNotNumber;
+    }
+    if (negative) volts = -volts;
+    const long double product = volts * 1000.0L;
+    if (!std::isfinite(product)) return ParseFault::VoltageTooLarge;
+    const long double rounded = RoundHalfEven(product);
+    if (rounded < 0) return ParseFault::VoltageNegative;
+    if (rounded > static_cast<long double>(kInt32Max)) return ParseFault::VoltageTooLarge;
+    millivolts = static_cast<std::int32_t>(rounded);
+    return ParseFault::None;
+}
+
+void StoreField(std::int32_t value, std::int32_t& low, std::int32_t& high, std::int32_t& column,
+                std::int32_t sentinel) {
+    column = value;
+    if (value == sentinel) return;
+    if (value < low) low = value;
+    if (value > high) high = value;
+}
+
+std::size_t ParseTable(CorrectionTable& t, std::span<const std::string_view> lines, ParseOutcome* outcome) {
+    t.ErrorLine = 0;
+    t.PointCount = 0;
+    t.DataNo = 0;
+    t.VoltageSpan = 0;
+    t.MinTemp = kInt32Max;
+    t.MaxTemp = kNoTemperature;
+    t.MinVoltage = kInt32Max;
+    t.MaxVoltage = 0;
+
+    ParseOutcome result;
+    const std::size_t n = lines.size();
+    for (std::size_t number = 1; number <= n; ++number) {
+        std::string_view rest = Strip(lines[number - 1]);
+        std::int32_t temperature = kNoTemperature, on = 0, off = 0;
+        std::size_t fields = 0;
+        ParseFault fault = ParseFault::None;
+        while (!rest.empty()) {
+            std::string_view field;
+            const auto semicolon = rest.find(';');
+            if (semicolon != std::string_view::npos) {
+                field = Strip(rest.substr(0, semicolon));
+                rest = rest.substr(semicolon + 1);
+            } else {
+                field = Strip(rest);
+                rest = {};
+            }
+            std::int32_t value = 0;
+            if (fields == 0) {
+                const std::int32_t* previous = t.PointCount > 0 ? &t.Temps[t.PointCount - 1] : nullptr;
+                fault = ParseTemperature(field, previous, value);
+                if (fault == ParseFault::None) StoreField(value, t.MinTemp, t.MaxTemp, temperature, kNoTemperature);
+            } else {
+                fault = ParseVoltage(field, value);
+                // A fourth or later field is tested but not stored.
+                if (fault == ParseFault::None && fields == 1) StoreField(value, t.MinVoltage, t.MaxVoltage, on, 0);
+                if (fault == ParseFault::None && fields == 2) StoreField(value, t.MinVoltage, t.MaxVoltage, off, 0);
+            }
+            if (fault != ParseFault::None) break;
+            ++fields;
+        }
+        if (fault == ParseFault::None && fields > 3) fault = ParseFault::TooManyFields;
+        const bool counts = temperature > kNoTemperature || on > 0 || off > 0;
+        if (fault == ParseFault::None && counts && t.PointCount == kMaxPoints) fault = ParseFault::TooManyPoints;
+        if (fault != ParseFault::None) {
+            t.ErrorLine = number;
+            result.failedLine = number;
+            result.lineFault = result.fault = fault;
+            break;
+        }
+        if (counts) {
+            t.Temps[t.PointCount] = temperature;
+            t.VOn[t.PointCount] = on;
+            t.VOff[t.PointCount] = off;
+            ++t.PointCount;
+        }
+    }
+
+    t.VoltFactor = 1;
+    if (t.MaxVoltage < 12000) t.VoltFactor = 2;
+    if (t.MaxVoltage < 6000) t.VoltFactor = 6;
+    t.DataNo = Wrap32(std::int64_t{t.MaxTemp} - t.MinTemp);
+    const std::int32_t span = Wrap32(std::int64_t{t.MaxVoltage} - t.MinVoltage);
+    std::int32_t step = 500;
+    if (span >= 1 && span <= 960) step = 20;
+    else if (span >= 961 && span <= 1900) step = 50;
+    else if (span >= 1901 && span <= 4800) step = 100;
+    else if (span >= 4801 && span <= 9600) step = 200;
+    // Both bounds move one whole step outward, also when they already lie on the grid.
+    t.MinVoltage = Wrap32(std::int64_t{t.MinVoltage} - t.MinVoltage % step - step);
+    t.MaxVoltage = Wrap32(std::int64_t{t.MaxVoltage} - t.MaxVoltage % step + step);
+    t.VoltageSpan = Wrap32(std::int64_t{t.MaxVoltage} - t.MinVoltage);
+    t.IndexBias = Wrap32(-std::int64_t{t.MinTemp} - 1);
+
+    if (t.DataNo > kMaxSpan) {
+        t.ErrorLine = result.failedLine != 0 ? result.failedLine : n + 1;
+        if (result.failedLine == 0) result.fault = ParseFault::SpanTooWide;
+    }
+    if (t.DataNo == 0) {
+        t.ErrorLine = 1;
+        result.fault = ParseFault::SingleTemperature;
+    }
+    if (t.PointCount < 2) {
+        t.ErrorLine = 1;
+        result.fault = ParseFault::TooFewPoints;
+    }
+    if (t.ErrorLine == 0) result = {};
+    if (outcome != nullptr) *outcome = result;
+    return t.ErrorLine;
+}
+
+std::string ErrorReport(std::size_t errorLine) {
+    std::string text = "[Error] in line: (";
+    AppendInt(text, static_cast<std::int64_t>(errorLine));
+    text += ')';
+    return text;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,82 @@
+#include "recompute.h"
+
+#include "header_text.h"
+#include "interpolate.h"
+#include "text.h"
+
+namespace vorlix {
+namespace {
+
+constexpr std::string_view kDegrees = "\xB0" "C";
+
+struct ColumnView {
+    Column column;
+    std::string_view name;   // "switch-on"
+    std::string_view macro;  // "VBASE_ON"
+    const std::int32_t (&points)[kMaxPoints];
+    const std::int32_t (&differences)[kTableEntries];
+};
+
+void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warning>& warnings) {
+    bool any = false;
+    for (int i = 0; i < t.PointCount; ++i) any = any || c.points[i] > 0;
+    if (!any) {
+        std::string text = "no point gives a ";
+        text += c.name;
+        text += " voltage: its table is all zeros";
+        warnings.push_back({WarningKind::ColumnEmpty, c.column, t.MinTemp, 0, std::move(text)});
+        return;
+    }
+    if (c.points[0] == 0) {
+        std::string text = "the first point gives no ";
+        text += c.name;
+        text += " voltage, so that curve starts at 0 V";
+        warnings.push_back({WarningKind::FirstPointMissing, c.column, t.MinTemp, 0, std::move(text)});
+    }
+    const std::int64_t base = std::int64_t{c.points[0]} * t.VoltFactor;
+    if (base > 0xFFFF) {
+        std::string text(c.name);
+        text += " base threshold ";
+        AppendInt(text, base);
+        text += " mV does not fit 16 bits: ";
+        text += c.macro;
+        text += " is written as ";
+        AppendInt(text, base & 0xFFFF);
+        warnings.push_back({WarningKind::BaseCut, c.column, t.MinTemp, base, std::move(text)});
+    }
+    for (int k = 0; k < t.DataNo; ++k) {
+        const std::int32_t value = c.differences[k];
+        if (value >= -128 && value <= 127) continue;
+        const std::int32_t temperature = t.MinTemp + 1 + k;
+        std::string text(c.name);
+        text += " difference at ";
+        AppendInt(text, temperature);
+        text += ' ';
+        text += kDegrees;
+        text += " is ";
+        AppendInt(text, value);
+        text += ", outside int8_t (-128..127): the firmware reads ";
+        AppendInt(text, static_cast<std::int8_t>(static_cast<std::uint8_t>(value & 0xFF)));
+        warnings.push_back({WarningKind::DifferenceOutOfRange, c.column, temperature, value, std::move(text)});
+    }
+}
+
+}  // namespace
+
+RecomputeResult Recompute(CorrectionTable& table, std::span<const std::string_view> lines,
+                          std::string_view date, std::string_view time) {
+    RecomputeResult result;
+    result.errorLine = ParseTable(table, lines, &result.outcome);
+    if (result.errorLine != 0) {
+        result.reason = result.outcome.Describe(result.errorLine);
+        result.output = ErrorReport(result.errorLine);
+        return result;
+    }
+    ComputeTables(table);
+    result.output = BuildHeaderText(table, date, time);
+    WarnAbout(table, {Column::SwitchOn, "switch-on", "VBASE_ON", table.VOn, table.DvOn}, result.warnings);
+    WarnAbout(table, {Column::SwitchOff, "switch-off", "VBASE_OFF", table.VOff, table.DvOff}, result.warnings);
+    return result;
+}
+
+}  // namespace vorlix

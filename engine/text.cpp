@@ -1,0 +1,49 @@
+#include "text.h"
+
+#include <charconv>
+
+namespace vorlix {
+
+std::vector<std::string_view> SplitLines(std::string_view text, FinalLineEnd mode) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        lines.push_back(text.substr(start, i - start));
+        // CR LF is one line end; LF CR is two.
+        i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < text.size() || (mode == FinalLineEnd::AddsEmptyLine && !text.empty()))
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string_view DetectLineEnd(std::string_view text) {
+    const bool hasCr = text.find('\r') != std::string_view::npos;
+    const bool hasLf = text.find('\n') != std::string_view::npos;
+    if (hasCr && !hasLf) return "\r";
+    if (hasLf && !hasCr) return "\n";
+    return "\r\n";
+}
+
+void AppendInt(std::string& out, std::int64_t value, int width) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<int>(end - digits);
+    if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
+    out.append(digits, end);
+}
+
+std::string FormatInt(std::int64_t value, int width) {
+    std::string out;
+    AppendInt(out, value, width);
+    return out;
+}
+
+}  // namespace vorlix
