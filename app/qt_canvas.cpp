@@ -1,0 +1,124 @@
+#include "qt_canvas.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace vorlix {
+namespace {
+
+QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
+
+QString FromLatin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One pixel on, two off, counted from the line's start point.
+bool DotAt(std::int64_t i) { return i % 3 == 0; }
+
+}  // namespace
+
+QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void QtCanvas::SetFontName(std::string_view name) { font_.setFamily(FromLatin1(name)); }
+
+// Always a point size of our own: a font without one takes the application's size.
+void QtCanvas::SetFontSize(int points) { font_.setPointSize(points); }
+
+void QtCanvas::SetFontColour(Colour colour) { fontColour_ = ToQColor(colour); }
+
+void QtCanvas::SetPenWidth(int pixels) { penWidth_ = pixels; }
+
+void QtCanvas::SetPenColour(Colour colour) { penColour_ = ToQColor(colour); }
+
+void QtCanvas::SetPenStyle(PenStyle style) { penStyle_ = style; }
+
+void QtCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
+
+// Qt's own lines leave out the end with the larger coordinate, whichever end that is; the
+// canvas leaves out the end point. So a one-pixel line is laid down here pixel by pixel
+// along its longer axis (start included, end left out), in runs of one row or column.
+void QtCanvas::LineTo(int x, int y) {
+    const QPoint from = position_;
+    position_ = QPoint(x, y);
+    if (from == position_) return;
+    if (penWidth_ != 1) {
+        QPen pen(penColour_, penWidth_, penStyle_ == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap);
+        painter_.setPen(pen);
+        painter_.drawLine(from, position_);
+        return;
+    }
+    const std::int64_t dx = std::int64_t{x} - from.x(), dy = std::int64_t{y} - from.y();
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);  // pixels painted
+    const std::int64_t major0 = xMajor ? from.x() : from.y();
+    const std::int64_t minor0 = xMajor ? from.y() : from.x();
+    const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t minorDelta = xMajor ? dy : dx;
+    const std::int64_t minorStep = minorDelta < 0 ? -1 : 1;
+    const std::int64_t minorSpan = std::llabs(minorDelta);
+
+    // Only the pixels whose major coordinate lies on the device are visited, so a line far
+    // off the area costs nothing.
+    const QPaintDevice* device = painter_.device();
+    const std::int64_t limit = device ? (xMajor ? device->width() : device->height()) : 0;
+    std::int64_t first = 0, last = n - 1;
+    if (majorStep > 0) {
+        first = std::max<std::int64_t>(first, -major0);
+        last = std::min<std::int64_t>(last, limit - 1 - major0);
+    } else {
+        first = std::max<std::int64_t>(first, major0 - (limit - 1));
+        last = std::min<std::int64_t>(last, major0);
+    }
+    const auto minorAt = [&](std::int64_t i) {
+        // The nearest pixel to the exact line; products can exceed 64 bits for far-off ends.
+        const long double exact = static_cast<long double>(i) * minorSpan / n;
+        return minor0 + minorStep * static_cast<std::int64_t>(exact + 0.5L);
+    };
+    const auto fill = [&](std::int64_t runStart, std::int64_t runEnd, std::int64_t minor, const QColor& colour) {
+        const std::int64_t a = major0 + majorStep * runStart, b = major0 + majorStep * runEnd;
+        const int lo = static_cast<int>(std::min(a, b)), length = static_cast<int>(std::llabs(b - a) + 1);
+        const QRect rect = xMajor ? QRect(lo, static_cast<int>(minor), length, 1)
+                                  : QRect(static_cast<int>(minor), lo, 1, length);
+        painter_.fillRect(rect, colour);
+    };
+    const QColor gap(Qt::black);
+    std::int64_t runStart = first;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const bool endsHere = i == last || minorAt(i + 1) != minorAt(i) ||
+                              (penStyle_ == PenStyle::Dotted && DotAt(i + 1) != DotAt(i));
+        if (!endsHere) continue;
+        const bool on = penStyle_ == PenStyle::Solid || DotAt(i);
+        fill(runStart, i, minorAt(i), on ? penColour_ : gap);
+        runStart = i + 1;
+    }
+}
+
+void QtCanvas::UseFont() {
+    painter_.setFont(font_);
+}
+
+void QtCanvas::TextOut(int x, int y, std::string_view text) {
+    UseFont();
+    const QString s = FromLatin1(text);
+    const QFontMetrics metrics = painter_.fontMetrics();
+    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::black);
+    painter_.setPen(fontColour_);
+    painter_.drawText(QPoint(x, y + metrics.ascent()), s);
+}
+
+int QtCanvas::TextWidth(std::string_view text) {
+    UseFont();
+    return painter_.fontMetrics().horizontalAdvance(FromLatin1(text));
+}
+
+}  // namespace vorlix
