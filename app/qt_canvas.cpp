@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace vorlix {
 namespace {
@@ -46,7 +47,7 @@ void QtCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
 
 // Qt's own lines leave out the end with the larger coordinate, whichever end that is; the
 // canvas leaves out the end point. So a one-pixel line is laid down here pixel by pixel
-// along its longer axis (start included, end left out), in runs of one row or column.
+// along its longer axis, start included and end left out.
 void QtCanvas::LineTo(int x, int y) {
     const QPoint from = position_;
     position_ = QPoint(x, y);
@@ -79,36 +80,52 @@ void QtCanvas::LineTo(int x, int y) {
         first = std::max<std::int64_t>(first, major0 - (limit - 1));
         last = std::min<std::int64_t>(last, major0);
     }
-    const auto minorAt = [&](std::int64_t i) {
-        // The nearest pixel to the exact line; products can exceed 64 bits for far-off ends.
-        const long double exact = static_cast<long double>(i) * minorSpan / n;
-        return minor0 + minorStep * static_cast<std::int64_t>(exact + 0.5L);
-    };
-    const auto fill = [&](std::int64_t runStart, std::int64_t runEnd, std::int64_t minor, const QColor& colour) {
-        const std::int64_t a = major0 + majorStep * runStart, b = major0 + majorStep * runEnd;
-        const int lo = static_cast<int>(std::min(a, b)), length = static_cast<int>(std::llabs(b - a) + 1);
-        const QRect rect = xMajor ? QRect(lo, static_cast<int>(minor), length, 1)
-                                  : QRect(static_cast<int>(minor), lo, 1, length);
-        painter_.fillRect(rect, colour);
-    };
-    const QColor gap(Qt::black);
-    std::int64_t runStart = first;
-    for (std::int64_t i = first; i <= last; ++i) {
-        const bool endsHere = i == last || minorAt(i + 1) != minorAt(i) ||
-                              (penStyle_ == PenStyle::Dotted && DotAt(i + 1) != DotAt(i));
-        if (!endsHere) continue;
-        const bool on = penStyle_ == PenStyle::Solid || DotAt(i);
-        fill(runStart, i, minorAt(i), on ? penColour_ : gap);
-        runStart = i + 1;
+    if (first > last) return;
+    const bool dotted = penStyle_ == PenStyle::Dotted;
+    if (minorSpan == 0 && !dotted) {  // the grid, the ticks and the marker: one rectangle
+        const std::int64_t a = major0 + majorStep * first, b = major0 + majorStep * last;
+        const int low = static_cast<int>(std::min(a, b)), length = static_cast<int>(std::llabs(b - a) + 1);
+        const int row = static_cast<int>(minor0);
+        painter_.fillRect(xMajor ? QRect(low, row, length, 1) : QRect(row, low, 1, length), penColour_);
+        return;
     }
-}
 
-void QtCanvas::UseFont() {
-    painter_.setFont(font_);
+    // Pixel i lies at minor0 + minorStep * floor((2 i minorSpan + n) / 2n), the nearest row
+    // (or column) to the exact line; kept exact with a running remainder, in 128 bits since
+    // far-off ends make the products exceed 64.
+    __extension__ using Wide = __int128;
+    const Wide twoN = Wide{2} * n, twoSpan = Wide{2} * minorSpan;
+    const Wide start = twoSpan * first + n;
+    std::int64_t offset = static_cast<std::int64_t>(start / twoN);
+    Wide remainder = start % twoN;
+    const auto advance = [&] {
+        remainder += twoSpan;
+        while (remainder >= twoN) {
+            remainder -= twoN;
+            ++offset;
+        }
+    };
+    // Dots and gaps go to the painter as two point lists, one call each.
+    std::vector<QPoint> on, off;
+    on.reserve(static_cast<std::size_t>(last - first + 1));
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * offset;
+        const QPoint pixel = xMajor ? QPoint(static_cast<int>(major), static_cast<int>(minor))
+                                    : QPoint(static_cast<int>(minor), static_cast<int>(major));
+        (!dotted || DotAt(i) ? on : off).push_back(pixel);
+        advance();
+    }
+    const auto plot = [&](const std::vector<QPoint>& pixels, const QColor& colour) {
+        if (pixels.empty()) return;
+        painter_.setPen(QPen(colour, 1));
+        painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+    };
+    plot(off, Qt::black);
+    plot(on, penColour_);
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
-    UseFont();
+    painter_.setFont(font_);
     const QString s = FromLatin1(text);
     const QFontMetrics metrics = painter_.fontMetrics();
     painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::black);
@@ -117,7 +134,7 @@ void QtCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 int QtCanvas::TextWidth(std::string_view text) {
-    UseFont();
+    painter_.setFont(font_);
     return painter_.fontMetrics().horizontalAdvance(FromLatin1(text));
 }
 

@@ -28,8 +28,6 @@ public:
     int TextWidth(std::string_view text) override;
 
 private:
-    void UseFont();
-
     QPainter& painter_;
     QFont font_;
     QColor fontColour_{Qt::white};

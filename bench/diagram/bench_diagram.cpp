@@ -1,0 +1,45 @@
+// One whole paint of the sample diagram into an image, as the window repaints it.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <string_view>
+#include <vector>
+
+#include "diagram.h"
+#include "qt_canvas.h"
+#include "recompute.h"
+#include "sample.h"
+
+namespace {
+
+void PaintSample(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    vorlix::CorrectionTable table;
+    const std::vector<std::string_view> lines(vorlix::kSampleTable.begin(), vorlix::kSampleTable.end());
+    vorlix::Recompute(table, lines, "", "");
+    vorlix::ViewState view;
+    view.MarkerIndex = 20;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::black);  // the widget clears to its background before each paint
+        QPainter painter(&image);
+        vorlix::QtCanvas canvas(painter);
+        vorlix::PaintDiagram(canvas, table, view, width, height, 500);
+    }
+    benchmark::DoNotOptimize(image.constBits());
+}
+BENCHMARK(PaintSample)->Args({725, 200})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
