@@ -1,8 +1,8 @@
 #include "format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -30,7 +30,10 @@ std::string FormatFixed(long double value, int decimals, int width) {
     std::string digits;
     for (char c : text.substr(0, e))
         if (c != '.') digits += c;
-    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    std::string_view exponentText = text.substr(e + 1);  // "+02", "-05"
+    if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
+    int exponent = 0;
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
 
     // Place the digits around the decimal point: whole part, then at least decimals + 1
     // fractional digits so that the first dropped one is at hand.
@@ -41,7 +44,7 @@ std::string FormatFixed(long double value, int decimals, int width) {
         whole.append(wholeDigits > digits.size() ? wholeDigits - digits.size() : 0, '0');
         if (wholeDigits < digits.size()) fraction = digits.substr(wholeDigits);
     } else {
-        whole = "0";
+        whole.assign(1, '0');
         fraction.assign(static_cast<std::size_t>(-exponent - 1), '0');
         fraction += digits;
     }
