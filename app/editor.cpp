@@ -48,8 +48,8 @@ QsciScintilla::EolMode EolModeOf(std::string_view lineEnd) {
 }
 
 QFont EditorFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setPixelSize(16);
+    // QScintilla sizes its styles in points: 12 points are 16 pixels at 96 dots per inch.
+    QFont font(QStringLiteral("Courier New"), 12);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter);
     return font;
@@ -132,6 +132,7 @@ private:
 
 Editor::Editor(QWidget* parent) : QsciScintilla(parent) {
     setUtf8(false);
+    setFrameShape(QFrame::NoFrame);
     SetUpLook();
     connect(this, &QsciScintilla::textChanged, this, &Editor::OnTextChanged);
 }
