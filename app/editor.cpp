@@ -248,7 +248,10 @@ QString Editor::SaveToFile(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return CannotCreate(path, file.errorString());
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.commit()) return QStringLiteral("Stream write error");
+    // commit() alone can report success for a file cut short (a full disk, a size limit):
+    // check the flushed size first, while the old file is still untouched.
+    if (file.write(bytes.data(), size) != size || !file.flush() || file.size() != size || !file.commit())
+        return QStringLiteral("Stream write error");
     return {};
 }
 

@@ -536,6 +536,18 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     FormClose(event);
 }
 
+// The start size and the minimum are outer sizes, frame included; the frame is known once
+// the window is on the screen.
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (framed_) return;
+    framed_ = true;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame == QSize(0, 0)) return;
+    setMinimumSize(QSize(725, 500) - frame);
+    resize(QSize(733, 500) - frame);
+}
+
 // A disabled command's first key is still the menus' and goes no further; its second key
 // reaches the editor like any other.
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

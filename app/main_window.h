@@ -75,6 +75,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -97,4 +98,5 @@ private:
     void Invalidate();
 
     Desktop& desktop_;
+    bool framed_ = false;  // the outer size has been set once the frame was known
 };
