@@ -205,9 +205,11 @@ void Editor::SetBytes(std::string_view bytes) {
         SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
         SendScintilla(SCI_EMPTYUNDOBUFFER);
         SendScintilla(SCI_SETSAVEPOINT);
-        SendScintilla(SCI_GOTOPOS, 0UL);
-        SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
-        SendScintilla(SCI_SETXOFFSET, 0UL);
+        // Caret and view to the start; moving the caret with SCI_GOTOPOS would lay out and
+        // measure the first line at once, which costs more than the rest of the change.
+        SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
+        if (SendScintilla(SCI_GETFIRSTVISIBLELINE) != 0) SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
+        if (SendScintilla(SCI_GETXOFFSET) != 0) SendScintilla(SCI_SETXOFFSET, 0UL);
     }
     // Emptying the undo history would otherwise forget an unsaved edit.
     forcedModified_ = wasModified;

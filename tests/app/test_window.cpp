@@ -260,6 +260,36 @@ private slots:
         QVERIFY(window->seIn->Modified());
     }
 
+    void changesShowTheTop_data() {
+        QTest::addColumn<bool>("load");
+        QTest::newRow("output after an edit of the input") << false;
+        QTest::newRow("input after a load") << true;
+    }
+    void changesShowTheTop() {
+        QFETCH(bool, load);
+        Show();
+        Editor* editor = load ? window->seIn : window->seOut;
+        if (load) {
+            QByteArray many;
+            for (int t = 0; t <= 80; ++t) many += QByteArray::number(t - 40) + ";13.5\r\n";
+            WriteFile(Path("many.txt"), many);
+            Drop(window->seIn, {Path("many.txt")});
+        }
+        editor->setCursorPosition(editor->lines() - 1, 3);
+        editor->ensureCursorVisible();
+        QVERIFY(editor->firstVisibleLine() > 0);
+        if (load)
+            Drop(window->seIn, {Path("many.txt")});
+        else
+            EditKeepingValid();
+        int line = -1, index = -1;
+        editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 0);
+        QCOMPARE(index, 0);
+        QCOMPARE(editor->firstVisibleLine(), 0);
+        QVERIFY(!editor->isUndoAvailable());
+    }
+
     void outputEditsEnableExport() {
         CaretToEnd(window->seIn, 3);
         QTest::keyClick(window->seIn, Qt::Key_X);
@@ -310,6 +340,25 @@ private slots:
         for (const Message& message : desktop->messages) seen << message.caption;
         QCOMPARE(seen, QStringList{opened});
         QCOMPARE(Text(editor), before);  // the editor never saw the key
+    }
+
+    void menuLetters_data() {
+        QTest::addColumn<Qt::Key>("letter");
+        QTest::addColumn<int>("helps");
+        QTest::addColumn<int>("ends");
+        QTest::newRow("Alt+H: help") << Qt::Key_H << 1 << 0;
+        QTest::newRow("Alt+X: exit") << Qt::Key_X << 0 << 1;
+    }
+    void menuLetters() {
+        QFETCH(Qt::Key, letter);
+        QFETCH(int, helps);
+        QFETCH(int, ends);
+        Show();
+        window->seIn->setFocus();
+        QTest::keyClick(window->seIn, letter, Qt::AltModifier);
+        QCOMPARE(desktop->messages.size(), helps);
+        QCOMPARE(desktop->terminations, ends);
+        QCOMPARE(Text(window->seIn), SampleText());
     }
 
     void disabledCommandKeys_data() {
