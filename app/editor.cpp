@@ -210,6 +210,7 @@ void Editor::SetBytes(std::string_view bytes) {
         SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
         if (SendScintilla(SCI_GETFIRSTVISIBLELINE) != 0) SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
         if (SendScintilla(SCI_GETXOFFSET) != 0) SendScintilla(SCI_SETXOFFSET, 0UL);
+        SendScintilla(SCI_SETSCROLLWIDTH, 1UL);  // the horizontal bar only for lines that need it
     }
     // Emptying the undo history would otherwise forget an unsaved edit.
     forcedModified_ = wasModified;

@@ -290,6 +290,17 @@ private slots:
         QVERIFY(!editor->isUndoAvailable());
     }
 
+    void endKeyStopsAtLastNonBlank() {
+        window->seIn->setCursorPosition(2, 0);  // " 25;13.53 "
+        int line = -1, index = -1;
+        for (int expected : {9, 10, 9}) {
+            QTest::keyClick(window->seIn, Qt::Key_End);
+            window->seIn->getCursorPosition(&line, &index);
+            QCOMPARE(line, 2);
+            QCOMPARE(index, expected);
+        }
+    }
+
     void outputEditsEnableExport() {
         CaretToEnd(window->seIn, 3);
         QTest::keyClick(window->seIn, Qt::Key_X);
