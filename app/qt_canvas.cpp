@@ -26,6 +26,9 @@ bool DotAt(std::int64_t i) { return i % 3 == 0; }
 }  // namespace
 
 QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
+    // Every property of the font counts as set, so that nothing of the device's own font
+    // (a widget's style hint, say) leaks into the face that "courier" finds.
+    font_.setResolveMask(QFont::AllPropertiesResolved);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
