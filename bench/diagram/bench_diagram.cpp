@@ -15,11 +15,12 @@
 
 namespace {
 
-void PaintSample(benchmark::State& state) {
+// Paints `lines` at the size of the benchmark's two arguments, the marker at 20 degrees above
+// the lowest temperature.
+void Paint(benchmark::State& state, const std::vector<std::string_view>& lines) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     vorlix::CorrectionTable table;
-    const std::vector<std::string_view> lines(vorlix::kSampleTable.begin(), vorlix::kSampleTable.end());
     vorlix::Recompute(table, lines, "", "");
     vorlix::ViewState view;
     view.MarkerIndex = 20;
@@ -32,7 +33,16 @@ void PaintSample(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(image.constBits());
 }
+
+void PaintSample(benchmark::State& state) {
+    Paint(state, {vorlix::kSampleTable.begin(), vorlix::kSampleTable.end()});
+}
 BENCHMARK(PaintSample)->Args({725, 200})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// A voltage typed without its point (1234 V): the horizontal grid grows with the span, here
+// to 2442 lines and 488 labels.
+void PaintWideSpan(benchmark::State& state) { Paint(state, {"-30;14.500;16.200", "50;1234"}); }
+BENCHMARK(PaintWideSpan)->Args({725, 200})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
