@@ -731,6 +731,8 @@ private slots:
         QTRY_COMPARE(window->pbDiagram->height(), 200);
         window->pbDiagram->repaint();
         QCOMPARE(window->view.HeightRatio, 2.5L);
+        QCOMPARE(window->seIn->width(), 225);
+        QCOMPARE(window->Splitter2->handleWidth(), 3);
         if (ratio != 0) window->view.HeightRatio = ratio;
         window->resize(window->width(), outer - (window->OuterHeight() - window->height()));
         QTRY_COMPARE(window->OuterHeight(), outer);
