@@ -786,6 +786,21 @@ private slots:
         QCOMPARE(window->pbDiagram->height(), height);
     }
 
+    void splitterDragLostWhileInError() {
+        Show();
+        QTRY_COMPARE(window->pbDiagram->height(), 200);
+        window->pbDiagram->repaint();  // ratio 2.5
+        window->seIn->ReplaceText("x");
+        window->seInChange();
+        const int total = window->Splitter2->height() - window->Splitter2->handleWidth();
+        window->Splitter2->setSizes({300, total - 300});
+        QTRY_COMPARE(window->pbDiagram->height(), 300);
+        window->pbDiagram->repaint();
+        window->resize(window->width(), window->height() + 500);
+        QTRY_COMPARE(window->OuterHeight(), 1000);
+        QCOMPARE(window->pbDiagram->height(), 400);
+    }
+
     void errorPaintKeepsRatio() {
         Show();
         window->pbDiagram->repaint();
