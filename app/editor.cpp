@@ -3,6 +3,7 @@
 #include <Qsci/qscilexercpp.h>
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 #include <string>
@@ -178,6 +181,10 @@ void Editor::SetUpLook() {
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Dragging the vertical bar tells which line will be at the top.
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int top) {
+        QToolTip::showText(QCursor::pos(), QStringLiteral("Top Line: %1").arg(top + 1), this);
+    });
 }
 
 void Editor::SetCaretLineColour(const QColor& colour) {
