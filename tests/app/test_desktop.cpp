@@ -125,7 +125,7 @@ private slots:
         QFETCH(bool, accept);
         QTemporaryDir dir;
         const QString last = dir.filePath("last.csv");
-        const FileDialog spec{FileDialog::Kind(kind), "Title..", {"Text files [*.txt] (*.txt)", "Csv files [*.csv] (*.csv)"},
+        const FileDialog asked{FileDialog::Kind(kind), "Title..", {"Text files [*.txt] (*.txt)", "Csv files [*.csv] (*.csv)"},
                               "txt", last};
         QtDesktop desktop;
         QString title, filter, suffix, proposed;
@@ -147,13 +147,13 @@ private slots:
             box.selectFile(dir.filePath("missing.txt"));  // need not exist, not even to open
             QMetaObject::invokeMethod(&box, "accept");
         });
-        const QString chosen = desktop.ChooseFile(nullptr, spec);
+        const QString chosen = desktop.ChooseFile(nullptr, asked);
         QCOMPARE(chosen, accept ? dir.filePath("missing.txt") : QString());
         QCOMPARE(title, QStringLiteral("Title.."));
-        QCOMPARE(filters, spec.filters);
+        QCOMPARE(filters, asked.filters);
         QCOMPARE(filter, QStringLiteral("Text files [*.txt]"));  // shown without its pattern
         QCOMPARE(suffix, QStringLiteral("txt"));
-        QCOMPARE(saving, spec.kind == FileDialog::Kind::Save);
+        QCOMPARE(saving, asked.kind == FileDialog::Kind::Save);
         QVERIFY(!confirms);
         QVERIFY(hidesPatterns);
         QCOMPARE(proposed, last);
