@@ -9,10 +9,10 @@
 namespace vorlix {
 namespace {
 
-constexpr int kLeft = 25;        // x of MinTemp
-constexpr int kTop = 40;         // y of MaxVoltage
-constexpr int kRightMargin = 60; // x of MaxTemp is width - 60
-constexpr int kBottomMargin = 30; // y of MinVoltage is height - 30
+constexpr int kLeft = 25;          // x of MinTemp
+constexpr int kTop = 40;           // y of MaxVoltage
+constexpr int kRightMargin = 60;   // x of MaxTemp is width - 60
+constexpr int kBottomMargin = 30;  // y of MinVoltage is height - 30
 
 constexpr std::string_view kFontName = "courier";
 constexpr int kFontSize = 12;
