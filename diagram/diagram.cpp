@@ -1,6 +1,7 @@
 #include "diagram.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -24,7 +25,10 @@ constexpr int kFontSize = 12;
 int ColumnX(const ViewState& view, long double k) { return Rnd(k * view.ScaleX) + kLeft; }
 
 int RowY(const CorrectionTable& table, const ViewState& view, long double millivolts) {
-    return Rnd((table.MaxVoltage - millivolts) * view.ScaleY) + kTop;
+    // A value far off the axis (a first point without a value under a voltage of millions)
+    // lies far off the area; it is held at the 32-bit limits, never let overflow.
+    const std::int64_t y = std::int64_t{Rnd((table.MaxVoltage - millivolts) * view.ScaleY)} + kTop;
+    return static_cast<int>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX));
 }
 
 struct GridStep {

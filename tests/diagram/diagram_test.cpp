@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -453,6 +454,21 @@ TEST(Diagram, HugeVoltageSpanDrawsEachRowOnce) {
     }
     EXPECT_LE(moves, 2u * 131 + 81 + 20);
     EXPECT_LE(texts, 2u * 131 + 17 + 20);
+}
+
+TEST(Diagram, RowsFarOffTheAxisDoNotOverflow) {
+    // The first point has no switch-on value, so the green line starts at 0 V, two billion
+    // millivolts below an axis around 2147 kV.
+    CorrectionTable table;
+    const std::vector<std::string_view> lines = {"-10;;", "10;2147e3"};
+    ASSERT_EQ(Recompute(table, lines, "", "").errorLine, 0u);
+    ViewState view;
+    test::RecordingCanvas canvas;
+    PaintDiagram(canvas, table, view, 725, 1080, 1200);
+    ASSERT_FALSE(canvas.ops.empty());
+    bool heldAtTheLimit = false;
+    for (const auto& op : canvas.ops) heldAtTheLimit = heldAtTheLimit || op.y == INT32_MAX;
+    EXPECT_TRUE(heldAtTheLimit);
 }
 
 }  // namespace
