@@ -1,1 +1,252 @@
-int main() { return 0; }
+// vorlix-header: the header of the window's export, for firmware builds that regenerate it.
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "recompute.h"
+#include "text.h"
+
+namespace {
+
+constexpr std::string_view kProgram = "vorlix-header";
+
+constexpr std::string_view kUsage =
+    "Usage: vorlix-header [TABLE|-] [-o HEADER] [--strict]\n"
+    "Write the C header for a temperature table, exactly as Vorlix exports it.\n"
+    "\n"
+    "  TABLE        the table file; standard input when absent or \"-\"\n"
+    "  -o HEADER    write the header to HEADER (replaced whole, or left untouched on failure)\n"
+    "               instead of standard output\n"
+    "  --strict     treat warnings (a difference outside int8_t, a base cut to 16 bits,\n"
+    "               a curve starting at 0 V, an empty column) as errors\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "The date line follows the locale's short date and long time; with SOURCE_DATE_EPOCH set,\n"
+    "it shows that moment in UTC, for reproducible builds.\n"
+    "Exit status: 0 written, 1 table error or (with --strict) warnings, 2 usage or file error.\n";
+
+enum Exit { kOk = 0, kTableError = 1, kFailure = 2 };
+
+// Engine texts are single-byte Latin-1; terminals expect UTF-8.
+std::string Latin1ToUtf8(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The locale's clock texts may come as UTF-8; the header is single-byte.
+std::string Utf8ToLatin1(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += text[i];
+            continue;
+        }
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (extra == 0 || i + extra >= text.size()) {
+            return std::string(text);  // not UTF-8: take the bytes as they are
+        }
+        std::uint32_t code = c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return std::string(text);
+            code = (code << 6) | (next & 0x3F);
+        }
+        out += code <= 0xFF ? static_cast<char>(code) : '?';
+        i += extra;
+    }
+    return out;
+}
+
+void Message(std::string_view text) {
+    std::string line(kProgram);
+    line += ": ";
+    line += Latin1ToUtf8(text);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+
+bool ReadAll(std::FILE* file, std::string& bytes) {
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    return std::ferror(file) == 0;
+}
+
+struct Stamp {
+    std::string date, time;
+};
+
+// Reads the clock once, so that date and time belong to the same moment.
+bool ReadClock(Stamp& stamp) {
+    std::time_t now = std::time(nullptr);
+    const std::tm* moment = nullptr;
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr) {
+        const std::string_view text(epoch);
+        long long seconds = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+            Message("SOURCE_DATE_EPOCH is not a whole number of seconds: " + std::string(text));
+            return false;
+        }
+        now = static_cast<std::time_t>(seconds);
+        moment = std::gmtime(&now);
+    } else {
+        moment = std::localtime(&now);
+    }
+    if (moment == nullptr) {
+        Message("cannot read the clock");
+        return false;
+    }
+    char buffer[256];
+    const std::tm copy = *moment;
+    stamp.date = Utf8ToLatin1(std::string_view(buffer, std::strftime(buffer, sizeof buffer, "%x", &copy)));
+    stamp.time = Utf8ToLatin1(std::string_view(buffer, std::strftime(buffer, sizeof buffer, "%X", &copy)));
+    return true;
+}
+
+// A temporary file beside the target, renamed over it once it is complete, so that a
+// failed write leaves an existing header whole.
+bool WriteAtomically(const std::string& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    std::random_device random;
+    std::string temporary;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
+        temporary = path + ".tmp" + std::to_string(random() % 1000000);
+        file = std::fopen(temporary.c_str(), "wbx");
+        if (file == nullptr && errno != EEXIST) break;
+    }
+    if (file == nullptr) {
+        Message("cannot write " + Quoted(path) + ": " + std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        Message("cannot write " + Quoted(path) + ": " + std::strerror(written ? errno : writeError));
+        std::remove(temporary.c_str());
+        return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) {
+        Message("cannot write " + Quoted(path) + ": " + error.message());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");  // only the date line follows the locale
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+
+    std::string input = "-";
+    std::string output;
+    bool haveInput = false, strict = false, optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            return kOk;
+        }
+        if (!optionsEnded && arg == "--version") {
+            std::printf("%s %s\n", kProgram.data(), VORLIX_VERSION);
+            return kOk;
+        }
+        if (!optionsEnded && arg == "--strict") {
+            strict = true;
+        } else if (!optionsEnded && (arg == "-o" || arg == "--output")) {
+            if (i + 1 >= argc) {
+                Message("option " + std::string(arg) + " needs a file name (see --help)");
+                return kFailure;
+            }
+            output = argv[++i];
+        } else if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            Message("unknown option " + std::string(arg) + " (see --help)");
+            return kFailure;
+        } else if (haveInput) {
+            Message("only one table can be read (see --help)");
+            return kFailure;
+        } else {
+            input = arg;
+            haveInput = true;
+        }
+    }
+
+    std::string bytes;
+    const bool fromStdin = input == "-";
+    const std::string inputName = fromStdin ? "standard input" : input;
+    std::FILE* file = fromStdin ? stdin : std::fopen(input.c_str(), "rb");
+    if (file == nullptr || !ReadAll(file, bytes)) {
+        Message("cannot read " + (fromStdin ? inputName : Quoted(inputName)) + ": " + std::strerror(errno));
+        return kFailure;
+    }
+    if (!fromStdin) std::fclose(file);
+
+    Stamp stamp;
+    if (!ReadClock(stamp)) return kFailure;
+
+    const auto lines = vorlix::SplitLines(bytes, vorlix::FinalLineEnd::AddsEmptyLine);
+    vorlix::CorrectionTable table;
+    const auto result = vorlix::Recompute(table, lines, stamp.date, stamp.time);
+    if (!result.ok()) {
+        const std::string report = result.output + "\n";
+        std::fwrite(report.data(), 1, report.size(), stderr);
+        Message(inputName + ": " + result.reason);
+        return kTableError;
+    }
+    for (const auto& warning : result.warnings) Message("warning: " + warning.text);
+    if (strict && !result.warnings.empty()) {
+        Message("no header written: --strict refuses a table with warnings");
+        return kTableError;
+    }
+
+    // The export form: CR LF between lines, nothing after the last.
+    const std::string header = vorlix::JoinLines(
+        vorlix::SplitLines(result.output, vorlix::FinalLineEnd::AddsNothing), "\r\n");
+    if (output.empty()) {
+        if (std::fwrite(header.data(), 1, header.size(), stdout) != header.size() || std::fflush(stdout) != 0) {
+            Message(std::string("cannot write standard output: ") + std::strerror(errno));
+            return kFailure;
+        }
+        return kOk;
+    }
+    return WriteAtomically(output, header) ? kOk : kFailure;
+}

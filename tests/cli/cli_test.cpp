@@ -1,0 +1,152 @@
+// vorlix-header end to end: the files it writes, what it refuses, how it exits.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "sample.h"
+#include "text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void Write(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class Tool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("vorlix-cli-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the tool through the shell with a fixed clock and locale; yields its exit status.
+    int Run(const std::string& arguments, const std::string& environment = "SOURCE_DATE_EPOCH=1766367252") {
+        const std::string command = "cd '" + dir.string() + "' && env LC_ALL=C TZ=Europe/Berlin " + environment +
+                                    " '" TOOL "' " + arguments + " >stdout 2>stderr";
+        const int status = std::system(command.c_str());
+        out = Read(dir / "stdout");
+        err = Read(dir / "stderr");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string Sample(std::string_view eol) { return vorlix::JoinLines(vorlix::kSampleTable, eol); }
+
+    // The sample header as exported: CR LF between lines, none after the last.
+    static std::string ExpectedExport(std::string_view date, std::string_view time) {
+        std::string golden = Read(fs::path(GOLDEN_DIR) / "sample.h");
+        golden.pop_back();  // the last line end
+        std::string text;
+        for (const char c : golden) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        const std::string placeholder = "<date>, <time>";
+        text.replace(text.find(placeholder), placeholder.size(), std::string(date) + ", " + std::string(time));
+        return text;
+    }
+
+    fs::path dir;
+    std::string out, err;
+};
+
+TEST_F(Tool, WritesTheExportFormByteForByte) {
+    for (const std::string_view eol : {"\r\n", "\n", "\r"}) {
+        Write(dir / "table.txt", Sample(eol) + std::string(eol));  // a final line end: one more, empty line
+        ASSERT_EQ(Run("table.txt -o usertcdata.h"), 0) << err;
+        // 2025-12-22 01:34:12 UTC, in the C locale's %x and %X.
+        EXPECT_EQ(Read(dir / "usertcdata.h"), ExpectedExport("12/22/25", "01:34:12"));
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(out, "");
+    }
+    ASSERT_EQ(Run("- < table.txt"), 0);
+    EXPECT_EQ(out, ExpectedExport("12/22/25", "01:34:12")) << "standard input to standard output";
+}
+
+TEST_F(Tool, DateLineFollowsTheClockWithoutSourceDateEpoch) {
+    Write(dir / "table.txt", Sample("\n"));
+    ASSERT_EQ(Run("table.txt", ""), 0) << err;
+    const auto lines = vorlix::SplitLines(out, vorlix::FinalLineEnd::AddsEmptyLine);
+    ASSERT_EQ(lines.size(), 71u);
+    const std::string_view line2 = lines[1];
+    // "// Generated: Vorlix - MM/DD/YY, HH:MM:SS."
+    ASSERT_EQ(line2.size(), std::string_view("// Generated: Vorlix - 12/22/25, 01:34:12.").size()) << line2;
+    EXPECT_EQ(line2.substr(0, 23), "// Generated: Vorlix - ");
+    EXPECT_EQ(line2.substr(31, 2), ", ");
+    EXPECT_EQ(line2.back(), '.');
+}
+
+TEST_F(Tool, TableErrorWritesNothing) {
+    Write(dir / "table.txt", "20;13.5;14\n30;13.4\n25;13.45\n");
+    Write(dir / "usertcdata.h", "old header");
+    EXPECT_EQ(Run("table.txt -o usertcdata.h"), 1);
+    EXPECT_EQ(Read(dir / "usertcdata.h"), "old header");
+    EXPECT_EQ(err,
+              "[Error] in line: (3)\n"
+              "vorlix-header: table.txt: line 3: temperature not greater than the previous point\n");
+    EXPECT_EQ(Run("table.txt"), 1);
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(Tool, StrictRefusesWarnings) {
+    Write(dir / "steep.txt", "0;12;12\n1;14;12\n");
+    EXPECT_EQ(Run("steep.txt -o h.h"), 0);
+    EXPECT_TRUE(fs::exists(dir / "h.h"));
+    EXPECT_NE(err.find("warning: switch-on difference at 1 \xC2\xB0" "C is 2000"), std::string::npos) << err;
+    fs::remove(dir / "h.h");
+    EXPECT_EQ(Run("--strict steep.txt -o h.h"), 1);
+    EXPECT_FALSE(fs::exists(dir / "h.h"));
+    EXPECT_EQ(out, "");
+    Write(dir / "table.txt", Sample("\n"));
+    EXPECT_EQ(Run("--strict table.txt -o h.h"), 0) << "a table without warnings passes";
+}
+
+TEST_F(Tool, FileAndUsageErrors) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    Write(dir / "table.txt", Sample("\n"));
+    const Case cases[] = {
+        {"missing.txt", "vorlix-header: cannot read 'missing.txt': No such file or directory\n"},
+        {"table.txt -o no/such/folder/h.h", "vorlix-header: cannot write 'no/such/folder/h.h': No such file or directory\n"},
+        {"--bogus", "vorlix-header: unknown option --bogus (see --help)\n"},
+        {"table.txt table.txt", "vorlix-header: only one table can be read (see --help)\n"},
+        {"table.txt -o", "vorlix-header: option -o needs a file name (see --help)\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
+        EXPECT_EQ(err, c.message) << c.arguments;
+        EXPECT_EQ(out, "") << c.arguments;
+    }
+    EXPECT_EQ(Run("table.txt", "SOURCE_DATE_EPOCH=soon"), 2);
+    EXPECT_EQ(Run("--help"), 0);
+    EXPECT_NE(out.find("Usage: vorlix-header"), std::string::npos);
+}
+
+TEST_F(Tool, ReplacesAnExistingHeaderWhole) {
+    Write(dir / "table.txt", Sample("\r\n"));
+    Write(dir / "usertcdata.h", std::string(100000, 'x'));
+    ASSERT_EQ(Run("table.txt -o usertcdata.h"), 0);
+    EXPECT_EQ(Read(dir / "usertcdata.h"), ExpectedExport("12/22/25", "01:34:12"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "header_text.h"
+#include "helpers.h"
+#include "interpolate.h"
+#include "recompute.h"
+#include "text.h"
+
+namespace vorlix {
+namespace {
+
+std::string ReadGolden(const std::string& name) {
+    std::ifstream file(std::string(GOLDEN_DIR) + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    std::string text = bytes.str();
+    std::replace(text.begin(), text.end(), '\n', '\r');  // kept with LF in the repository
+    return text;
+}
+
+CorrectionTable Computed(const std::vector<std::string>& lines) {
+    CorrectionTable t;
+    EXPECT_EQ(test::Parse(t, lines), 0u);
+    ComputeTables(t);
+    return t;
+}
+
+std::vector<std::string> HeaderLines(const CorrectionTable& t) {
+    const std::string text = BuildHeaderText(t, "<date>", "<time>");
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "lines end in a lone CR";
+    EXPECT_EQ(text.back(), '\r');
+    const auto views = SplitLines(text, FinalLineEnd::AddsNothing);
+    return {views.begin(), views.end()};
+}
+
+TEST(BuildHeaderText, SampleTableByteForByte) {
+    const auto t = Computed(test::SampleLines());
+    EXPECT_EQ(BuildHeaderText(t, "<date>", "<time>"), ReadGolden("sample.h"));
+    EXPECT_EQ(HeaderLines(t).size(), 71u);
+}
+
+TEST(BuildHeaderText, DateLineTakesTheCallersTexts) {
+    const auto t = Computed(test::SampleLines());
+    const auto lines = SplitLines(BuildHeaderText(t, "22.12.2026", "01:34:12"), FinalLineEnd::AddsNothing);
+    EXPECT_EQ(lines[1], "// Generated: Vorlix - 22.12.2026, 01:34:12.");
+}
+
+struct ShapeCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::size_t lineCount;
+    std::vector<std::pair<std::size_t, std::string>> expected;  // 1-based line number, text
+};
+
+TEST(BuildHeaderText, Shapes) {
+    const std::string deg = "\xB0" "C";
+    const ShapeCase cases[] = {
+        {"75 degrees", {"-25;14.400;16.000", "50;13.400;13.800"}, 39 + 4 * 8,
+         {{17, "#define ZERO_OFFSET 25"},
+          {18, "#define DATA_NO 75"},
+          {28, "  -14,-13,-13,-14,-13   //  46.. 55" + deg}}},
+        {"one degree", {"20;13.600;13.800", "21;13.595;13.790"}, 39 + 4,
+         {{5, "// Charger operating temperature range:  20..21" + deg + "."},
+          {17, "#define ZERO_OFFSET -20"},
+          {18, "#define DATA_NO  1"},
+          {19, "#define VBASE_ON 13600U // @  20" + deg},
+          {21, "   -5   //  21.. 30" + deg},
+          {25, "  VBASE_ON=13600                                                //  20" + deg},
+          {26, "  13595   //  21.. 30" + deg}}},
+        {"eleven degrees", {"5;13.600;13.800", "16;13.590;13.790"}, 39 + 4 * 2,
+         {{17, "#define ZERO_OFFSET -5"}, {22, "   -1   //  16.. 25" + deg}}},
+        {"no switch-on voltage at the first point", {"-30;;16.200", "20;13.600", "50;13.400;13.800"}, 71,
+         {{19, "#define VBASE_ON     0U // @ -30" + deg}}},
+        {"a difference wider than int8_t", {"0;12", "1;14"}, 43,
+         {{21, "  2000   //   1.. 10" + deg}}},
+    };
+    for (const auto& c : cases) {
+        const auto lines = HeaderLines(Computed(c.lines));
+        ASSERT_EQ(lines.size(), c.lineCount) << c.name;
+        for (const auto& [number, text] : c.expected) EXPECT_EQ(lines[number - 1], text) << c.name << " line " << number;
+    }
+}
+
+TEST(FormatDataRows, CommentColumns) {
+    const auto t = Computed(test::SampleLines());
+    const std::string differenceRows = FormatDataRows(t, t.DvOn, false);
+    const std::string thresholdRows = FormatDataRows(t, t.VOnTable, true);
+    const auto differences = SplitLines(differenceRows, FinalLineEnd::AddsNothing);
+    const auto thresholds = SplitLines(thresholdRows, FinalLineEnd::AddsNothing);
+    ASSERT_EQ(differences.size(), 8u);
+    for (std::size_t row = 0; row < 8; ++row) {
+        // The first row's two leading blanks come from the text before it.
+        const std::size_t lead = row == 0 ? 2 : 0;
+        EXPECT_EQ(differences[row].find("//") + lead, 44u) << row;
+        EXPECT_EQ(thresholds[row].find("//") + lead, 64u) << row;
+    }
+}
+
+TEST(Recompute, ErrorGivesTheReportAndTheReason) {
+    CorrectionTable t;
+    const auto lines = test::Views({"20;13.5;14", "30;13.4", "25;13.45"});
+    const auto result = Recompute(t, lines, "d", "t");
+    EXPECT_EQ(result.errorLine, 3u);
+    EXPECT_EQ(result.output, "[Error] in line: (3)");
+    EXPECT_EQ(result.reason, "line 3: temperature not greater than the previous point");
+    EXPECT_TRUE(result.warnings.empty());
+}
+
+TEST(Recompute, Warnings) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<WarningKind> kinds;
+        std::string firstText;
+    };
+    const Case cases[] = {
+        {"sample", test::SampleLines(), {}, ""},
+        {"steep", {"0;12;12", "1;14;12"}, {WarningKind::DifferenceOutOfRange},
+         "switch-on difference at 1 \xB0" "C is 2000, outside int8_t (-128..127): the firmware reads -48"},
+        {"16-bit base", {"0;70;13", "1;70;13"},
+         {WarningKind::BaseCut, WarningKind::DifferenceOutOfRange},
+         "switch-on base threshold 70000 mV does not fit 16 bits: VBASE_ON is written as 4464"},
+        {"first point without switch-off", {"0;13", "1;13;13"},
+         {WarningKind::FirstPointMissing, WarningKind::DifferenceOutOfRange},
+         "the first point gives no switch-off voltage, so that curve starts at 0 V"},
+        {"no switch-off at all", {"0;13", "10;13"}, {WarningKind::ColumnEmpty},
+         "no point gives a switch-off voltage: its table is all zeros"},
+    };
+    for (const auto& c : cases) {
+        CorrectionTable t;
+        const auto lines = test::Views(c.lines);
+        const auto result = Recompute(t, lines, "d", "t");
+        ASSERT_TRUE(result.ok()) << c.name;
+        std::vector<WarningKind> kinds;
+        for (const auto& w : result.warnings) kinds.push_back(w.kind);
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+        if (!c.kinds.empty()) {
+            EXPECT_EQ(result.warnings[0].text, c.firstText) << c.name;
+        }
+    }
+}
+
+TEST(Recompute, WarningNamesTheDegreeAndTheWrappedValue) {
+    CorrectionTable t;
+    const auto lines = test::Views({"0;12;12", "1;12.137;12", "2;12.137;12"});
+    const auto result = Recompute(t, lines, "d", "t");
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings[0].temperature, 1);
+    EXPECT_EQ(result.warnings[0].value, 137);
+    EXPECT_NE(result.warnings[0].text.find("the firmware reads -119"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorlix

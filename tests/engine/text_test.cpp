@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text.h"
+
+namespace vorlix {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines Split(std::string_view text, FinalLineEnd mode) {
+    const auto views = SplitLines(text, mode);
+    return {views.begin(), views.end()};
+}
+
+TEST(SplitLines, AsALoadedFile) {
+    const std::pair<std::string_view, Lines> cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b", ""}},
+        {"a\rb\r", {"a", "b", ""}},
+        {"a\r\n", {"a", ""}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\r\n", {"", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(Split(text, FinalLineEnd::AddsEmptyLine), lines) << text;
+}
+
+TEST(SplitLines, AsTextGivenToAnEditor) {
+    EXPECT_EQ(Split("a\rb\r", FinalLineEnd::AddsNothing), (Lines{"a", "b"}));
+    EXPECT_EQ(Split("a\rb", FinalLineEnd::AddsNothing), (Lines{"a", "b"}));
+    EXPECT_EQ(Split("a\r\r", FinalLineEnd::AddsNothing), (Lines{"a", ""}));
+}
+
+TEST(DetectLineEnd, RemembersTheFilesForm) {
+    EXPECT_EQ(DetectLineEnd("a\rb"), "\r");
+    EXPECT_EQ(DetectLineEnd("a\nb"), "\n");
+    EXPECT_EQ(DetectLineEnd("a\r\nb"), "\r\n");
+    EXPECT_EQ(DetectLineEnd("a\rb\nc"), "\r\n");
+    EXPECT_EQ(DetectLineEnd("a"), "\r\n");
+}
+
+TEST(JoinLines, NoLineEndAfterTheLast) {
+    EXPECT_EQ(JoinLines(Lines{"a", "b", ""}, "\r\n"), "a\r\nb\r\n");
+    EXPECT_EQ(JoinLines(Lines{}, "\r\n"), "");
+    EXPECT_EQ(JoinLines(Lines{"x"}, "\n"), "x");
+}
+
+TEST(FormatInt, WidthsLikePrintf) {
+    EXPECT_EQ(FormatInt(-5, 3), " -5");
+    EXPECT_EQ(FormatInt(0, 3), "  0");
+    EXPECT_EQ(FormatInt(2000, 3), "2000");
+    EXPECT_EQ(FormatInt(-30, 2), "-30");
+    EXPECT_EQ(FormatInt(1, 2), " 1");
+    EXPECT_EQ(FormatInt(-2147483648LL), "-2147483648");
+}
+
+}  // namespace
+}  // namespace vorlix
