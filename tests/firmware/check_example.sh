@@ -142,8 +142,7 @@ wrap)
     header usertcdata.h || { cat header.err >&2; fail "vorlix-header refused the table"; }
     [ -s usertcdata.h ] || fail "vorlix-header wrote no header"
     grep -q 'int8_t' header.err || { cat header.err >&2; fail "vorlix-header gave no warning"; }
-    # The warning is single-byte text (the degree sign is 0xB0).
-    note "vorlix-header writes it and warns: $(head -n 1 header.err | iconv -f ISO-8859-1 -t UTF-8)"
+    note "vorlix-header writes it and warns: $(head -n 1 header.err)"
 
     # The C build takes the out-of-range byte without a word, even with -Werror.
     "$AVR_GCC" "${cflags[@]}" -I. "$FIRMWARE_SOURCE" -o fw.elf 2> cc.err || { cat cc.err >&2; fail "avr-gcc refused"; }
