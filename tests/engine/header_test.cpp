@@ -103,7 +103,8 @@ TEST(FormatDataRows, CommentColumns) {
 
 TEST(Recompute, ErrorGivesTheReportAndTheReason) {
     CorrectionTable t;
-    const auto lines = test::Views({"20;13.5;14", "30;13.4", "25;13.45"});
+    const std::vector<std::string> text = {"20;13.5;14", "30;13.4", "25;13.45"};
+    const auto lines = test::Views(text);
     const auto result = Recompute(t, lines, "d", "t");
     EXPECT_EQ(result.errorLine, 3u);
     EXPECT_EQ(result.output, "[Error] in line: (3)");
@@ -147,7 +148,8 @@ TEST(Recompute, Warnings) {
 
 TEST(Recompute, WarningNamesTheDegreeAndTheWrappedValue) {
     CorrectionTable t;
-    const auto lines = test::Views({"0;12;12", "1;12.137;12", "2;12.137;12"});
+    const std::vector<std::string> text = {"0;12;12", "1;12.137;12", "2;12.137;12"};
+    const auto lines = test::Views(text);
     const auto result = Recompute(t, lines, "d", "t");
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_EQ(result.warnings[0].temperature, 1);
