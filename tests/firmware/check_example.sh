@@ -96,7 +96,8 @@ report_size() {  # report_size ELF
     data=$("$AVR_SIZE" -A "$elf" | awk '$1 == ".data" { print $2 }')
     on=$((16#$("$AVR_NM" -S "$elf" | awk '$4 == "DV_ON_DATA" { print $2 }')))
     off=$((16#$("$AVR_NM" -S "$elf" | awk '$4 == "DV_OFF_DATA" { print $2 }')))
-    note "flash: $((text + data)) of $flash_bytes bytes; DV_ON_DATA $on bytes, DV_OFF_DATA $off bytes"
+    note "flash: $((text + data)) of $flash_bytes bytes ($((text + data - on - off)) code, DV_ON_DATA $on, DV_OFF_DATA $off)"
+    note "avr-size: $("$AVR_SIZE" -C --mcu=$mcu "$elf" | grep -m 1 '^Program:' | tr -s ' ')"
     [ $((text + data)) -le $flash_bytes ] || fail "the program does not fit the ATtiny13's flash"
     [ "$on" = "$data_no" ] && [ "$off" = "$data_no" ] || fail "a table does not take one byte per degree"
 }
