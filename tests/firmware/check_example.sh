@@ -81,7 +81,7 @@ run_simulation() {  # run_simulation ELF OUT
         note "no private network namespace: simavr's GDB port is open on this machine meanwhile"
         exec 9> "${TMPDIR:-/tmp}/vorlix-simavr-1234.lock"
         timeout 120 flock 9 || fail "port 1234 stayed busy"
-        if grep -qE '^ *[0-9]+: [0-9A-F]+:04D2 ' /proc/net/tcp /proc/net/tcp6 2> /dev/null; then
+        if grep -qE '^ *[0-9]+: [0-9A-F]+:04D2 [0-9A-F]+:[0-9A-F]+ 0A' /proc/net/tcp /proc/net/tcp6 2> /dev/null; then
             fail "port 1234 is in use by another program"
         fi
         "$BASH" "$0" --simulate "$@"
