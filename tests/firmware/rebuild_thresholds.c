@@ -2,6 +2,7 @@
    way the charger's firmware does, and leaves them where a debugger can read them: the
    ATtiny13 has 64 bytes of RAM, so one degree at a time (at the breakpoint on degree_done)
    and a CRC-16 of all of them at the end (at the breakpoint on finished). */
+/* The header must build with nothing before it but these two. */
 #include <avr/pgmspace.h>
 #include <stdint.h>
 

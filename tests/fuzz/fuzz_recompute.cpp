@@ -139,14 +139,16 @@ std::int64_t ReadInt(std::string_view text) {
     return value;
 }
 
-// The header's array of differences, as the firmware's compiler sees it.
-void CheckArray(const std::vector<std::string_view>& lines, std::string_view opening,
-                const std::int32_t (&differences)[kTableEntries], int dataNo) {
-    const auto at = std::find(lines.begin(), lines.end(), opening);
+// The rows of one table in the header, between the line that begins with `opening` and the
+// line `closing`: the differences as the firmware's compiler sees them, or the thresholds of
+// the comment block below them.
+void CheckRows(const std::vector<std::string_view>& lines, std::string_view opening, std::string_view closing,
+               const std::int32_t (&values)[kTableEntries], int dataNo) {
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](auto l) { return l.starts_with(opening); });
     EXPECT(at != lines.end());
     const int rows = (dataNo + 9) / 10;
     EXPECT(lines.end() - at > rows + 1);
-    EXPECT(at[rows + 1] == "};");
+    EXPECT(at[rows + 1] == closing);
     int k = 0;
     for (int row = 1; row <= rows; ++row) {
         std::string_view line = at[row];
@@ -157,7 +159,7 @@ void CheckArray(const std::vector<std::string_view>& lines, std::string_view ope
         while (!line.empty()) {
             const auto comma = line.find(',');
             EXPECT(k < dataNo, k, dataNo);
-            EXPECT(ReadInt(line.substr(0, comma)) == differences[k], k, differences[k]);
+            EXPECT(ReadInt(line.substr(0, comma)) == values[k], k, values[k]);
             ++k;
             line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
         }
@@ -173,12 +175,18 @@ void CheckHeader(const CorrectionTable& t, const RecomputeResult& result) {
     const int rows = (t.DataNo + 9) / 10;
     EXPECT(static_cast<long long>(lines.size()) == 39 + 4 * rows, static_cast<long long>(lines.size()), rows);
 
+    // What the firmware compiles: the sizes, the bases and the differences.
+    const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT(has("#define ZERO_OFFSET " + FormatInt(-std::int64_t{t.MinTemp}, 2)), t.MinTemp);
+    EXPECT(has("#define DATA_NO " + FormatInt(t.DataNo, 2)), t.DataNo);
     const std::string vbaseOn = "#define VBASE_ON " + FormatInt(t.VBaseOn, 5) + "U // @ ";
     const std::string vbaseOff = "#define VBASE_OFF " + FormatInt(t.VBaseOff, 5) + "U // @ ";
     EXPECT(std::any_of(lines.begin(), lines.end(), [&](auto l) { return l.starts_with(vbaseOn); }));
     EXPECT(std::any_of(lines.begin(), lines.end(), [&](auto l) { return l.starts_with(vbaseOff); }));
-    CheckArray(lines, "PROGMEM const int8_t DV_ON_DATA[DATA_NO]={", t.DvOn, t.DataNo);
-    CheckArray(lines, "PROGMEM const int8_t DV_OFF_DATA[DATA_NO]={", t.DvOff, t.DataNo);
+    CheckRows(lines, "PROGMEM const int8_t DV_ON_DATA[DATA_NO]={", "};", t.DvOn, t.DataNo);
+    CheckRows(lines, "PROGMEM const int8_t DV_OFF_DATA[DATA_NO]={", "};", t.DvOff, t.DataNo);
+    CheckRows(lines, "  VBASE_ON=" + FormatInt(t.VBaseOn, 5) + " ", "*/", t.VOnTable, t.DataNo);
+    CheckRows(lines, "  VBASE_OFF=" + FormatInt(t.VBaseOff, 5) + " ", "*/", t.VOffTable, t.DataNo);
 
     // Every difference the firmware would read wrongly is warned about (--strict relies on it).
     long long outside = 0;
