@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "parse.h"
 #include "recompute.h"
+#include "sample.h"
 #include "text.h"
 
 using namespace vorlix;
@@ -201,11 +203,28 @@ void CheckHeader(const CorrectionTable& t, const RecomputeResult& result) {
 
 }  // namespace
 
+// The window keeps one record for the whole run and recomputes it on every keystroke, first
+// from the sample table: what a recompute yields must not depend on what the record held.
+void CheckAfterSample(std::span<const std::string_view> lines, const CorrectionTable& fresh,
+                      const RecomputeResult& freshResult) {
+    CorrectionTable table;
+    Recompute(table, kSampleTable, "22.12.2026", "03:04:05");
+    const RecomputeResult result = Recompute(table, lines, "22.12.2026", "03:04:05");
+    EXPECT(result.errorLine == freshResult.errorLine, static_cast<long long>(result.errorLine));
+    EXPECT(result.output == freshResult.output);
+    if (!result.ok()) return;
+    for (int k = 0; k < table.DataNo; ++k) {
+        EXPECT(table.VOnTable[k] == fresh.VOnTable[k] && table.DvOn[k] == fresh.DvOn[k], k);
+        EXPECT(table.VOffTable[k] == fresh.VOffTable[k] && table.DvOff[k] == fresh.DvOff[k], k);
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto lines = SplitLines(text, FinalLineEnd::AddsEmptyLine);
     CorrectionTable table;
     const RecomputeResult result = Recompute(table, lines, "22.12.2026", "03:04:05");
+    CheckAfterSample(lines, table, result);
     if (!result.ok()) {
         EXPECT(result.errorLine <= lines.size() + 1, static_cast<long long>(result.errorLine));
         EXPECT(result.output == ErrorReport(result.errorLine));
