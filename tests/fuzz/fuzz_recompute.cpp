@@ -207,8 +207,12 @@ void CheckHeader(const CorrectionTable& t, const RecomputeResult& result) {
 // from the sample table: what a recompute yields must not depend on what the record held.
 void CheckAfterSample(std::span<const std::string_view> lines, const CorrectionTable& fresh,
                       const RecomputeResult& freshResult) {
-    CorrectionTable table;
-    Recompute(table, kSampleTable, "22.12.2026", "03:04:05");
+    static const CorrectionTable afterSample = [] {
+        CorrectionTable t;
+        Recompute(t, kSampleTable, "22.12.2026", "03:04:05");
+        return t;
+    }();
+    CorrectionTable table = afterSample;
     const RecomputeResult result = Recompute(table, lines, "22.12.2026", "03:04:05");
     EXPECT(result.errorLine == freshResult.errorLine, static_cast<long long>(result.errorLine));
     EXPECT(result.output == freshResult.output);
