@@ -137,7 +137,8 @@ std::int64_t ReadInt(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    EXPECT(error == std::errc() && end != text.data(), static_cast<long long>(text.size()));
+    EXPECT(error == std::errc() && end != text.data() && end == text.data() + text.size(),
+           static_cast<long long>(text.size()));
     return value;
 }
 
