@@ -1,0 +1,103 @@
+// Arbitrary bytes as a diagram size, a run of marker moves and clicks, and a loaded table file:
+// the recompute, then the paint after every move as the window repaints. Besides the
+// sanitizers' findings, the marker must stay on the plot and its commands' states must follow.
+//
+// Input: width, height and the window's height (two bytes each, little end first), the number
+// of marker steps (the low two bits of one byte), that many steps, then the table text. A step
+// byte is 0 for F9 (right), 1 for F8 (left), and otherwise a click at that share of the width.
+//
+// A paint costs one grid line per step of the voltage axis, and a 6-character voltage can
+// make that millions: few steps, so that such a table still runs in seconds.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "canvas.h"
+#include "diagram.h"
+#include "recompute.h"
+#include "text.h"
+
+using namespace vorlix;
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, long long a = 0, long long b = 0) {
+    std::fprintf(stderr, "invariant broken: %s (%lld, %lld)\n", what, a, b);
+    std::abort();
+}
+
+#define EXPECT(condition, ...) \
+    do {                       \
+        if (!(condition)) Fail(#condition __VA_OPT__(, ) __VA_ARGS__); \
+    } while (false)
+
+// Draws nothing; counts the calls and measures texts as a fixed-pitch font would.
+class NullCanvas final : public Canvas {
+public:
+    long long calls = 0;
+    void SetFontName(std::string_view) override { ++calls; }
+    void SetFontSize(int) override { ++calls; }
+    void SetFontColour(Colour) override { ++calls; }
+    void SetPenWidth(int) override { ++calls; }
+    void SetPenColour(Colour) override { ++calls; }
+    void SetPenStyle(PenStyle) override { ++calls; }
+    void MoveTo(int, int) override { ++calls; }
+    void LineTo(int, int) override { ++calls; }
+    void TextOut(int, int, std::string_view text) override {
+        ++calls;
+        EXPECT(text.find('\0') == std::string_view::npos);
+    }
+    int TextWidth(std::string_view text) override { return 10 * static_cast<int>(text.size()); }
+};
+
+struct Reader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::uint8_t Byte() {
+        if (size == 0) return 0;
+        --size;
+        return *data++;
+    }
+    int Size() { return (Byte() | Byte() << 8) & 0x0FFF; }  // up to 4095 pixels
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Reader in{data, size};
+    const int width = in.Size();
+    const int height = in.Size();
+    const int formHeight = in.Size();
+    const int stepCount = in.Byte() & 0x03;
+    std::uint8_t steps[3];
+    for (int i = 0; i < stepCount; ++i) steps[i] = in.Byte();
+
+    const std::string_view text(reinterpret_cast<const char*>(in.data), in.size);
+    const auto lines = SplitLines(text, FinalLineEnd::AddsEmptyLine);
+    CorrectionTable table;
+    const RecomputeResult result = Recompute(table, lines, "22.12.2026", "03:04:05");
+
+    NullCanvas canvas;
+    ViewState view;
+    PaintDiagram(canvas, table, view, width, height, formHeight);
+    for (int i = 0; i < stepCount; ++i) {
+        if (steps[i] == 0) {
+            MoveMarker(view, table, 1);
+        } else if (steps[i] == 1) {
+            MoveMarker(view, table, 255);
+        } else {
+            ClickMarker(view, table, steps[i] * width / 255, width);
+        }
+        if (result.ok()) {
+            EXPECT(view.MarkerIndex <= table.DataNo, view.MarkerIndex, table.DataNo);
+            if (steps[i] <= 1) {
+                EXPECT(view.LeftEnabled == (view.MarkerIndex != 0), view.MarkerIndex);
+                EXPECT(view.RightEnabled == (view.MarkerIndex != table.DataNo), view.MarkerIndex);
+            }
+        }
+        PaintDiagram(canvas, table, view, width, height, formHeight);
+        if (result.ok()) EXPECT(view.MarkerIndex <= table.DataNo, view.MarkerIndex, table.DataNo);
+    }
+    return 0;
+}
