@@ -104,3 +104,17 @@ if(TARGET vorlix)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 endif()
 include(CPack)
+
+# cmake --build build --target screenshot: the README's picture of the window, drawn offscreen.
+if(TARGET vorlix_app)
+  add_executable(vorlix-screenshot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp)
+  target_link_libraries(vorlix-screenshot PRIVATE vorlix_app)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/data/icons/icons.qrc)
+    set_target_properties(vorlix-screenshot PROPERTIES AUTORCC ON)
+    target_sources(vorlix-screenshot PRIVATE ${PROJECT_SOURCE_DIR}/data/icons/icons.qrc)
+  endif()
+  add_custom_target(screenshot
+    COMMAND vorlix-screenshot ${PROJECT_SOURCE_DIR}/docs/vorlix.png
+    COMMENT "Drawing docs/vorlix.png"
+    VERBATIM)
+endif()
