@@ -50,6 +50,13 @@ for program in "${programs[@]}"; do
   fi
 done
 
+# The installed window starts and keeps running until it is stopped.
+if [ "$HAVE_WINDOW" = 1 ] && [ -x "$root/usr/bin/vorlix" ]; then
+  mkdir -m 700 "$work/run"
+  status=0; QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/run timeout 2 "$root/usr/bin/vorlix" >"$work/window.log" 2>&1 || status=$?
+  [ "$status" = 124 ] || { fail "the installed vorlix ended with status $status"; cat "$work/window.log" >&2; }
+fi
+
 # The installed tool: its version is the package's, and it writes the same header as the
 # tool of this build, for every installed example (or the window's start-up table if none).
 tool=$root/usr/bin/vorlix-header
