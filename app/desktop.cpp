@@ -1,0 +1,59 @@
+#include "desktop.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTime>
+
+QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
+    QFileDialog box(parent, dialog.title);
+    const bool open = dialog.kind == FileDialog::Kind::Open;
+    box.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // The open dialog takes a typed name of a file that does not exist; the save dialogs
+    // replace an existing file without asking.
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setOption(QFileDialog::DontConfirmOverwrite);
+    box.setOption(QFileDialog::HideNameFilterDetails);
+    box.setNameFilters(dialog.filters);
+    box.selectNameFilter(dialog.filters.value(0));
+    box.setDefaultSuffix(dialog.defaultSuffix);
+    if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
+    return box.selectedFiles().constFirst();
+}
+
+Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Cancel;
+}
+
+void QtDesktop::Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) {
+    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);  // "<CR>" in the help text is text, not a tag
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+ClockTexts QtDesktop::Now() {
+    const QLocale locale = QLocale::system();
+    const QString date = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString time = locale.toString(QTime::currentTime(), QLocale::LongFormat);
+    return {date.toLatin1().toStdString(), time.toLatin1().toStdString()};
+}
+
+void QtDesktop::Terminate() {
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,49 @@
+// Where the window meets the user's desktop: the modal dialogs and boxes, the clock and the
+// end of the program. Abstract so that tests can answer for the user; QtDesktop is the real one.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+class QWidget;
+
+struct FileDialog {
+    enum class Kind { Open, Save };
+    Kind kind;
+    QString title;
+    QStringList filters;      // "Text files [*.txt]" with its pattern: "Text files [*.txt] (*.txt)"
+    QString defaultSuffix;    // "txt": added when the typed name has no extension
+    QString fileName;         // the name last chosen in it, proposed at the next use
+};
+
+enum class Answer { Yes, No, Cancel };
+enum class MessageKind { Plain, Error };
+
+struct ClockTexts {
+    std::string date;  // single-byte texts, as the header takes them
+    std::string time;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // The full path chosen, or an empty text when the user cancelled.
+    virtual QString ChooseFile(QWidget* parent, const FileDialog& dialog) = 0;
+    // A warning box with Yes (the default), No and Cancel; Esc and closing it count as Cancel.
+    virtual Answer Ask(QWidget* parent, const QString& caption, const QString& text) = 0;
+    virtual void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) = 0;
+    // The user's locale's short date and long time, the date read first.
+    virtual ClockTexts Now() = 0;
+    // Ends the event loop after the current event, without closing the window again.
+    virtual void Terminate() = 0;
+};
+
+class QtDesktop final : public Desktop {
+public:
+    QString ChooseFile(QWidget* parent, const FileDialog& dialog) override;
+    Answer Ask(QWidget* parent, const QString& caption, const QString& text) override;
+    void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;
+    ClockTexts Now() override;
+    void Terminate() override;
+};

@@ -1,0 +1,14 @@
+// Vorlix: the window program.
+#include <QApplication>
+
+#include "desktop.h"
+#include "main_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlix"));
+    QtDesktop desktop;
+    TfrmMain frmMain(desktop);
+    frmMain.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,563 @@
+#include "main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyleOptionMenuItem>
+#include <algorithm>
+#include <clocale>
+#include <climits>
+#include <cmath>
+
+#include "sample.h"
+#include "text.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Vorlix");
+const QColor kSplitterColour(40, 40, 40);
+const QColor kWarningColour(255, 170, 0);
+const QColor kErrorColour(255, 110, 110);
+
+QIcon Picture(const char* name) {
+    const QString path = QStringLiteral(":/icons/actions/%1.png").arg(QLatin1String(name));
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QFont SansSerif() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// The menu bar's items show their picture and their caption side by side; Qt's own styles
+// would show the picture instead of the caption.
+class MenuBarStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type != CT_MenuBarItem || !item || item->icon.isNull())
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        const QSize text = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
+        const QSize both(kIcon + kGap + text.width(), std::max(kIcon, text.height()));
+        return QProxyStyle::sizeFromContents(type, option, both, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuBarItem || !item || item->icon.isNull()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem panel = *item;  // the item's background alone
+        panel.icon = QIcon();
+        panel.text.clear();
+        QProxyStyle::drawControl(element, &panel, painter, widget);
+
+        const bool enabled = item->state & State_Enabled;
+        const QSize content = sizeFromContents(CT_MenuBarItem, item, QSize(), widget) -
+                              QProxyStyle::sizeFromContents(CT_MenuBarItem, &panel, QSize(), widget);
+        QRect area = QStyle::alignedRect(item->direction, Qt::AlignCenter, content, item->rect);
+        const QPixmap pixmap = item->icon.pixmap(QSize(kIcon, kIcon), painter->device()->devicePixelRatio(),
+                                                 enabled ? QIcon::Normal : QIcon::Disabled);
+        painter->drawPixmap(QRect(area.left(), area.center().y() - kIcon / 2 + 1, kIcon, kIcon), pixmap);
+        area.setLeft(area.left() + kIcon + kGap);
+        int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+        if (!styleHint(SH_UnderlineShortcut, item, widget)) flags |= Qt::TextHideMnemonic;
+        drawItemText(painter, area, flags, item->palette, enabled, item->text, QPalette::ButtonText);
+    }
+
+private:
+    static constexpr int kIcon = 16;
+    static constexpr int kGap = 4;
+};
+
+QSplitter* Splitter(Qt::Orientation orientation, const char* name, QWidget* parent) {
+    auto* splitter = new QSplitter(orientation, parent);
+    splitter->setObjectName(QLatin1String(name));
+    splitter->setHandleWidth(3);
+    splitter->setChildrenCollapsible(false);
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: rgb(%1, %2, %3); }")
+                                .arg(kSplitterColour.red())
+                                .arg(kSplitterColour.green())
+                                .arg(kSplitterColour.blue()));
+    return splitter;
+}
+
+// The extension is the part from the last "." on, unless a path separator follows it.
+QString Extension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0) return {};
+    const QString tail = path.mid(dot);
+    if (tail.contains(u'/') || tail.contains(u'\\') || tail.contains(u':')) return {};
+    return tail;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
+    setObjectName(QStringLiteral("frmMain"));
+    CreateActions();
+    CreateLayout();
+    CreateMenus();
+    CreateDialogs();
+    FormCreate();
+}
+
+void TfrmMain::CreateActions() {
+    actOpen = Command("actOpen", QStringLiteral("Open.."), "open", {Qt::Key_F3, Qt::CTRL | Qt::Key_O},
+                      &TfrmMain::actOpenExecute);
+    actSave = Command("actSave", QStringLiteral("Save.."), "save", {Qt::Key_F2, Qt::CTRL | Qt::Key_S}, nullptr);
+    connect(actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
+    actExport = Command("actExport", QStringLiteral("Expot header"), "export", {Qt::Key_F5, Qt::CTRL | Qt::Key_E},
+                        &TfrmMain::actExportExecute);
+    actHelp = Command("actHelp", QStringLiteral("Help"), "help", {Qt::Key_F1}, &TfrmMain::actHelpExecute);
+    actLeft = Command("actLeft", QStringLiteral("actLeft"), "left", {Qt::Key_F8}, &TfrmMain::actLeftExecute);
+    actRight = Command("actRight", QStringLiteral("actright"), "right", {Qt::Key_F9}, &TfrmMain::actRightExecute);
+    actExit = Command("actExit", QStringLiteral("Exit"), "exit", {}, &TfrmMain::actExitExecute);
+}
+
+QAction* TfrmMain::Command(const char* name, const QString& caption, const char* picture,
+                           const QList<QKeySequence>& keys, void (TfrmMain::*handler)()) {
+    auto* command = new QAction(Picture(picture), caption, this);
+    command->setObjectName(QLatin1String(name));
+    command->setShortcuts(keys);
+    command->setShortcutContext(Qt::WindowShortcut);
+    command->setIconVisibleInMenu(true);
+    addAction(command);  // its keys work wherever the focus is in the window
+    if (handler) connect(command, &QAction::triggered, this, handler);
+    return command;
+}
+
+void TfrmMain::CreateLayout() {
+    setMinimumSize(725, 500);
+    resize(733, 500);
+    move(291, 214);
+    setFont(SansSerif());
+    const QIcon icon(QStringLiteral(":/icons/vorlix.png"));
+    if (QFile::exists(QStringLiteral(":/icons/vorlix.png"))) setWindowIcon(icon);
+
+    auto* client = new QWidget(this);
+    client->setAutoFillBackground(true);
+    QPalette black = client->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    client->setPalette(black);
+    auto* clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    setCentralWidget(client);
+
+    Splitter2 = Splitter(Qt::Vertical, "Splitter2", client);
+    clientLayout->addWidget(Splitter2);
+
+    pbDiagram = new PaintBox(Splitter2);
+    pbDiagram->setObjectName(QStringLiteral("pbDiagram"));
+    pbDiagram->setMinimumSize(725, 200);
+    pbDiagram->resize(725, 200);
+    pbDiagram->setAutoFillBackground(true);  // cleared to black before every paint
+    QPalette diagram = pbDiagram->palette();
+    diagram.setColor(QPalette::Window, Qt::black);
+    diagram.setColor(QPalette::WindowText, Qt::white);
+    pbDiagram->setPalette(diagram);
+    pbDiagram->setFont(SansSerif());
+    pbDiagram->onPaint = [this](QPainter& painter, int width, int height) { pbDiagramPaint(painter, width, height); };
+    pbDiagram->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
+        pbDiagramMouseDown(button, modifiers, x, y);
+    };
+
+    pOut = new QFrame(Splitter2);
+    pOut->setObjectName(QStringLiteral("pOut"));
+    pOut->setFrameShape(QFrame::NoFrame);
+    pOut->setMinimumHeight(100);
+    auto* outLayout = new QHBoxLayout(pOut);
+    outLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter2->addWidget(pbDiagram);
+    Splitter2->addWidget(pOut);
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->handle(1)->setCursor(Qt::SizeVerCursor);
+
+    Splitter1 = Splitter(Qt::Horizontal, "Splitter1", pOut);
+    outLayout->addWidget(Splitter1);
+    seIn = new Editor(Splitter1);
+    seIn->setObjectName(QStringLiteral("seIn"));
+    seIn->setMinimumWidth(225);
+    seIn->SetCaretLineColour(QColor(0, 40, 0));
+    seOut = new Editor(Splitter1);
+    seOut->setObjectName(QStringLiteral("seOut"));
+    seOut->setMinimumWidth(250);
+    Splitter1->addWidget(seIn);
+    Splitter1->addWidget(seOut);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({225, 733 - 225 - 3});
+    Splitter1->handle(1)->setCursor(Qt::SizeHorCursor);
+    setTabOrder(seIn, seOut);
+    seIn->setFocus();
+
+    seIn->ReplaceText(vorlix::JoinLines(vorlix::kSampleTable, "\r\n"));
+    for (Editor* editor : {seIn, seOut}) {
+        connect(editor, &Editor::KeyDown, this, &TfrmMain::FormKeyDown);
+        connect(editor, &Editor::FilesDropped, this, &TfrmMain::seInDropFiles);
+        editor->installEventFilter(this);
+    }
+    connect(seIn, &Editor::Changed, this, &TfrmMain::seInChange);
+    connect(seOut, &Editor::Changed, this, &TfrmMain::seOutChange);
+
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->setContentsMargins(4, 0, 4, 0);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setAutoFillBackground(true);
+    statusBar()->setPalette(black);
+    statusBar()->addWidget(lblStatus, 1);
+}
+
+void TfrmMain::CreateMenus() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    auto* style = new MenuBarStyle();
+    style->setParent(this);
+    menuBar()->setStyle(style);
+    MenuItem("miOpen", QStringLiteral("F3:&Open.."), actOpen);
+    MenuItem("miSave", QStringLiteral("F2:&Save.."), actSave);
+    MenuItem("miExport", QStringLiteral("F5:&Expot header"), actExport);
+    MenuItem("miLeft", QStringLiteral("F8:Marker &Left"), actLeft);
+    MenuItem("miRight", QStringLiteral("F9:Marker &Right"), actRight);
+    MenuItem("miHelp", QStringLiteral("F1:&Help"), actHelp);
+    MenuItem("miExit", QStringLiteral("Esc:E&xit"), actExit);
+
+    // The context menu's items are the commands themselves: caption, first key and picture.
+    pMenu = new QMenu(this);
+    pMenu->setObjectName(QStringLiteral("pMenu"));
+    pMenu->addAction(actOpen);
+    pMenu->addAction(actSave);
+    pMenu->addSeparator();
+    pMenu->addAction(actExport);
+    pMenu->addSeparator();
+    pMenu->addAction(actHelp);
+    seIn->SetContextMenu(pMenu);
+    seOut->SetContextMenu(pMenu);
+}
+
+// A menu bar item carries a caption of its own, runs its command and follows its enabled state.
+QAction* TfrmMain::MenuItem(const char* name, const QString& caption, QAction* command) {
+    auto* item = new QAction(command->icon(), caption, this);
+    item->setObjectName(QLatin1String(name));
+    item->setEnabled(command->isEnabled());
+    connect(command, &QAction::enabledChanged, item, &QAction::setEnabled);
+    connect(item, &QAction::triggered, command, &QAction::trigger);
+    menuBar()->addAction(item);
+    return item;
+}
+
+void TfrmMain::CreateDialogs() {
+    // "*" stands for the "*.*" of the filter's caption: here a name need not have a dot.
+    const QStringList tables = {QStringLiteral("Text files [*.txt] (*.txt)"),
+                                QStringLiteral("Csv files [*.csv] (*.csv)"),
+                                QStringLiteral("All files [*.*] (*)")};
+    dOpen = {FileDialog::Kind::Open, QStringLiteral("Open File.."), tables, QStringLiteral("txt"), QString()};
+    dSave = {FileDialog::Kind::Save, QStringLiteral("Save File As.."), tables, QStringLiteral("txt"), QString()};
+    dExport = {FileDialog::Kind::Save, QStringLiteral("Export C Header File.."),
+               {QStringLiteral("C header files [*.h] (*.h)")}, QStringLiteral("h"), QStringLiteral("usertcdata")};
+}
+
+int TfrmMain::OuterHeight() const {
+    return frameGeometry().height();
+}
+
+// ---- start-up, layout and the recompute cycle
+
+void TfrmMain::FormCreate() {
+    QCoreApplication::setApplicationName(kTitle);
+    setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" - untitled"));
+    // Every number read or written, the C library's included, uses '.', whatever the locale.
+    std::setlocale(LC_NUMERIC, "C");
+    view.MarkerIndex = 0;
+    view.HeightRatio = 4.0L;
+    view.LeftEnabled = false;
+    actLeft->setEnabled(view.LeftEnabled);
+    actRight->setEnabled(view.RightEnabled);
+    SetDiagramHeight();
+    seInChange();
+}
+
+void TfrmMain::FormResize() {
+    SetDiagramHeight();
+}
+
+// The diagram keeps the share of the window's height it had at the last valid paint.
+void TfrmMain::SetDiagramHeight() {
+    // nearbyint rounds halves to the even neighbour under the default rounding mode.
+    const long double exact = static_cast<long double>(OuterHeight()) / view.HeightRatio;
+    const long double rounded = std::nearbyint(exact);
+    const int height = rounded >= INT_MAX ? INT_MAX : std::max(200, static_cast<int>(rounded));
+    const int total = Splitter2->height() - Splitter2->handleWidth();
+    Splitter2->setSizes({height, std::max(0, total - height)});
+}
+
+void TfrmMain::seInChange() {
+    seOut->Clear();
+    const ClockTexts now = desktop_.Now();
+    const std::vector<std::string_view> lines = seIn->Lines();
+    const vorlix::RecomputeResult result = vorlix::Recompute(table, lines, now.date, now.time);
+    if (!result.ok()) {
+        seOut->AppendLine(result.output);
+        actExport->setEnabled(false);
+    } else {
+        seOut->ReplaceText(result.output);
+        actExport->setEnabled(true);
+        actSave->setEnabled(seIn->Modified());
+    }
+    ShowStatus(result);
+    Invalidate();
+}
+
+void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
+    QString text;
+    QString details;
+    QColor colour = kWarningColour;
+    if (!result.ok()) {
+        text = QString::fromLatin1(result.reason);
+        details = text;
+        colour = kErrorColour;
+    } else if (!result.warnings.empty()) {
+        text = QString::fromLatin1(result.warnings.front().text);
+        if (result.warnings.size() > 1) text += QStringLiteral(" (+%1 more)").arg(result.warnings.size() - 1);
+        QStringList all;
+        for (const vorlix::Warning& warning : result.warnings) all << QString::fromLatin1(warning.text);
+        details = all.join(u'\n');
+    }
+    lblStatus->setText(text);
+    lblStatus->setToolTip(details);
+    QPalette palette = lblStatus->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    lblStatus->setPalette(palette);
+
+    std::size_t line = 0;
+    if (!result.ok()) line = result.outcome.failedLine != 0 ? result.outcome.failedLine : result.errorLine;
+    seIn->MarkLine(static_cast<int>(std::min<std::size_t>(line, INT_MAX)));
+}
+
+void TfrmMain::Invalidate() {
+    update();
+    pbDiagram->update();
+}
+
+// ---- the diagram (drawn by the diagram view)
+
+void TfrmMain::pbDiagramPaint(QPainter& /*painter*/, int /*width*/, int height) {
+    if (table.ErrorLine == 0) view.HeightRatio = static_cast<long double>(OuterHeight()) / height;
+}
+
+void TfrmMain::pbDiagramMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, int /*x*/,
+                                  int /*y*/) {}
+
+void TfrmMain::MoveMarker(std::uint8_t /*step*/) {}
+
+void TfrmMain::actLeftExecute() {
+    MoveMarker(255);
+    Invalidate();
+}
+
+void TfrmMain::actRightExecute() {
+    MoveMarker(1);
+    Invalidate();
+}
+
+// ---- files
+
+bool TfrmMain::AskSaveChanges() {
+    if (!seIn->Modified()) return true;
+    switch (desktop_.Ask(this, QStringLiteral("Warning"), QStringLiteral("Save Changes to File?"))) {
+    case Answer::Yes:
+        // A save that did not happen must not let the caller go on and lose the table.
+        return actSaveExecute();
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TfrmMain::actOpenExecute() {
+    if (!AskSaveChanges()) return;
+    const QString path = RunDialog(dOpen);
+    if (path.isEmpty()) return;
+    if (!LoadTable(path)) return;
+    seInChange();
+}
+
+void TfrmMain::seInDropFiles(const QStringList& paths) {
+    const QString path = paths.value(0);
+    const QString extension = Extension(path);
+    if (extension != QLatin1String(".txt") && extension != QLatin1String(".csv")) return;
+    // A drop replaces the table just as Open does, so it asks first just as Open does.
+    if (!AskSaveChanges()) return;
+    if (!LoadTable(path)) return;
+    seInChange();
+}
+
+bool TfrmMain::LoadTable(const QString& path) {
+    if (const QString error = seIn->LoadFromFile(path); !error.isEmpty()) {
+        ShowError(error);
+        return false;
+    }
+    SetCaption(path);
+    return true;
+}
+
+bool TfrmMain::actSaveExecute() {
+    const QString path = RunDialog(dSave);
+    if (path.isEmpty()) return false;
+    if (const QString error = seIn->SaveToFile(path); !error.isEmpty()) {
+        ShowError(error);
+        return false;
+    }
+    SetCaption(path);
+    actSave->setEnabled(false);
+    seIn->MarkNotModified();
+    return true;
+}
+
+void TfrmMain::actExportExecute() {
+    const QString path = RunDialog(dExport);
+    if (path.isEmpty()) return;
+    if (const QString error = seOut->SaveToFile(path); !error.isEmpty()) {
+        ShowError(error);
+        return;
+    }
+    actExport->setEnabled(false);
+}
+
+void TfrmMain::seOutChange() {
+    actExport->setEnabled(true);
+}
+
+QString TfrmMain::RunDialog(FileDialog& dialog) {
+    const QString path = desktop_.ChooseFile(this, dialog);
+    if (!path.isEmpty()) dialog.fileName = path;
+    return path;
+}
+
+void TfrmMain::SetCaption(const QString& path) {
+    setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" - ") + path);
+}
+
+void TfrmMain::ShowError(QString text) {
+    if (!text.endsWith(u'.')) text += u'.';
+    desktop_.Show(this, MessageKind::Error, kTitle, text);
+}
+
+// ---- help and leaving
+
+QString TfrmMain::HelpText() {
+    const QStringList lines = {
+        QStringLiteral("Temperature correction factor definition generator (C Header) for ORVE lead acid battery "
+                       "charger with ATTiny13 microcontroller."),
+        QString(),
+        QStringLiteral("Syntax line of input editor or input text file:"),
+        QString::fromLatin1("Temperature [\xB0 C]; Voltage threshold for switching on the charge [V]; Voltage "
+                            "threshold for switching off the charge [V]<CR>"),
+        QString(),
+        QStringLiteral("Line data format:"),
+        QString::fromLatin1("%\xB1" "2d;%.3f;%.3f<CR>"),
+        QString(),
+        QStringLiteral("Example:"),
+        QStringLiteral("-30;14.5;15.9<CR>"),
+        QStringLiteral("-20;14.2;;<CR>"),
+        QStringLiteral("  0;;14.5<CR>"),
+        QStringLiteral(" 50;13.4;13.5<CR>"),
+        QString(),
+        QStringLiteral("Rules:"),
+        QStringLiteral("The colon is a separator of the value fields."),
+        QStringLiteral("More than one temperature point with different values is required."),
+        QStringLiteral("At least two temperature points of different values are required."),
+        QStringLiteral("Temperature values must be ordered in ascending order."),
+        QStringLiteral("The maximum number of temperature points must be equal to or less than %1.")
+            .arg(vorlix::kMaxPoints),
+        QStringLiteral("Filling all value fields in the first line is required."),
+        QStringLiteral("Voltage values in next lines is optional."),
+        QStringLiteral("The cariage return character <CR> is a line terminator."),
+    };
+    return lines.join(u'\n');
+}
+
+void TfrmMain::actHelpExecute() {
+    desktop_.Show(this, MessageKind::Plain, kTitle, HelpText());
+}
+
+void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
+    if (key == Qt::Key_Escape && AskSaveChanges()) desktop_.Terminate();
+    Invalidate();
+}
+
+void TfrmMain::actExitExecute() {
+    if (AskSaveChanges()) desktop_.Terminate();
+}
+
+void TfrmMain::FormClose(QCloseEvent* event) {
+    if (!AskSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    desktop_.Terminate();
+    event->accept();
+}
+
+// ---- events
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    if (TakenByMenus(*event)) return;
+    FormKeyDown(event->key(), event->modifiers());
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    FormClose(event);
+}
+
+// The start size and the minimum are outer sizes, frame included; the frame is known once
+// the window is on the screen.
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (framed_) return;
+    framed_ = true;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame == QSize(0, 0)) return;
+    setMinimumSize(QSize(725, 500) - frame);
+    resize(QSize(733, 500) - frame);
+}
+
+// A disabled command's first key is still the menus' and goes no further; its second key
+// reaches the editor like any other.
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && TakenByMenus(*static_cast<QKeyEvent*>(event))) return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmMain::TakenByMenus(const QKeyEvent& event) const {
+    const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+    for (const QAction* command : {actOpen, actSave, actExport, actHelp, actLeft, actRight, actExit})
+        if (!command->isEnabled() && !command->shortcut().isEmpty() && command->shortcut() == pressed) return true;
+    return false;
+}

@@ -1,0 +1,102 @@
+// The program's one window: the diagram above the input and output editors, the commands,
+// menus and dialogs, and the recompute cycle that turns the input table into the header.
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+
+#include "correction_table.h"
+#include "desktop.h"
+#include "editor.h"
+#include "paint_box.h"
+#include "recompute.h"
+#include "view_state.h"
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QSplitter;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(Desktop& desktop, QWidget* parent = nullptr);
+
+    // Components, top to bottom.
+    PaintBox* pbDiagram = nullptr;
+    QSplitter* Splitter2 = nullptr;  // between the diagram and pOut
+    QFrame* pOut = nullptr;
+    QSplitter* Splitter1 = nullptr;  // between seIn and seOut
+    Editor* seIn = nullptr;
+    Editor* seOut = nullptr;
+    QLabel* lblStatus = nullptr;     // why the table fails, or what the firmware will not like
+
+    QAction* actOpen = nullptr;
+    QAction* actSave = nullptr;
+    QAction* actExport = nullptr;
+    QAction* actHelp = nullptr;
+    QAction* actLeft = nullptr;
+    QAction* actRight = nullptr;
+    QAction* actExit = nullptr;
+    QMenu* pMenu = nullptr;  // the editors' context menu
+
+    FileDialog dOpen;
+    FileDialog dSave;
+    FileDialog dExport;
+
+    vorlix::CorrectionTable table;
+    vorlix::ViewState view;
+
+    // The window's height with its frame, caption and menu bar, as the diagram's share is kept.
+    int OuterHeight() const;
+    static QString HelpText();
+
+    // Handlers, named after the component and its event.
+    void FormCreate();
+    void FormResize();
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void FormClose(QCloseEvent* event);
+    void seInChange();
+    void seOutChange();
+    void seInDropFiles(const QStringList& paths);
+    void actOpenExecute();
+    bool actSaveExecute();  // true when the table was saved
+    void actExportExecute();
+    void actHelpExecute();
+    void actLeftExecute();
+    void actRightExecute();
+    void actExitExecute();
+    void pbDiagramPaint(QPainter& painter, int width, int height);
+    void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    bool AskSaveChanges();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateLayout();
+    void CreateMenus();
+    void CreateDialogs();
+    QAction* Command(const char* name, const QString& caption, const char* picture,
+                     const QList<QKeySequence>& keys, void (TfrmMain::*handler)());
+    QAction* MenuItem(const char* name, const QString& caption, QAction* command);
+
+    void MoveMarker(std::uint8_t step);
+    void SetDiagramHeight();
+    bool LoadTable(const QString& path);
+    QString RunDialog(FileDialog& dialog);
+    void SetCaption(const QString& path);
+    void ShowError(QString text);
+    void ShowStatus(const vorlix::RecomputeResult& result);
+    bool TakenByMenus(const QKeyEvent& event) const;
+    void Invalidate();
+
+    Desktop& desktop_;
+    bool framed_ = false;  // the outer size has been set once the frame was known
+};

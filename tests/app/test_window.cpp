@@ -1,0 +1,803 @@
+// The window driven as the user drives it: keys into the editors, commands, drops, and a
+// desktop that answers the dialogs and records the boxes.
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+
+#include "main_window.h"
+#include "recompute.h"
+#include "sample.h"
+#include "text.h"
+
+namespace {
+
+struct Message {
+    MessageKind kind;
+    QString caption;
+    QString text;
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    QStringList files;      // the dialogs' answers in turn; an empty name cancels
+    QList<Answer> answers;  // the question's answers in turn; none left means Cancel
+    QList<FileDialog> dialogs;
+    QStringList questions;
+    QList<Message> messages;
+    int terminations = 0;
+    ClockTexts clock{"22.12.26", "01:02:03"};
+
+    QString ChooseFile(QWidget*, const FileDialog& dialog) override {
+        dialogs << dialog;
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
+    Answer Ask(QWidget*, const QString& caption, const QString& text) override {
+        questions << caption + u'|' + text;
+        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
+    }
+    void Show(QWidget*, MessageKind kind, const QString& caption, const QString& text) override {
+        messages << Message{kind, caption, text};
+    }
+    ClockTexts Now() override { return clock; }
+    void Terminate() override { ++terminations; }
+};
+
+std::string Text(const Editor* editor) {
+    return std::string(editor->Text());
+}
+
+std::string SampleText() {
+    return vorlix::JoinLines(vorlix::kSampleTable, "\r\n");
+}
+
+// What the output editor holds for these input lines: the header cut into lines at its CRs.
+std::string ExpectedOutput(const std::vector<std::string_view>& lines, const ClockTexts& clock) {
+    auto table = std::make_unique<vorlix::CorrectionTable>();
+    const vorlix::RecomputeResult result = vorlix::Recompute(*table, lines, clock.date, clock.time);
+    return vorlix::JoinLines(vorlix::SplitLines(result.output, vorlix::FinalLineEnd::AddsNothing), "\r\n");
+}
+
+std::vector<std::string_view> SampleLines() {
+    return {vorlix::kSampleTable.begin(), vorlix::kSampleTable.end()};
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<unreadable>";
+    return file.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void Drop(Editor* editor, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    // A drop goes to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &drop);
+}
+
+// Caret to the end of a line (1-based) of the editor.
+void CaretToEnd(Editor* editor, int line) {
+    editor->setCursorPosition(line - 1, editor->lineLength(line - 1));
+    QString text = editor->text(line - 1);
+    while (text.endsWith(u'\r') || text.endsWith(u'\n')) text.chop(1);
+    editor->setCursorPosition(line - 1, static_cast<int>(text.size()));
+}
+
+// Sets the RLIMIT_FSIZE of the process for the life of the object: writes beyond it fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeDesktop> desktop;
+    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString Path(const QString& name) const { return dir->filePath(name); }
+    void Show() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    // An edit that keeps the table valid: line 2 " 20;13.6" becomes " 20;13.65".
+    void EditKeepingValid() {
+        CaretToEnd(window->seIn, 2);
+        QTest::keyClick(window->seIn, Qt::Key_5);
+    }
+
+private slots:
+    void init() {
+        desktop = std::make_unique<FakeDesktop>();
+        window = std::make_unique<TfrmMain>(*desktop);
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+    }
+    void cleanup() {
+        window.reset();
+        desktop.reset();
+        dir.reset();
+    }
+
+    void startUp() {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
+        QCOMPARE(Text(window->seIn), SampleText());
+        QVERIFY(!window->seIn->Modified());
+        QCOMPARE(Text(window->seOut), ExpectedOutput(SampleLines(), desktop->clock));
+        QVERIFY(window->actOpen->isEnabled());
+        QVERIFY(!window->actSave->isEnabled());
+        QVERIFY(window->actExport->isEnabled());
+        QVERIFY(window->actHelp->isEnabled());
+        QVERIFY(!window->actLeft->isEnabled());
+        QVERIFY(window->actRight->isEnabled());
+        QVERIFY(window->actExit->isEnabled());
+        QCOMPARE(window->lblStatus->text(), QString());
+        QCOMPARE(window->actExport->text(), QStringLiteral("Expot header"));
+        QCOMPARE(window->actRight->text(), QStringLiteral("actright"));
+        QCOMPARE(window->actOpen->shortcuts(), (QList<QKeySequence>{Qt::Key_F3, Qt::CTRL | Qt::Key_O}));
+        QCOMPARE(window->actExport->shortcuts(), (QList<QKeySequence>{Qt::Key_F5, Qt::CTRL | Qt::Key_E}));
+    }
+
+    void menus() {
+        QStringList bar;
+        for (QAction* item : window->menuBar()->actions()) bar << item->text();
+        QCOMPARE(bar, (QStringList{"F3:&Open..", "F2:&Save..", "F5:&Expot header", "F8:Marker &Left",
+                                   "F9:Marker &Right", "F1:&Help", "Esc:E&xit"}));
+        QStringList context;
+        for (QAction* item : window->pMenu->actions()) context << (item->isSeparator() ? "-" : item->text());
+        QCOMPARE(context, (QStringList{"Open..", "Save..", "-", "Expot header", "-", "Help"}));
+        // The menu bar's items follow their commands.
+        QAction* miExport = window->menuBar()->actions().at(2);
+        window->actExport->setEnabled(false);
+        QVERIFY(!miExport->isEnabled());
+        window->actExport->setEnabled(true);
+        QVERIFY(miExport->isEnabled());
+    }
+
+    // Each step types into the input editor and shows what the cycle then leaves.
+    void typingBreaksAndMends() {
+        struct Step {
+            const char* name;
+            int line;             // caret to the end of this line first, 0: stay
+            QList<QKeyCombination> keys;
+            std::size_t errorLine;
+            bool exportEnabled;
+            bool saveEnabled;
+            bool modified;
+            int changes;  // edits the keys made; a key that changes nothing raises nothing
+        };
+        const QList<Step> steps = {
+            {"letter breaks line 3, save keeps its state", 3, {Qt::Key_X}, 3, false, false, true, 1},
+            {"another letter, still line 3", 0, {Qt::Key_Y}, 3, false, false, true, 1},
+            {"one Backspace: still broken", 0, {Qt::Key_Backspace}, 3, false, false, true, 1},
+            {"mended: valid and modified enables save", 0, {Qt::Key_Backspace}, 0, true, true, true, 1},
+            // Typing and deleting each undo as one group.
+            {"undo back to the start clears modified", 0, {Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Z}, 0, true,
+             false, false, 2},
+            {"nothing left to undo", 0, {Qt::CTRL | Qt::Key_Z}, 0, true, false, false, 0},
+            {"redo the typing breaks it again", 0, {Qt::CTRL | Qt::Key_Y}, 3, false, false, true, 1},
+        };
+        QSignalSpy changes(window->seIn, &Editor::Changed);
+        int keys = 0;
+        for (const Step& step : steps) {
+            if (step.line) CaretToEnd(window->seIn, step.line);
+            for (QKeyCombination key : step.keys) QTest::keyClick(window->seIn, key.key(), key.keyboardModifiers());
+            keys += step.changes;
+            QVERIFY2(changes.count() == keys, step.name);  // one change per edit, none for the cycle's writes
+            const std::string expected = step.errorLine ? vorlix::ErrorReport(step.errorLine)
+                                                        : ExpectedOutput(window->seIn->Lines(), desktop->clock);
+            QVERIFY2(Text(window->seOut) == expected, step.name);
+            QVERIFY2(window->actExport->isEnabled() == step.exportEnabled, step.name);
+            QVERIFY2(window->actSave->isEnabled() == step.saveEnabled, step.name);
+            QVERIFY2(window->seIn->Modified() == step.modified, step.name);
+        }
+    }
+
+    void editsCountOnce_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("paste over a selection") << 0;
+        QTest::newRow("cut") << 1;
+        QTest::newRow("Enter with auto-indent") << 2;
+    }
+    void editsCountOnce() {
+        QFETCH(int, kind);
+        QSignalSpy changes(window->seIn, &Editor::Changed);
+        window->seIn->setSelection(1, 1, 1, 3);
+        switch (kind) {
+        case 0:
+            QApplication::clipboard()->setText(QStringLiteral("99"));
+            QTest::keyClick(window->seIn, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(window->seIn->Lines()[1], std::string_view(" 99;13.6"));
+            break;
+        case 1:
+            QTest::keyClick(window->seIn, Qt::Key_X, Qt::ControlModifier);
+            QCOMPARE(window->seIn->Lines()[1], std::string_view(" ;13.6"));
+            break;
+        case 2:
+            CaretToEnd(window->seIn, 2);
+            QTest::keyClick(window->seIn, Qt::Key_Return);
+            QCOMPARE(window->seIn->Lines()[2], std::string_view(" "));
+            break;
+        }
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(window->seIn->Modified());
+    }
+
+    void changesShowTheTop_data() {
+        QTest::addColumn<bool>("load");
+        QTest::newRow("output after an edit of the input") << false;
+        QTest::newRow("input after a load") << true;
+    }
+    void changesShowTheTop() {
+        QFETCH(bool, load);
+        Show();
+        Editor* editor = load ? window->seIn : window->seOut;
+        if (load) {
+            QByteArray many;
+            for (int t = 0; t <= 80; ++t) many += QByteArray::number(t - 40) + ";13.5\r\n";
+            WriteFile(Path("many.txt"), many);
+            Drop(window->seIn, {Path("many.txt")});
+        }
+        editor->setCursorPosition(editor->lines() - 1, 3);
+        editor->ensureCursorVisible();
+        QVERIFY(editor->firstVisibleLine() > 0);
+        if (load)
+            Drop(window->seIn, {Path("many.txt")});
+        else
+            EditKeepingValid();
+        int line = -1, index = -1;
+        editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 0);
+        QCOMPARE(index, 0);
+        QCOMPARE(editor->firstVisibleLine(), 0);
+        QVERIFY(!editor->isUndoAvailable());
+    }
+
+    void endKeyStopsAtLastNonBlank() {
+        window->seIn->setCursorPosition(2, 0);  // " 25;13.53 "
+        int line = -1, index = -1;
+        for (int expected : {9, 10, 9}) {
+            QTest::keyClick(window->seIn, Qt::Key_End);
+            window->seIn->getCursorPosition(&line, &index);
+            QCOMPARE(line, 2);
+            QCOMPARE(index, expected);
+        }
+    }
+
+    void outputEditsEnableExport() {
+        CaretToEnd(window->seIn, 3);
+        QTest::keyClick(window->seIn, Qt::Key_X);
+        QVERIFY(!window->actExport->isEnabled());
+        QTest::keyClick(window->seOut, Qt::Key_Space);
+        QVERIFY(window->actExport->isEnabled());
+        QTest::keyClick(window->seIn, Qt::Key_Y);  // still broken: the cycle disables it again
+        QVERIFY(!window->actExport->isEnabled());
+        QCOMPARE(Text(window->seOut), vorlix::ErrorReport(3));
+    }
+
+    void shortcuts_data() {
+        QTest::addColumn<bool>("inOutput");
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("opened");  // the dialog's title or the box's caption, empty: nothing
+        const struct {
+            const char* name;
+            QKeyCombination key;
+            const char* opened;
+        } keys[] = {
+            {"F3", Qt::Key_F3, "Open File.."},
+            {"Ctrl+O", Qt::CTRL | Qt::Key_O, "Open File.."},
+            {"F2", Qt::Key_F2, "Save File As.."},
+            {"Ctrl+S", Qt::CTRL | Qt::Key_S, "Save File As.."},
+            {"F5", Qt::Key_F5, "Export C Header File.."},
+            {"Ctrl+E", Qt::CTRL | Qt::Key_E, "Export C Header File.."},
+            {"F1", Qt::Key_F1, "Vorlix"},
+        };
+        for (bool inOutput : {false, true})
+            for (const auto& k : keys)
+                QTest::addRow("%s in %s", k.name, inOutput ? "seOut" : "seIn")
+                    << inOutput << k.key << QString::fromLatin1(k.opened);
+    }
+    void shortcuts() {
+        QFETCH(bool, inOutput);
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, opened);
+        EditKeepingValid();  // enables save
+        Show();
+        Editor* editor = inOutput ? window->seOut : window->seIn;
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        const std::string before = Text(editor);
+        desktop->answers << Answer::No;  // the table is modified: open asks first
+        QTest::keyClick(editor, key.key(), key.keyboardModifiers());
+        QStringList seen;
+        for (const FileDialog& dialog : desktop->dialogs) seen << dialog.title;
+        for (const Message& message : desktop->messages) seen << message.caption;
+        QCOMPARE(seen, QStringList{opened});
+        QCOMPARE(Text(editor), before);  // the editor never saw the key
+    }
+
+    void menuLetters_data() {
+        QTest::addColumn<Qt::Key>("letter");
+        QTest::addColumn<int>("helps");
+        QTest::addColumn<int>("ends");
+        QTest::newRow("Alt+H: help") << Qt::Key_H << 1 << 0;
+        QTest::newRow("Alt+X: exit") << Qt::Key_X << 0 << 1;
+    }
+    void menuLetters() {
+        QFETCH(Qt::Key, letter);
+        QFETCH(int, helps);
+        QFETCH(int, ends);
+        Show();
+        window->seIn->setFocus();
+        QTest::keyClick(window->seIn, letter, Qt::AltModifier);
+        QCOMPARE(desktop->messages.size(), helps);
+        QCOMPARE(desktop->terminations, ends);
+        QCOMPARE(Text(window->seIn), SampleText());
+    }
+
+    void disabledCommandKeys_data() {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::newRow("F2") << QKeyCombination(Qt::Key_F2);
+        QTest::newRow("Ctrl+S") << (Qt::CTRL | Qt::Key_S);
+        QTest::newRow("F5 after an error") << QKeyCombination(Qt::Key_F5);
+        QTest::newRow("Ctrl+E after an error") << (Qt::CTRL | Qt::Key_E);
+        QTest::newRow("F8 at the left end") << QKeyCombination(Qt::Key_F8);
+    }
+    void disabledCommandKeys() {
+        QFETCH(QKeyCombination, key);
+        if (QByteArray(QTest::currentDataTag()).contains("error")) {
+            window->seIn->ReplaceText("20;13.5;14");
+            window->seInChange();
+        }
+        Show();
+        window->seIn->setFocus();
+        QTest::keyClick(window->seIn, key.key(), key.keyboardModifiers());
+        QVERIFY(desktop->dialogs.isEmpty());
+        QVERIFY(desktop->messages.isEmpty());
+    }
+
+    void exit_data() {
+        QTest::addColumn<int>("via");  // 0 Esc in seIn, 1 Esc in seOut, 2 actExit, 3 the close button
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QList<Answer>>("answers");
+        QTest::addColumn<QString>("file");  // the save dialog's answer: "" cancels, "ok", "bad" (cannot be created)
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("saved");
+        const char* vias[] = {"Esc in seIn", "Esc in seOut", "actExit", "close"};
+        for (int via = 0; via < 4; ++via) {
+            auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s, %s", vias[via], name) << via; };
+            row("untouched") << false << QList<Answer>{} << "" << 0 << true << false;
+            row("Cancel") << true << QList<Answer>{Answer::Cancel} << "" << 1 << false << false;
+            row("No") << true << QList<Answer>{Answer::No} << "" << 1 << true << false;
+            row("Yes, saved") << true << QList<Answer>{Answer::Yes} << "ok" << 1 << true << true;
+            row("Yes, dialog cancelled") << true << QList<Answer>{Answer::Yes} << "" << 1 << false << false;
+            row("Yes, save fails") << true << QList<Answer>{Answer::Yes} << "bad" << 1 << false << false;
+        }
+    }
+    void exit() {
+        QFETCH(int, via);
+        QFETCH(bool, edit);
+        QFETCH(QList<Answer>, answers);
+        QFETCH(QString, file);
+        QFETCH(int, asked);
+        QFETCH(bool, ends);
+        QFETCH(bool, saved);
+        if (edit) EditKeepingValid();
+        Show();
+        const std::string table = Text(window->seIn);
+        const QString target = Path("table.txt");
+        desktop->answers = answers;
+        if (file == "ok") desktop->files << target;
+        if (file == "bad") desktop->files << Path("no/such/folder/table.txt");
+        switch (via) {
+        case 0: QTest::keyClick(window->seIn, Qt::Key_Escape); break;
+        case 1: QTest::keyClick(window->seOut, Qt::Key_Escape); break;
+        case 2: window->actExit->trigger(); break;
+        case 3: window->close(); break;
+        }
+        QCOMPARE(desktop->questions.size(), asked);
+        if (asked) QCOMPARE(desktop->questions[0], QStringLiteral("Warning|Save Changes to File?"));
+        QCOMPARE(desktop->terminations, ends ? 1 : 0);
+        if (via == 3) QCOMPARE(window->isVisible(), !ends);
+        QCOMPARE(QFile::exists(target), saved);
+        if (saved) QCOMPARE(ReadFile(target).toStdString(), table);
+        QCOMPARE(Text(window->seIn), table);
+        QCOMPARE(window->seIn->Modified(), edit && !saved);
+        QCOMPARE(desktop->messages.size(), file == "bad" ? 1 : 0);
+    }
+
+    void afterSaveExitAsksNothing() {
+        EditKeepingValid();
+        desktop->files << Path("t.txt");
+        window->actSave->trigger();
+        QVERIFY(!window->actSave->isEnabled());
+        QCOMPARE(window->windowTitle(), "Vorlix - " + Path("t.txt"));
+        window->actExitExecute();
+        QVERIFY(desktop->questions.isEmpty());
+        QCOMPARE(desktop->terminations, 1);
+    }
+
+    void loadAndSave_data() {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<QByteArray>("saved");
+        const struct {
+            const char* name;
+            QByteArray bytes;
+            QList<QByteArray> lines;
+            QByteArray saved;
+        } files[] = {
+            {"CR LF", "20;13.5;14\r\n30;13.4", {"20;13.5;14", "30;13.4"}, "20;13.5;14\r\n30;13.4"},
+            {"CR LF with a final one", "20;13.5;14\r\n30;13.4\r\n", {"20;13.5;14", "30;13.4", ""},
+             "20;13.5;14\r\n30;13.4\r\n"},
+            {"LF with a final one", "20;13.5;14\n30;13.4\n", {"20;13.5;14", "30;13.4", ""}, "20;13.5;14\n30;13.4\n"},
+            {"CR", "20;13.5;14\r30;13.4", {"20;13.5;14", "30;13.4"}, "20;13.5;14\r30;13.4"},
+            {"mixed", "20;13.5;14\r\n30;13.4\n40;13.3\r", {"20;13.5;14", "30;13.4", "40;13.3", ""},
+             "20;13.5;14\r\n30;13.4\r\n40;13.3\r\n"},
+            {"LF CR is two line ends", "20;13.5;14\n\r30;13.4", {"20;13.5;14", "", "30;13.4"},
+             "20;13.5;14\r\n\r\n30;13.4"},
+            {"no line end", "20;13.5;14", {"20;13.5;14"}, "20;13.5;14"},
+            {"empty", "", {}, ""},
+            {"single bytes", QByteArray("\x00\xB0\xFF\t;\x7F", 6), {QByteArray("\x00\xB0\xFF\t;\x7F", 6)},
+             QByteArray("\x00\xB0\xFF\t;\x7F", 6)},
+        };
+        for (bool drop : {false, true})
+            for (const auto& f : files)
+                QTest::addRow("%s %s", drop ? "drop" : "open", f.name) << drop << f.bytes << f.lines << f.saved;
+    }
+    void loadAndSave() {
+        QFETCH(bool, drop);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QByteArray, saved);
+        const QString source = Path("in.txt");
+        WriteFile(source, bytes);
+        QSignalSpy changes(window->seIn, &Editor::Changed);
+        if (drop) {
+            Drop(window->seIn, {source});
+        } else {
+            desktop->files << source;
+            window->actOpen->trigger();
+        }
+        QCOMPARE(changes.count(), 0);
+        QList<QByteArray> shown;
+        for (std::string_view line : window->seIn->Lines()) shown << QByteArray(line.data(), qsizetype(line.size()));
+        QCOMPARE(shown, lines);
+        QCOMPARE(window->windowTitle(), "Vorlix - " + source);
+        QVERIFY(!window->seIn->Modified());
+        QVERIFY(!window->actSave->isEnabled());
+        QCOMPARE(Text(window->seOut), ExpectedOutput(window->seIn->Lines(), desktop->clock));
+        QCOMPARE(window->seIn->isUndoAvailable(), false);
+
+        const QString target = Path("out.txt");
+        WriteFile(target, "an older, longer file that the save replaces whole");
+        desktop->files << target;
+        window->actSave->trigger();  // disabled: not modified
+        QVERIFY(desktop->files.size() == 1);
+        QVERIFY(window->actSaveExecute());
+        QCOMPARE(ReadFile(target), saved);
+        QCOMPARE(window->windowTitle(), "Vorlix - " + target);
+    }
+
+    void typedTableSavesCrLf() {
+        desktop->files << Path("typed.txt");
+        QVERIFY(window->actSaveExecute());
+        QCOMPARE(ReadFile(Path("typed.txt")).toStdString(), SampleText());
+    }
+
+    void exportWritesOutputAsItStands() {
+        QTest::keyClick(window->seOut, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(window->seOut, "/* mine */");
+        desktop->files << Path("usertcdata.h");
+        window->actExport->trigger();
+        QCOMPARE(desktop->dialogs.size(), 1);
+        QCOMPARE(desktop->dialogs[0].fileName, QStringLiteral("usertcdata"));
+        QCOMPARE(desktop->dialogs[0].defaultSuffix, QStringLiteral("h"));
+        QCOMPARE(desktop->dialogs[0].filters, QStringList{"C header files [*.h] (*.h)"});
+        const QByteArray written = ReadFile(Path("usertcdata.h"));
+        const QByteArray expected = ("/* mine */" + ExpectedOutput(SampleLines(), desktop->clock)).c_str();
+        QCOMPARE(written, expected);
+        QVERIFY(written.startsWith("/* mine *///_"));
+        QVERIFY(written.contains("#endif /* _USERTCDATA_H_ */\r\n"));
+        QVERIFY(!written.endsWith('\n') && !written.endsWith('\r'));
+        QVERIFY(!written.contains("\r\r") && written.count("\r\n") == written.count('\r'));
+        QVERIFY(!window->actExport->isEnabled());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
+        // The dialog proposes the name last chosen in it.
+        desktop->files << QString();
+        window->actExportExecute();
+        QCOMPARE(desktop->dialogs[1].fileName, Path("usertcdata.h"));
+    }
+
+    void drops_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("ontoOutput");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QList<Answer>>("answers");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("asked");
+        using A = QList<Answer>;
+        QTest::newRow("table.txt") << QStringList{"table.txt"} << false << false << A{} << true << 0;
+        QTest::newRow("table.csv") << QStringList{"table.csv"} << false << false << A{} << true << 0;
+        QTest::newRow("TABLE.TXT") << QStringList{"TABLE.TXT"} << false << false << A{} << false << 0;
+        QTest::newRow("table.Csv") << QStringList{"table.Csv"} << false << false << A{} << false << 0;
+        QTest::newRow("table.txt.bak") << QStringList{"table.txt.bak"} << false << false << A{} << false << 0;
+        QTest::newRow("only the first counts") << QStringList{"a.h", "b.txt"} << false << false << A{} << false << 0;
+        QTest::newRow("later ones are ignored") << QStringList{"b.txt", "a.h"} << false << false << A{} << true << 0;
+        QTest::newRow("onto seOut") << QStringList{"table.txt"} << true << false << A{} << true << 0;
+        QTest::newRow("modified, Cancel") << QStringList{"table.txt"} << false << true << A{Answer::Cancel} << false
+                                          << 1;
+        QTest::newRow("modified, No") << QStringList{"table.txt"} << true << true << A{Answer::No} << true << 1;
+        QTest::newRow("modified, other extension") << QStringList{"TABLE.TXT"} << false << true << A{} << false << 0;
+    }
+    void drops() {
+        QFETCH(QStringList, names);
+        QFETCH(bool, ontoOutput);
+        QFETCH(bool, edit);
+        QFETCH(QList<Answer>, answers);
+        QFETCH(bool, loaded);
+        QFETCH(int, asked);
+        QStringList paths;
+        for (const QString& name : names) {
+            paths << Path(name);
+            WriteFile(paths.back(), "-10;14;15\n10;13.5;14.5");
+        }
+        if (edit) EditKeepingValid();
+        const std::string before = Text(window->seIn);
+        desktop->answers = answers;
+        Drop(ontoOutput ? window->seOut : window->seIn, paths);
+        QCOMPARE(desktop->questions.size(), asked);
+        QCOMPARE(Text(window->seIn), loaded ? std::string("-10;14;15\n10;13.5;14.5") : before);
+        QCOMPARE(window->windowTitle(), loaded ? "Vorlix - " + paths[0] : QStringLiteral("Vorlix - untitled"));
+        QCOMPARE(window->seIn->Modified(), edit);
+        QCOMPARE(window->actSave->isEnabled(), edit);  // the cycle after a load follows the flag
+        QCOMPARE(Text(window->seOut), ExpectedOutput(window->seIn->Lines(), desktop->clock));
+    }
+
+    void openAsksFirst_data() {
+        QTest::addColumn<QList<Answer>>("answers");
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("Cancel: no dialog, nothing changes") << QList<Answer>{Answer::Cancel} << 0 << false;
+        QTest::newRow("No: loaded, still modified") << QList<Answer>{Answer::No} << 1 << true;
+        QTest::newRow("Yes, save cancelled: no open") << QList<Answer>{Answer::Yes} << 1 << false;
+    }
+    void openAsksFirst() {
+        QFETCH(QList<Answer>, answers);
+        QFETCH(int, dialogs);
+        QFETCH(bool, loaded);
+        WriteFile(Path("t.txt"), "0;13;14\n5;13;14");
+        EditKeepingValid();
+        const std::string before = Text(window->seIn);
+        desktop->answers = answers;
+        desktop->files << (answers[0] == Answer::Yes ? QString() : Path("t.txt"));
+        window->actOpen->trigger();
+        QCOMPARE(desktop->dialogs.size(), dialogs);
+        QCOMPARE(Text(window->seIn), loaded ? std::string("0;13;14\n5;13;14") : before);
+        QVERIFY(window->seIn->Modified());
+        QVERIFY(window->actSave->isEnabled());
+    }
+
+    void fileErrors_data() {
+        QTest::addColumn<int>("command");  // 0 open, 1 drop, 2 save, 3 export
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");  // %1 is the full path
+        QTest::newRow("open a missing file") << 0 << "missing.txt"
+                                             << "Cannot open file \"%1\". No such file or directory.";
+        QTest::newRow("drop a missing file") << 1 << "missing.txt"
+                                             << "Cannot open file \"%1\". No such file or directory.";
+        QTest::newRow("open a folder") << 0 << "folder.txt" << "Cannot open file \"%1\". %2.";
+        QTest::newRow("save into a missing folder") << 2 << "none/t.txt"
+                                                    << "Cannot create file \"%1\". No such file or directory.";
+        QTest::newRow("export into a missing folder") << 3 << "none/usertcdata.h"
+                                                      << "Cannot create file \"%1\". No such file or directory.";
+        QTest::newRow("save over a folder") << 2 << "folder.txt" << "Cannot create file \"%1\". %2.";
+    }
+    void fileErrors() {
+        QFETCH(int, command);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QVERIFY(QDir(dir->path()).mkdir("folder.txt"));
+        EditKeepingValid();
+        const std::string input = Text(window->seIn);
+        const std::string output = Text(window->seOut);
+        const QString path = Path(name);
+        desktop->files << path;
+        desktop->answers << Answer::No;  // open and drop ask about the edit first
+        switch (command) {
+        case 0: window->actOpen->trigger(); break;
+        case 1: Drop(window->seIn, {path}); break;
+        case 2: window->actSave->trigger(); break;
+        case 3: window->actExport->trigger(); break;
+        }
+        QCOMPARE(desktop->messages.size(), 1);
+        const Message& box = desktop->messages[0];
+        QCOMPARE(box.kind, MessageKind::Error);
+        QCOMPARE(box.caption, QStringLiteral("Vorlix"));
+        const QString prefix = message.left(message.indexOf("%2")).arg(path);
+        if (message.contains("%2"))
+            QVERIFY2(box.text.startsWith(prefix) && box.text.size() > prefix.size() + 1 && box.text.endsWith('.'),
+                     qPrintable(box.text));
+        else
+            QCOMPARE(box.text, message.arg(path));
+        QVERIFY(!box.text.endsWith(".."));
+        QCOMPARE(Text(window->seIn), input);
+        QCOMPARE(Text(window->seOut), output);
+        QVERIFY(window->seIn->Modified());
+        QVERIFY(window->actSave->isEnabled());
+        QVERIFY(window->actExport->isEnabled());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
+    }
+
+    void failedWriteKeepsOldFile_data() {
+        QTest::addColumn<bool>("exporting");
+        QTest::newRow("save") << false;
+        QTest::newRow("export") << true;
+    }
+    void failedWriteKeepsOldFile() {
+        QFETCH(bool, exporting);
+        EditKeepingValid();
+        const QString path = Path("old.txt");
+        WriteFile(path, "the old file");
+        desktop->files << path;
+        {
+            FileSizeLimit limit(8);
+            if (exporting)
+                window->actExportExecute();
+            else
+                window->actSaveExecute();
+        }
+        QCOMPARE(desktop->messages.size(), 1);
+        QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error."));
+        QCOMPARE(ReadFile(path), QByteArray("the old file"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"old.txt"});
+        QVERIFY(window->seIn->Modified());
+        QVERIFY(window->actSave->isEnabled());
+        QVERIFY(window->actExport->isEnabled());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
+    }
+
+    void help() {
+        window->actHelp->trigger();
+        QCOMPARE(desktop->messages.size(), 1);
+        const Message& box = desktop->messages[0];
+        QCOMPARE(box.kind, MessageKind::Plain);
+        QCOMPARE(box.caption, QStringLiteral("Vorlix"));
+        const QStringList lines = box.text.split(u'\n');
+        QCOMPARE(lines.size(), 23);
+        QCOMPARE(lines[19], QStringLiteral("The maximum number of temperature points must be equal to or less than 81."));
+        QCOMPARE(lines[6], QString::fromLatin1("%\xB1" "2d;%.3f;%.3f<CR>"));
+        QCOMPARE(lines[3].mid(12, 6), QString::fromLatin1("[\xB0 C];"));
+        QCOMPARE(lines[11], QStringLiteral("  0;;14.5<CR>"));
+        QCOMPARE(lines[22], QStringLiteral("The cariage return character <CR> is a line terminator."));
+        QVERIFY(!box.text.endsWith(u'\n'));
+    }
+
+    void heightRule_data() {
+        QTest::addColumn<double>("ratio");  // 0: the ratio of the first valid paint
+        QTest::addColumn<int>("outer");
+        QTest::addColumn<int>("height");
+        QTest::newRow("start: 125 is below the minimum") << 4.0 << 500 << 200;
+        QTest::newRow("after the first paint, 1000") << 0.0 << 1000 << 400;
+        QTest::newRow("ratio 2, 801: 400.5 to even") << 2.0 << 801 << 400;
+        QTest::newRow("ratio 2, 803: 401.5 to even") << 2.0 << 803 << 402;
+        QTest::newRow("ratio 4, 1000") << 4.0 << 1000 << 250;
+    }
+    void heightRule() {
+        QFETCH(double, ratio);
+        QFETCH(int, outer);
+        QFETCH(int, height);
+        Show();
+        QCOMPARE(window->OuterHeight(), 500);
+        QTRY_COMPARE(window->pbDiagram->height(), 200);
+        window->pbDiagram->repaint();
+        QCOMPARE(window->view.HeightRatio, 2.5L);
+        if (ratio != 0) window->view.HeightRatio = ratio;
+        window->resize(window->width(), outer - (window->OuterHeight() - window->height()));
+        QTRY_COMPARE(window->OuterHeight(), outer);
+        QCOMPARE(window->pbDiagram->height(), height);
+    }
+
+    void errorPaintKeepsRatio() {
+        Show();
+        window->pbDiagram->repaint();
+        window->seIn->ReplaceText("x");
+        window->seInChange();
+        window->view.HeightRatio = 3.0L;
+        window->pbDiagram->repaint();
+        QCOMPARE(window->view.HeightRatio, 3.0L);
+    }
+
+    void statusLine_data() {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<int>("marked");     // the input line marked in the margin, 0: none
+        QTest::addColumn<QString>("starts");  // how the status line begins
+        QTest::addColumn<int>("more");       // the "(+N more)" count, -1: none
+        QTest::newRow("valid: nothing") << QByteArray("20;13.5;14\n30;13.4;13.9") << 0 << "" << -1;
+        QTest::newRow("line 3 not rising") << QByteArray("20;13.5;14\n30;13.4\n25;13.45") << 3
+                                           << "line 3: temperature not greater than the previous point" << -1;
+        QTest::newRow("reported as 1, failing at 3") << QByteArray("20;13.5;14\n\nabc") << 3 << "line 1: " << -1;
+        QTest::newRow("span too wide: no line to mark") << QByteArray("-40;14\n41;13") << 0 << "line 3: " << -1;
+        QTest::newRow("steep: two warnings") << QByteArray("20;13.5;14\n21;15;16") << 0 << "switch-on" << 1;
+    }
+    void statusLine() {
+        QFETCH(QByteArray, table);
+        QFETCH(int, marked);
+        QFETCH(QString, starts);
+        QFETCH(int, more);
+        window->seIn->ReplaceText(table.toStdString());
+        window->seInChange();
+        const QString text = window->lblStatus->text();
+        QVERIFY2(starts.isEmpty() ? text.isEmpty() : text.startsWith(starts), qPrintable(text));
+        if (more >= 0) {
+            QVERIFY2(text.endsWith(QStringLiteral(" (+%1 more)").arg(more)), qPrintable(text));
+            QCOMPARE(window->lblStatus->toolTip().split(u'\n').size(), more + 1);
+        }
+        for (int line = 1; line <= window->seIn->lines(); ++line)
+            QCOMPARE((window->seIn->markersAtLine(line - 1) & 1) != 0, line == marked);
+        if (more < 0 && !starts.isEmpty()) QVERIFY(Text(window->seOut).starts_with("[Error] in line: ("));
+    }
+
+    void statusLineDegreeSign() {
+        window->seIn->ReplaceText("20;13.5;14\n21;15;16");
+        window->seInChange();
+        QVERIFY2(window->lblStatus->text().contains(QString::fromLatin1("21 \xB0" "C")),
+                 qPrintable(window->lblStatus->text()));
+    }
+
+    void numbersIgnoreTheLocale() {
+        // The window's own start-up leaves the C library's numbers at '.'.
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", 13.25);
+        QCOMPARE(QByteArray(text), QByteArray("13.25"));
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray("."));
+        window->seIn->ReplaceText("20;13.6\n25;13.5\n30;13,6");
+        window->seInChange();
+        QCOMPARE(Text(window->seOut), std::string("[Error] in line: (3)"));
+        window->seIn->ReplaceText("20;13.6\n30;13.5");
+        window->seInChange();
+        QVERIFY(Text(window->seOut).find("13600U") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "test_window.moc"
