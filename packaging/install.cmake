@@ -1,5 +1,5 @@
 # Installation, desktop integration and the Debian package.
-# Included at the end of the top-level CMakeLists.txt, so every target exists by now.
+# Included by the top-level CMakeLists.txt after the programs' folders, so their targets exist.
 include(GNUInstallDirs)
 
 set(VORLIX_APP_ID org.vorlix.Vorlix)
@@ -114,6 +114,7 @@ if(TARGET vorlix_app)
     target_sources(vorlix-screenshot PRIVATE ${PROJECT_SOURCE_DIR}/data/icons/icons.qrc)
   endif()
   add_custom_target(screenshot
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_SOURCE_DIR}/docs
     COMMAND vorlix-screenshot ${PROJECT_SOURCE_DIR}/docs/vorlix.png
     COMMENT "Drawing docs/vorlix.png"
     VERBATIM)
