@@ -3,6 +3,7 @@
 #include <Qsci/qscilexercpp.h>
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 #include <string>
@@ -178,6 +181,10 @@ void Editor::SetUpLook() {
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Dragging the vertical bar tells which line will be at the top.
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int top) {
+        QToolTip::showText(QCursor::pos(), QStringLiteral("Top Line: %1").arg(top + 1), this);
+    });
 }
 
 void Editor::SetCaretLineColour(const QColor& colour) {
@@ -210,7 +217,6 @@ void Editor::SetBytes(std::string_view bytes) {
         SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
         if (SendScintilla(SCI_GETFIRSTVISIBLELINE) != 0) SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
         if (SendScintilla(SCI_GETXOFFSET) != 0) SendScintilla(SCI_SETXOFFSET, 0UL);
-        SendScintilla(SCI_SETSCROLLWIDTH, 1UL);  // the horizontal bar only for lines that need it
     }
     // Emptying the undo history would otherwise forget an unsaved edit.
     forcedModified_ = wasModified;
@@ -218,7 +224,11 @@ void Editor::SetBytes(std::string_view bytes) {
 }
 
 void Editor::Clear() {
-    if (SendScintilla(SCI_GETLENGTH) != 0) SetBytes({});
+    if (SendScintilla(SCI_GETLENGTH) == 0) return;
+    SetBytes({});
+    // The width only grows as lines are shown; start afresh so that the horizontal bar
+    // appears only for lines that need it.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
 }
 
 void Editor::AppendLine(std::string_view line) {

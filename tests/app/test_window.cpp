@@ -372,37 +372,83 @@ private slots:
         QCOMPARE(Text(window->seIn), SampleText());
     }
 
-    void disabledCommandKeys_data() {
+    // A command's keys are served before the editor sees them; a disabled command's first key
+    // is still the menus' and goes no further, its second key reaches the editor.
+    void commandKeysAndTheEditor_data() {
         QTest::addColumn<QKeyCombination>("key");
-        QTest::newRow("F2") << QKeyCombination(Qt::Key_F2);
-        QTest::newRow("Ctrl+S") << (Qt::CTRL | Qt::Key_S);
-        QTest::newRow("F5 after an error") << QKeyCombination(Qt::Key_F5);
-        QTest::newRow("Ctrl+E after an error") << (Qt::CTRL | Qt::Key_E);
-        QTest::newRow("F8 at the left end") << QKeyCombination(Qt::Key_F8);
+        QTest::addColumn<bool>("broken");  // a table in error: export disabled
+        QTest::addColumn<bool>("reachesEditor");
+        QTest::newRow("F2, save disabled") << QKeyCombination(Qt::Key_F2) << false << false;
+        QTest::newRow("Ctrl+S, save disabled") << (Qt::CTRL | Qt::Key_S) << false << true;
+        QTest::newRow("F5, export disabled") << QKeyCombination(Qt::Key_F5) << true << false;
+        QTest::newRow("Ctrl+E, export disabled") << (Qt::CTRL | Qt::Key_E) << true << true;
+        QTest::newRow("F8, marker at the left end") << QKeyCombination(Qt::Key_F8) << false << false;
+        QTest::newRow("F9, enabled") << QKeyCombination(Qt::Key_F9) << false << false;
+        QTest::newRow("Ctrl+Q, no command") << (Qt::CTRL | Qt::Key_Q) << false << true;
     }
-    void disabledCommandKeys() {
+    void commandKeysAndTheEditor() {
         QFETCH(QKeyCombination, key);
-        if (QByteArray(QTest::currentDataTag()).contains("error")) {
+        QFETCH(bool, broken);
+        QFETCH(bool, reachesEditor);
+        if (broken) {
             window->seIn->ReplaceText("20;13.5;14");
             window->seInChange();
         }
         Show();
         window->seIn->setFocus();
+        QSignalSpy keys(window->seIn, &Editor::KeyDown);
         QTest::keyClick(window->seIn, key.key(), key.keyboardModifiers());
+        int reached = 0;  // the modifier keys themselves reach it too
+        for (const QList<QVariant>& args : keys) reached += args.at(0).toInt() == key.key() ? 1 : 0;
+        QCOMPARE(reached, reachesEditor ? 1 : 0);
         QVERIFY(desktop->dialogs.isEmpty());
         QVERIFY(desktop->messages.isEmpty());
     }
 
+    void dialogs() {
+        struct Expected {
+            const FileDialog* dialog;
+            FileDialog::Kind kind;
+            const char* title;
+            QStringList filters;
+            const char* suffix;
+            const char* name;
+        };
+        const QStringList tables = {"Text files [*.txt] (*.txt)", "Csv files [*.csv] (*.csv)",
+                                    "All files [*.*] (*)"};
+        const Expected expected[] = {
+            {&window->dOpen, FileDialog::Kind::Open, "Open File..", tables, "txt", ""},
+            {&window->dSave, FileDialog::Kind::Save, "Save File As..", tables, "txt", ""},
+            {&window->dExport, FileDialog::Kind::Save, "Export C Header File..", {"C header files [*.h] (*.h)"}, "h",
+             "usertcdata"},
+        };
+        for (const Expected& e : expected) {
+            QCOMPARE(e.dialog->kind, e.kind);
+            QCOMPARE(e.dialog->title, QString::fromLatin1(e.title));
+            QCOMPARE(e.dialog->filters, e.filters);
+            QCOMPARE(e.dialog->defaultSuffix, QString::fromLatin1(e.suffix));
+            QCOMPARE(e.dialog->fileName, QString::fromLatin1(e.name));
+        }
+        // Each proposes the name last chosen in it; a cancel keeps it.
+        WriteFile(Path("a.txt"), "0;13;14\n5;13;14");
+        desktop->files << Path("a.txt") << QString();
+        window->actOpenExecute();
+        window->actOpenExecute();
+        QCOMPARE(desktop->dialogs[1].fileName, Path("a.txt"));
+        QCOMPARE(window->dOpen.fileName, Path("a.txt"));
+        QCOMPARE(window->dSave.fileName, QString());
+    }
+
     void exit_data() {
-        QTest::addColumn<int>("via");  // 0 Esc in seIn, 1 Esc in seOut, 2 actExit, 3 the close button
+        QTest::addColumn<int>("via");  // 0 Esc in seIn, 1 Esc in seOut, 2 actExit, 3 the close button, 4 Esc elsewhere
         QTest::addColumn<bool>("edit");
         QTest::addColumn<QList<Answer>>("answers");
         QTest::addColumn<QString>("file");  // the save dialog's answer: "" cancels, "ok", "bad" (cannot be created)
         QTest::addColumn<int>("asked");
         QTest::addColumn<bool>("ends");
         QTest::addColumn<bool>("saved");
-        const char* vias[] = {"Esc in seIn", "Esc in seOut", "actExit", "close"};
-        for (int via = 0; via < 4; ++via) {
+        const char* vias[] = {"Esc in seIn", "Esc in seOut", "actExit", "close", "Esc in the window"};
+        for (int via = 0; via < 5; ++via) {
             auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s, %s", vias[via], name) << via; };
             row("untouched") << false << QList<Answer>{} << "" << 0 << true << false;
             row("Cancel") << true << QList<Answer>{Answer::Cancel} << "" << 1 << false << false;
@@ -432,6 +478,7 @@ private slots:
         case 1: QTest::keyClick(window->seOut, Qt::Key_Escape); break;
         case 2: window->actExit->trigger(); break;
         case 3: window->close(); break;
+        case 4: QTest::keyClick(window.get(), Qt::Key_Escape); break;
         }
         QCOMPARE(desktop->questions.size(), asked);
         if (asked) QCOMPARE(desktop->questions[0], QStringLiteral("Warning|Save Changes to File?"));
@@ -731,10 +778,27 @@ private slots:
         QTRY_COMPARE(window->pbDiagram->height(), 200);
         window->pbDiagram->repaint();
         QCOMPARE(window->view.HeightRatio, 2.5L);
+        QCOMPARE(window->seIn->width(), 225);
+        QCOMPARE(window->Splitter2->handleWidth(), 3);
         if (ratio != 0) window->view.HeightRatio = ratio;
         window->resize(window->width(), outer - (window->OuterHeight() - window->height()));
         QTRY_COMPARE(window->OuterHeight(), outer);
         QCOMPARE(window->pbDiagram->height(), height);
+    }
+
+    void splitterDragLostWhileInError() {
+        Show();
+        QTRY_COMPARE(window->pbDiagram->height(), 200);
+        window->pbDiagram->repaint();  // ratio 2.5
+        window->seIn->ReplaceText("x");
+        window->seInChange();
+        const int total = window->Splitter2->height() - window->Splitter2->handleWidth();
+        window->Splitter2->setSizes({300, total - 300});
+        QTRY_COMPARE(window->pbDiagram->height(), 300);
+        window->pbDiagram->repaint();
+        window->resize(window->width(), window->height() + 500);
+        QTRY_COMPARE(window->OuterHeight(), 1000);
+        QCOMPARE(window->pbDiagram->height(), 400);
     }
 
     void errorPaintKeepsRatio() {

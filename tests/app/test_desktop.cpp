@@ -1,0 +1,172 @@
+// The real dialogs and boxes, answered from inside their own event loops.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "desktop.h"
+
+namespace {
+
+// Runs `act` on the modal box or dialog as soon as it is open.
+template <class Box>
+void WhenOpen(std::function<void(Box&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        act(*box);
+    });
+}
+
+QStringList ButtonTexts(const QMessageBox& box) {
+    QStringList texts;
+    for (QAbstractButton* button : box.buttons()) texts << button->text();
+    texts.sort();
+    return texts;
+}
+
+QAbstractButton* Button(const QMessageBox& box, const QString& text) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);  // the file dialog keeps its history there
+    }
+
+    void question_data() {
+        QTest::addColumn<int>("how");  // 0 Return, 1 Esc, 2 click No, 3 click Yes, 4 click Cancel
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Return takes the default, Yes") << 0 << int(Answer::Yes);
+        QTest::newRow("Esc is Cancel") << 1 << int(Answer::Cancel);
+        QTest::newRow("No") << 2 << int(Answer::No);
+        QTest::newRow("Yes") << 3 << int(Answer::Yes);
+        QTest::newRow("Cancel") << 4 << int(Answer::Cancel);
+    }
+    void question() {
+        QFETCH(int, how);
+        QFETCH(int, answer);
+        QtDesktop desktop;
+        QString title, text, defaultButton;
+        QStringList buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenOpen<QMessageBox>([&](QMessageBox& box) {
+            title = box.windowTitle();
+            text = box.text();
+            icon = box.icon();
+            buttons = ButtonTexts(box);
+            defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
+            switch (how) {
+            case 0: QTest::keyClick(&box, Qt::Key_Return); break;
+            case 1: QTest::keyClick(&box, Qt::Key_Escape); break;
+            case 2: Button(box, "&No")->click(); break;
+            case 3: Button(box, "&Yes")->click(); break;
+            case 4: Button(box, "Cancel")->click(); break;
+            }
+        });
+        QCOMPARE(int(desktop.Ask(nullptr, "Warning", "Save Changes to File?")), answer);
+        QCOMPARE(title, QStringLiteral("Warning"));
+        QCOMPARE(text, QStringLiteral("Save Changes to File?"));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(buttons, (QStringList{"&No", "&Yes", "Cancel"}));
+        QCOMPARE(defaultButton, QStringLiteral("&Yes"));
+    }
+
+    void messages_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("help: no icon") << int(MessageKind::Plain) << int(QMessageBox::NoIcon);
+        QTest::newRow("error: the error icon") << int(MessageKind::Error) << int(QMessageBox::Critical);
+    }
+    void messages() {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        QtDesktop desktop;
+        QMessageBox::Icon shown = QMessageBox::Question;
+        QStringList buttons;
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        WhenOpen<QMessageBox>([&](QMessageBox& box) {
+            shown = box.icon();
+            buttons = ButtonTexts(box);
+            text = box.text();
+            format = box.textFormat();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        desktop.Show(nullptr, MessageKind(kind), "Vorlix", "a <CR> b");
+        QCOMPARE(int(shown), icon);
+        QCOMPARE(buttons, QStringList{"OK"});
+        QCOMPARE(text, QStringLiteral("a <CR> b"));
+        QCOMPARE(format, Qt::PlainText);
+    }
+
+    void fileDialog_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("open, chosen") << int(FileDialog::Kind::Open) << true;
+        QTest::newRow("save, chosen") << int(FileDialog::Kind::Save) << true;
+        QTest::newRow("save, cancelled") << int(FileDialog::Kind::Save) << false;
+    }
+    void fileDialog() {
+        QFETCH(int, kind);
+        QFETCH(bool, accept);
+        QTemporaryDir dir;
+        const QString last = dir.filePath("last.csv");
+        const FileDialog asked{FileDialog::Kind(kind), "Title..", {"Text files [*.txt] (*.txt)", "Csv files [*.csv] (*.csv)"},
+                              "txt", last};
+        QtDesktop desktop;
+        QString title, filter, suffix, proposed;
+        QStringList filters;
+        bool saving = false, confirms = true, hidesPatterns = false;
+        WhenOpen<QFileDialog>([&](QFileDialog& box) {
+            title = box.windowTitle();
+            filters = box.nameFilters();
+            filter = box.selectedNameFilter();
+            suffix = box.defaultSuffix();
+            saving = box.acceptMode() == QFileDialog::AcceptSave;
+            confirms = !box.testOption(QFileDialog::DontConfirmOverwrite);
+            hidesPatterns = box.testOption(QFileDialog::HideNameFilterDetails);
+            proposed = box.selectedFiles().value(0);
+            if (!accept) {
+                box.reject();
+                return;
+            }
+            box.selectFile(dir.filePath("missing.txt"));  // need not exist, not even to open
+            QMetaObject::invokeMethod(&box, "accept");
+        });
+        const QString chosen = desktop.ChooseFile(nullptr, asked);
+        QCOMPARE(chosen, accept ? dir.filePath("missing.txt") : QString());
+        QCOMPARE(title, QStringLiteral("Title.."));
+        QCOMPARE(filters, asked.filters);
+        QCOMPARE(filter, QStringLiteral("Text files [*.txt]"));  // shown without its pattern
+        QCOMPARE(suffix, QStringLiteral("txt"));
+        QCOMPARE(saving, asked.kind == FileDialog::Kind::Save);
+        QVERIFY(!confirms);
+        QVERIFY(hidesPatterns);
+        QCOMPARE(proposed, last);
+    }
+
+    void clockReadsTheLocale() {
+        QtDesktop desktop;
+        const ClockTexts now = desktop.Now();
+        QVERIFY(!now.date.empty());
+        QVERIFY(!now.time.empty());
+        QCOMPARE(QString::fromLatin1(now.date), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "test_desktop.moc"
