@@ -18,6 +18,8 @@
 #include <climits>
 #include <cmath>
 
+#include "diagram.h"
+#include "qt_canvas.h"
 #include "sample.h"
 #include "text.h"
 
@@ -360,14 +362,25 @@ void TfrmMain::Invalidate() {
 
 // ---- the diagram (drawn by the diagram view)
 
-void TfrmMain::pbDiagramPaint(QPainter& /*painter*/, int /*width*/, int height) {
-    if (table.ErrorLine == 0) view.HeightRatio = static_cast<long double>(OuterHeight()) / height;
+void TfrmMain::pbDiagramPaint(QPainter& painter, int width, int height) {
+    vorlix::QtCanvas canvas(painter);
+    vorlix::PaintDiagram(canvas, table, view, width, height, OuterHeight());
 }
 
-void TfrmMain::pbDiagramMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, int /*x*/,
-                                  int /*y*/) {}
+void TfrmMain::pbDiagramMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, int x,
+                                  int /*y*/) {
+    vorlix::ClickMarker(view, table, x, pbDiagram->width());
+    actLeft->setEnabled(view.LeftEnabled);
+    actRight->setEnabled(view.RightEnabled);
+    Invalidate();
+}
 
-void TfrmMain::MoveMarker(std::uint8_t /*step*/) {}
+// Runs also while the table is in error, against the DataNo that the failed parse left.
+void TfrmMain::MoveMarker(std::uint8_t step) {
+    vorlix::MoveMarker(view, table, step);
+    actLeft->setEnabled(view.LeftEnabled);
+    actRight->setEnabled(view.RightEnabled);
+}
 
 void TfrmMain::actLeftExecute() {
     MoveMarker(255);

@@ -1,0 +1,55 @@
+// One whole paint of the sample diagram into an image, as the window repaints it.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <string_view>
+#include <vector>
+
+#include "diagram.h"
+#include "qt_canvas.h"
+#include "recompute.h"
+#include "sample.h"
+
+namespace {
+
+// Paints `lines` at the size of the benchmark's two arguments, the marker at 20 degrees above
+// the lowest temperature.
+void Paint(benchmark::State& state, const std::vector<std::string_view>& lines) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    vorlix::CorrectionTable table;
+    vorlix::Recompute(table, lines, "", "");
+    vorlix::ViewState view;
+    view.MarkerIndex = 20;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::black);  // the widget clears to its background before each paint
+        QPainter painter(&image);
+        vorlix::QtCanvas canvas(painter);
+        vorlix::PaintDiagram(canvas, table, view, width, height, 500);
+    }
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+void PaintSample(benchmark::State& state) {
+    Paint(state, {vorlix::kSampleTable.begin(), vorlix::kSampleTable.end()});
+}
+BENCHMARK(PaintSample)->Args({725, 200})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// A voltage typed without its point (1234 V): the horizontal grid grows with the span, here
+// to 2442 lines and 488 labels.
+void PaintWideSpan(benchmark::State& state) { Paint(state, {"-30;14.500;16.200", "50;1234"}); }
+BENCHMARK(PaintWideSpan)->Args({725, 200})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The drawing surface the diagram paints on. Kept this small on purpose: the diagram needs
+// nothing more, tests record it, and the window hands over one that paints with Qt.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vorlix {
+
+struct Colour {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+inline constexpr Colour kBlack{0, 0, 0};
+inline constexpr Colour kWhite{255, 255, 255};
+inline constexpr Colour kGray{128, 128, 128};
+inline constexpr Colour kDarkGray{26, 26, 26};
+inline constexpr Colour kRed{255, 0, 0};
+inline constexpr Colour kGreen{0, 128, 0};
+
+enum class PenStyle : std::uint8_t { Solid, Dotted };
+
+// Coordinates are pixels, x to the right and y downwards from the top-left corner.
+// Texts are single-byte (Latin-1): the degree sign is the byte 0xB0.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual void SetFontName(std::string_view name) = 0;
+    virtual void SetFontSize(int points) = 0;
+    virtual void SetFontColour(Colour colour) = 0;
+
+    virtual void SetPenWidth(int pixels) = 0;
+    virtual void SetPenColour(Colour colour) = 0;
+    virtual void SetPenStyle(PenStyle style) = 0;  // the gaps of a dotted line are black
+
+    virtual void MoveTo(int x, int y) = 0;
+    // Draws from the current position to (x, y) without painting (x, y) itself, then makes
+    // it the current position; a line to the current position paints nothing.
+    virtual void LineTo(int x, int y) = 0;
+    // The top-left corner of the text's cell lies at (x, y); the cell is filled black.
+    virtual void TextOut(int x, int y, std::string_view text) = 0;
+    virtual int TextWidth(std::string_view text) = 0;
+};
+
+}  // namespace vorlix

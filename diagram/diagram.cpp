@@ -1,0 +1,242 @@
+#include "diagram.h"
+
+#include <string>
+#include <string_view>
+
+#include "format.h"
+#include "text.h"
+
+namespace vorlix {
+namespace {
+
+constexpr int kLeft = 25;          // x of MinTemp
+constexpr int kTop = 40;           // y of MaxVoltage
+constexpr int kRightMargin = 60;   // x of MaxTemp is width - 60
+constexpr int kBottomMargin = 30;  // y of MinVoltage is height - 30
+
+constexpr std::string_view kFontName = "courier";
+constexpr int kFontSize = 12;
+
+// Offsets are added after rounding: rnd(k * ScaleX) + 25 differs from rnd(k * ScaleX + 25)
+// at exact halves.
+int ColumnX(const ViewState& view, long double k) { return Rnd(k * view.ScaleX) + kLeft; }
+
+int RowY(const CorrectionTable& table, const ViewState& view, long double millivolts) {
+    return Rnd((table.MaxVoltage - millivolts) * view.ScaleY) + kTop;
+}
+
+struct GridStep {
+    std::int64_t step;  // millivolts between horizontal lines
+    int decimals;       // of the labels, on every fifth line
+};
+
+GridStep GridStepFor(std::int32_t span) {
+    if (span >= 1 && span <= 1000) return {20, 2};
+    if (span >= 1001 && span <= 2000) return {50, 2};
+    if (span >= 2001 && span <= 5000) return {100, 1};
+    if (span >= 5001 && span <= 10000) return {200, 1};
+    return {500, 1};
+}
+
+// The first multiple of `step` at or above `value`, for either sign.
+std::int64_t FirstMultipleFrom(std::int64_t value, std::int64_t step) {
+    std::int64_t q = value / step;
+    if (q * step < value) ++q;
+    return q * step;
+}
+
+void DrawTemperatureAxis(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int height) {
+    for (std::int32_t k = 0; k <= table.DataNo; ++k) {
+        const std::int64_t t = std::int64_t{k} - table.IndexBias - 1;
+        const int x = ColumnX(view, k);
+        if (t % 5 == 0) canvas.TextOut(Rnd(k * view.ScaleX) + 28, height - 20, FormatInt(t));
+        canvas.MoveTo(x, kTop);
+        canvas.SetPenColour(kDarkGray);
+        canvas.LineTo(x, height - kBottomMargin);
+        canvas.SetPenColour(kGray);
+        if (t % 10 == 0) canvas.LineTo(x, height - 10);
+        if (t % 5 == 0) canvas.LineTo(x, height - 20);
+        canvas.LineTo(x, height - 25);
+    }
+}
+
+void DrawVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int width) {
+    const GridStep grid = GridStepFor(table.VoltageSpan);
+    // Only the multiples of the step are visited, so the cost follows the lines drawn.
+    for (std::int64_t v = FirstMultipleFrom(table.MinVoltage, grid.step); v <= table.MaxVoltage; v += grid.step) {
+        const int y = RowY(table, view, static_cast<long double>(v));
+        canvas.MoveTo(kLeft, y);
+        canvas.SetPenColour(kDarkGray);
+        canvas.LineTo(width - kRightMargin, y);
+        canvas.SetPenColour(kGray);
+        canvas.LineTo(width - 55, y);
+        if (v % (5 * grid.step) == 0) {
+            canvas.LineTo(width - 45, y);
+            canvas.TextOut(width - 42, y - 8, FormatFixed(static_cast<long double>(v) / 1000, grid.decimals));
+        }
+    }
+}
+
+void DrawPolyline(Canvas& canvas, const CorrectionTable& table, const ViewState& view,
+                  const std::int32_t (&values)[kMaxPoints]) {
+    canvas.MoveTo(kLeft, RowY(table, view, values[0]));
+    for (int i = 0; i < table.PointCount; ++i) {
+        if (values[i] > 0)
+            canvas.LineTo(ColumnX(view, std::int64_t{table.Temps[i]} - table.Temps[0]), RowY(table, view, values[i]));
+    }
+}
+
+// The horizontal offsets go onto the real column before rounding, the vertical ones onto
+// the rounded row.
+void DrawCross(Canvas& canvas, long double d, int y) {
+    canvas.MoveTo(Rnd(d + 2) + kLeft, y + 2);
+    canvas.LineTo(Rnd(d - 3) + kLeft, y - 3);
+    canvas.MoveTo(Rnd(d - 2) + kLeft, y + 2);
+    canvas.LineTo(Rnd(d + 3) + kLeft, y - 3);
+}
+
+void DrawCrosses(Canvas& canvas, const CorrectionTable& table, const ViewState& view) {
+    for (int i = 1; i <= table.PointCount - 2; ++i) {
+        const long double d = (std::int64_t{table.Temps[i]} - table.Temps[0]) * view.ScaleX;
+        if (table.VOn[i] > 0) DrawCross(canvas, d, RowY(table, view, table.VOn[i]));
+        if (table.VOff[i] > 0) DrawCross(canvas, d, RowY(table, view, table.VOff[i]));
+    }
+}
+
+}  // namespace
+
+void PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height,
+                  int formHeight) {
+    canvas.SetFontName(kFontName);
+    canvas.SetFontSize(kFontSize);
+    canvas.SetFontColour(kWhite);
+    if (table.ErrorLine != 0) {
+        canvas.TextOut(25, 20, "Diagram No Avaiable..");
+        return;
+    }
+    // A valid table guarantees 1 <= DataNo <= 80 and VoltageSpan != 0.
+    view.ScaleX = static_cast<long double>(width - 85) / table.DataNo;
+    view.ScaleY = static_cast<long double>(height - 70) / table.VoltageSpan;
+
+    canvas.SetPenWidth(1);
+    canvas.SetPenColour(kDarkGray);
+    canvas.SetPenStyle(PenStyle::Solid);
+    DrawTemperatureAxis(canvas, table, view, height);
+
+    canvas.MoveTo(kLeft, kTop);
+    canvas.SetPenColour(kDarkGray);
+    canvas.LineTo(width - kRightMargin, kTop);
+
+    DrawVoltageAxis(canvas, table, view, width);
+
+    if (view.MarkerIndex > table.DataNo) view.MarkerIndex = static_cast<std::uint8_t>(table.DataNo);
+    view.MarkerX = ColumnX(view, view.MarkerIndex);
+
+    canvas.SetPenColour(kGray);
+    canvas.SetPenStyle(PenStyle::Dotted);
+    const int m = view.MarkerIndex;
+    const std::int32_t on = m > 0 ? table.VOnTable[m - 1] : table.VBaseOn;
+    const std::int32_t off = m > 0 ? table.VOffTable[m - 1] : table.VBaseOff;
+    const int yOn = RowY(table, view, static_cast<long double>(on) / table.VoltFactor);
+    const int yOff = RowY(table, view, static_cast<long double>(off) / table.VoltFactor);
+    const int xEnd = ColumnX(view, table.DataNo);
+    canvas.MoveTo(view.MarkerX, yOn);
+    canvas.LineTo(xEnd, yOn);
+    canvas.MoveTo(view.MarkerX, yOff);
+    canvas.LineTo(xEnd, yOff);
+
+    canvas.SetPenStyle(PenStyle::Solid);
+    canvas.SetPenColour(kGreen);
+    DrawPolyline(canvas, table, view, table.VOn);
+    canvas.SetPenColour(kRed);
+    DrawPolyline(canvas, table, view, table.VOff);
+
+    canvas.SetPenColour(kWhite);
+    DrawCrosses(canvas, table, view);
+
+    view.HeightRatio = static_cast<long double>(formHeight) / height;
+    DrawMarker(canvas, table, view, height);
+}
+
+void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int height) {
+    const int m = view.MarkerIndex;
+    const int xm = ColumnX(view, m);
+    canvas.SetPenColour(kWhite);
+    canvas.MoveTo(xm - 5, kTop);
+    canvas.LineTo(xm + 5, kTop);
+    canvas.MoveTo(xm, kTop);
+    canvas.LineTo(xm, height - 31);
+    canvas.MoveTo(xm - 5, height - 31);
+    canvas.LineTo(xm + 5, height - 31);
+
+    std::string temperature = "Temp:";
+    AppendInt(temperature, std::int64_t{m} - table.IndexBias - 1, 3);
+    temperature += "\xB0" "C ";
+    int x = 25 + canvas.TextWidth(temperature);
+    canvas.TextOut(25, 3, temperature);
+
+    std::string battery = "Cell*";
+    AppendInt(battery, 6 / table.VoltFactor);
+    battery += '=';
+    AppendInt(battery, 12 / table.VoltFactor);
+    battery += 'V';
+    canvas.TextOut(25, 20, battery);
+
+    canvas.SetFontColour(kRed);
+    canvas.TextOut(x, 3, "vOff: ");
+    canvas.SetFontColour(kGreen);
+    canvas.TextOut(x, 20, "vOn:  ");
+    x += canvas.TextWidth("vOn:  ");
+
+    const std::int32_t offVoltage = m > 0 ? table.VOffTable[m - 1] : table.VBaseOff;
+    const std::int32_t offDifference = m > 0 ? table.DvOff[m - 1] : 0;
+    const std::int32_t onVoltage = m > 0 ? table.VOnTable[m - 1] : table.VBaseOn;
+    const std::int32_t onDifference = m > 0 ? table.DvOn[m - 1] : 0;
+    for (const std::uint8_t factor : ReadoutFactors) {
+        DrawReadout(canvas, x, 3, offVoltage, offDifference, factor, kRed, table.VoltFactor);
+        // Both rows of a battery start at the same x; the lower row's text sets the advance.
+        x += DrawReadout(canvas, x, 20, onVoltage, onDifference, factor, kGreen, table.VoltFactor);
+    }
+}
+
+std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t voltage,
+                         std::int32_t difference, std::int32_t factor, Colour colour, std::int32_t voltFactor) {
+    std::string text = FormatFixed(static_cast<long double>(voltage) / (factor * 1000), 3, 1);
+    text += "V ";
+    text += FormatFixed(static_cast<long double>(difference) / factor, 1, 5);
+    text += "mV/\xB0" "C  ";
+    canvas.SetFontColour(factor == voltFactor ? colour : kGray);
+    canvas.TextOut(x, y, std::string_view(text).substr(0, text.size() - 2));
+    return canvas.TextWidth(text);
+}
+
+void MoveMarker(ViewState& view, const CorrectionTable& table, std::uint8_t step) {
+    view.MarkerIndex = static_cast<std::uint8_t>(view.MarkerIndex + step);
+    if (view.MarkerIndex == 255) view.MarkerIndex = 0;  // a step left from 0 stays at 0
+    if (view.MarkerIndex > table.DataNo) view.MarkerIndex = static_cast<std::uint8_t>(table.DataNo);
+    view.LeftEnabled = view.MarkerIndex != 0;
+    view.RightEnabled = view.MarkerIndex != table.DataNo;
+}
+
+void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width) {
+    // While the table is in error, ScaleX and DataNo may belong to different tables and
+    // neither stop at the plot's ends need come; a step that no longer moves the marker
+    // the wanted way ends the stepping as well.
+    if (x > view.MarkerX) {
+        while (x >= view.MarkerX) {
+            const std::uint8_t before = view.MarkerIndex;
+            MoveMarker(view, table, 1);
+            view.MarkerX = ColumnX(view, view.MarkerIndex);
+            if (view.MarkerX >= width - kRightMargin || view.MarkerIndex <= before) break;
+        }
+    } else {
+        while (x <= view.MarkerX) {
+            const std::uint8_t before = view.MarkerIndex;
+            MoveMarker(view, table, 255);
+            view.MarkerX = ColumnX(view, view.MarkerIndex);
+            if (view.MarkerX <= kLeft || view.MarkerIndex >= before) break;
+        }
+    }
+}
+
+}  // namespace vorlix

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagram.h"
+#include "qt_canvas.h"
+#include "recompute.h"
+#include "sample.h"
+
+namespace vorlix {
+namespace {
+
+constexpr QRgb kBackground = qRgb(0, 0, 255);  // anything but black, to see what the canvas fills
+
+QImage Image(int width, int height, QRgb fill = kBackground) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(fill);
+    return image;
+}
+
+TEST(QtCanvas, LineLeavesOutItsEndPoint) {
+    struct Case {
+        const char* name;
+        QPoint from, to, beforeEnd;
+    };
+    const std::vector<Case> cases = {
+        {"right", {5, 5}, {15, 5}, {14, 5}},   {"left", {15, 5}, {5, 5}, {6, 5}},
+        {"down", {5, 5}, {5, 15}, {5, 14}},    {"up", {5, 15}, {5, 5}, {5, 6}},
+        {"down right", {5, 5}, {15, 15}, {14, 14}}, {"up left", {15, 15}, {5, 5}, {6, 6}},
+        {"down left", {15, 5}, {5, 15}, {6, 14}},   {"up right", {5, 15}, {15, 5}, {14, 6}},
+        {"cross stroke", {12, 9}, {7, 4}, {8, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = Image(20, 20);
+        {
+            QPainter painter(&image);
+            QtCanvas canvas(painter);
+            canvas.SetPenWidth(1);
+            canvas.SetPenColour(kWhite);
+            canvas.MoveTo(c.from.x(), c.from.y());
+            canvas.LineTo(c.to.x(), c.to.y());
+        }
+        EXPECT_EQ(image.pixel(c.from), qRgb(255, 255, 255));
+        EXPECT_EQ(image.pixel(c.beforeEnd), qRgb(255, 255, 255));
+        EXPECT_EQ(image.pixel(c.to), kBackground);
+        int painted = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) painted += image.pixel(x, y) != kBackground;
+        EXPECT_EQ(painted, std::max(std::abs(c.to.x() - c.from.x()), std::abs(c.to.y() - c.from.y())));
+    }
+}
+
+TEST(QtCanvas, LineToTheCurrentPositionPaintsNothing) {
+    QImage image = Image(10, 10);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.SetPenWidth(1);
+        canvas.SetPenColour(kWhite);
+        canvas.MoveTo(4, 4);
+        canvas.LineTo(4, 4);
+    }
+    EXPECT_EQ(image, Image(10, 10));
+}
+
+TEST(QtCanvas, DottedLineHasBlackGaps) {
+    QImage image = Image(30, 3);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.SetPenWidth(1);
+        canvas.SetPenColour(kGray);
+        canvas.SetPenStyle(PenStyle::Dotted);
+        canvas.MoveTo(2, 1);
+        canvas.LineTo(25, 1);
+    }
+    int dots = 0, gaps = 0;
+    for (int x = 2; x < 25; ++x) {
+        const QRgb p = image.pixel(x, 1);
+        dots += p == qRgb(128, 128, 128);
+        gaps += p == qRgb(0, 0, 0);
+    }
+    EXPECT_EQ(image.pixel(2, 1), qRgb(128, 128, 128)) << "the pattern starts with a dot";
+    EXPECT_GT(dots, 0);
+    EXPECT_GT(gaps, 0);
+    EXPECT_EQ(dots + gaps, 23);
+    EXPECT_EQ(image.pixel(25, 1), kBackground);
+    EXPECT_EQ(image.pixel(1, 1), kBackground);
+}
+
+TEST(QtCanvas, TextCellIsBlackBehindTheText) {
+    QImage image = Image(200, 40);
+    int width = 0;
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.SetFontName("courier");
+        canvas.SetFontSize(12);
+        canvas.SetFontColour(kWhite);
+        width = canvas.TextWidth("vOn:  ");
+        canvas.TextOut(10, 5, "vOn:  ");
+        // A fixed-pitch face: the 19 characters of a readout take 19 advances.
+        EXPECT_EQ(canvas.TextWidth("2.417V   0.0mV/\xB0" "C  "), 182);
+    }
+    ASSERT_GT(width, 0);
+    int black = 0, lit = 0, other = 0;
+    int top = 40, bottom = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 10; x < 10 + width; ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (p == kBackground) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            if (p == qRgb(0, 0, 0)) ++black;
+            else if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) ++lit;
+            else ++other;
+        }
+    EXPECT_EQ(top, 5) << "the cell's top edge lies at y";
+    EXPECT_GT(bottom, 15);
+    EXPECT_GT(lit, 0) << "the text itself";
+    EXPECT_GT(black, lit) << "the rest of the cell";
+    EXPECT_EQ(other, 0) << "nothing of the background shows through the cell";
+    EXPECT_EQ(image.pixel(9, 10), kBackground);
+    EXPECT_EQ(image.pixel(10 + width, 10), kBackground);
+}
+
+TEST(QtCanvas, SampleDiagramPicture) {
+    CorrectionTable table;
+    const std::vector<std::string_view> lines(kSampleTable.begin(), kSampleTable.end());
+    ASSERT_EQ(Recompute(table, lines, "", "").errorLine, 0u);
+    ViewState view;
+    view.MarkerIndex = 20;
+    QImage image = Image(725, 200, qRgb(0, 0, 0));
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        PaintDiagram(canvas, table, view, 725, 200, 500);
+    }
+    image.save(PICTURE_DIR "/sample_diagram.png");
+
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_EQ(image.pixel(185, 100), white) << "the marker's stem at column 20";
+    EXPECT_EQ(image.pixel(185, 168), white);
+    EXPECT_EQ(image.pixel(180, 169), white) << "the bottom bar";
+    EXPECT_EQ(image.pixel(190, 169), qRgb(0, 0, 0)) << "the bar leaves out its end point";
+    EXPECT_EQ(image.pixel(427, 159), white) << "the cross at 20 degrees";
+    EXPECT_EQ(image.pixel(423, 159), white);
+    EXPECT_EQ(image.pixel(428, 157), qRgb(0, 128, 0)) << "the switch-on curve leaving 20 degrees";
+    EXPECT_EQ(image.pixel(25, 44), qRgb(255, 0, 0)) << "the switch-off curve's start";
+    EXPECT_EQ(image.pixel(664, 166), qRgb(0, 128, 0));
+    EXPECT_EQ(image.pixel(665, 166), qRgb(128, 128, 128)) << "the curve leaves out its last point";
+    EXPECT_EQ(image.pixel(305, 100), qRgb(26, 26, 26)) << "the grid column of 5 degrees";
+}
+
+}  // namespace
+}  // namespace vorlix
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,87 @@
+// The diagram inside the window: its paint, the marker keys and a click.
+#include <QAction>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <memory>
+
+#include "diagram.h"
+#include "format.h"
+#include "main_window.h"
+#include "qt_canvas.h"
+
+namespace {
+
+class QuietDesktop final : public Desktop {
+public:
+    QString ChooseFile(QWidget*, const FileDialog&) override { return {}; }
+    Answer Ask(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
+    void Show(QWidget*, MessageKind, const QString&, const QString&) override {}
+    ClockTexts Now() override { return {"22.12.26", "01:02:03"}; }
+    void Terminate() override {}
+};
+
+}  // namespace
+
+class DiagramWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QuietDesktop> desktop;
+    std::unique_ptr<TfrmMain> window;
+
+    // The diagram as the window's table and a marker at `marker` paint it on their own.
+    QImage Expected(std::uint8_t marker) const {
+        vorlix::ViewState view = window->view;
+        view.MarkerIndex = marker;
+        QImage image(window->pbDiagram->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        vorlix::QtCanvas canvas(painter);
+        vorlix::PaintDiagram(canvas, window->table, view, image.width(), image.height(), window->OuterHeight());
+        return image;
+    }
+    QImage Shown() const { return window->pbDiagram->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+private slots:
+    void init() {
+        desktop = std::make_unique<QuietDesktop>();
+        window = std::make_unique<TfrmMain>(*desktop);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        desktop.reset();
+    }
+
+    void f9MovesTheReadoutsToTheNextDegree() {
+        QCOMPARE(Shown(), Expected(0));
+        window->seIn->setFocus();
+        QTest::keyClick(window->seIn, Qt::Key_F9);
+        QCOMPARE(window->view.MarkerIndex, std::uint8_t{1});
+        QVERIFY(window->actLeft->isEnabled());
+        QVERIFY(window->actRight->isEnabled());
+        const QImage shown = Shown();
+        QCOMPARE(shown, Expected(1));  // the marker and readouts of -29 degrees
+        QVERIFY(shown != Expected(0));
+        QCOMPARE(window->view.MarkerX, vorlix::Rnd(window->view.ScaleX) + 25);
+    }
+
+    void clickStepsTheMarkerBeyondIt() {
+        Shown();
+        QTest::mouseClick(window->pbDiagram, Qt::LeftButton, {}, QPoint(104, 100));
+        const vorlix::ViewState& view = window->view;
+        QVERIFY(view.MarkerX > 104);
+        QVERIFY(vorlix::Rnd((view.MarkerIndex - 1) * view.ScaleX) + 25 <= 104);
+        QVERIFY(window->actLeft->isEnabled());
+        QCOMPARE(Shown(), Expected(view.MarkerIndex));
+
+        QTest::mouseClick(window->pbDiagram, Qt::LeftButton, {}, QPoint(5, 100));
+        QCOMPARE(window->view.MarkerIndex, std::uint8_t{0});
+        QVERIFY(!window->actLeft->isEnabled());
+    }
+};
+
+QTEST_MAIN(DiagramWindowTest)
+#include "window_test.moc"
