@@ -145,9 +145,12 @@ QAction* TfrmMain::Command(const char* name, const QString& caption, const char*
     return command;
 }
 
+// The diagram's width at start; its columns then lie 8 pixels apart for an 80-degree table.
+constexpr int kStartClientWidth = 725;
+
 void TfrmMain::CreateLayout() {
     setMinimumSize(725, 500);
-    resize(733, 500);
+    resize(kStartClientWidth, 500);
     move(291, 214);
     setFont(SansSerif());
     const QIcon icon(QStringLiteral(":/icons/vorlix.png"));
@@ -206,7 +209,7 @@ void TfrmMain::CreateLayout() {
     Splitter1->addWidget(seOut);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({225, 733 - 225 - 3});
+    Splitter1->setSizes({225, kStartClientWidth - 225 - 3});
     Splitter1->handle(1)->setCursor(Qt::SizeHorCursor);
     setTabOrder(seIn, seOut);
     seIn->setFocus();
@@ -549,8 +552,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     FormClose(event);
 }
 
-// The start size and the minimum are outer sizes, frame included; the frame is known once
-// the window is on the screen.
+// The start height and the minimum are outer sizes, frame included; the frame is known once
+// the window is on the screen. The start width is the diagram's 725 pixels: the outer 733 of
+// a frame 4 pixels wide, whatever frame this desktop draws.
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (framed_) return;
@@ -558,7 +562,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame == QSize(0, 0)) return;
     setMinimumSize(QSize(725, 500) - frame);
-    resize(QSize(733, 500) - frame);
+    resize(kStartClientWidth, 500 - frame.height());
 }
 
 // A disabled command's first key is still the menus' and goes no further; its second key

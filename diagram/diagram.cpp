@@ -1,6 +1,8 @@
 #include "diagram.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "format.h"
@@ -60,22 +62,60 @@ void DrawTemperatureAxis(Canvas& canvas, const CorrectionTable& table, const Vie
     }
 }
 
+}  // namespace
+
 void DrawVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int width) {
     const GridStep grid = GridStepFor(table.VoltageSpan);
-    // Only the multiples of the step are visited, so the cost follows the lines drawn.
-    for (std::int64_t v = FirstMultipleFrom(table.MinVoltage, grid.step); v <= table.MaxVoltage; v += grid.step) {
-        const int y = RowY(table, view, static_cast<long double>(v));
+    const std::int64_t labelStep = 5 * grid.step;
+    // A huge span puts millions of lines on a few hundred rows (a voltage typed without its
+    // point): seconds of frozen window per paint. Lines that fall on one row paint the same
+    // pixels, and a label is wholly covered by a later label of its row that is at least as
+    // long (the face is fixed-pitch), so each row is drawn once, with the labels that can still
+    // be seen: the same picture, at a cost that follows the rows. The row falls steadily with
+    // the voltage, so the lines of one row are found by bisection.
+    const std::int64_t first = FirstMultipleFrom(table.MinVoltage, grid.step);
+    if (first > table.MaxVoltage) return;
+    const std::int64_t lines = (table.MaxVoltage - first) / grid.step + 1;
+    auto voltage = [&](std::int64_t line) { return first + line * grid.step; };
+    auto row = [&](std::int64_t line) { return RowY(table, view, static_cast<long double>(voltage(line))); };
+    for (std::int64_t line = 0; line < lines;) {
+        const int y = row(line);
+        std::int64_t low = line, high = lines - 1;  // the row's last line lies in [low, high]
+        while (low < high) {
+            const std::int64_t middle = low + (high - low + 1) / 2;
+            if (row(middle) == y) low = middle;
+            else high = middle - 1;
+        }
+        const std::int64_t from = voltage(line), to = voltage(low);
+        line = low + 1;
+
+        const std::int64_t firstLabel = FirstMultipleFrom(from, labelStep);
+        const std::int64_t lastLabel = to - ((to % labelStep) + labelStep) % labelStep;
         canvas.MoveTo(kLeft, y);
         canvas.SetPenColour(kDarkGray);
         canvas.LineTo(width - kRightMargin, y);
         canvas.SetPenColour(kGray);
         canvas.LineTo(width - 55, y);
-        if (v % (5 * grid.step) == 0) {
-            canvas.LineTo(width - 45, y);
-            canvas.TextOut(width - 42, y - 8, FormatFixed(static_cast<long double>(v) / 1000, grid.decimals));
+        if (firstLabel > lastLabel) continue;
+        canvas.LineTo(width - 45, y);
+        // Texts of labels from 0 upwards only grow, so of those only the row's last one shows;
+        // a negative one shows when it is longer than every label after it.
+        std::vector<std::string> labels;
+        for (std::int64_t v = firstLabel; v <= lastLabel && v < 0; v += labelStep)
+            labels.push_back(FormatFixed(static_cast<long double>(v) / 1000, grid.decimals));
+        if (lastLabel >= 0) labels.push_back(FormatFixed(static_cast<long double>(lastLabel) / 1000, grid.decimals));
+        std::vector<bool> seen(labels.size());
+        std::size_t longestLater = 0;
+        for (std::size_t i = labels.size(); i-- > 0;) {
+            seen[i] = labels[i].size() > longestLater;
+            longestLater = std::max(longestLater, labels[i].size());
         }
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            if (seen[i]) canvas.TextOut(width - 42, y - 8, labels[i]);
     }
 }
+
+namespace {
 
 void DrawPolyline(Canvas& canvas, const CorrectionTable& table, const ViewState& view,
                   const std::int32_t (&values)[kMaxPoints]) {

@@ -19,6 +19,10 @@ inline constexpr std::uint8_t ReadoutFactors[3] = {6, 2, 1};
 void PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height,
                   int formHeight);
 
+// The horizontal grid with its ticks and voltage labels, every multiple of the grid step
+// from MinVoltage to MaxVoltage.
+void DrawVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int width);
+
 // The marker, the legend and the readouts; the last step of a paint of a valid table, with
 // MarkerIndex already clamped and the canvas as the paint leaves it.
 void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int height);

@@ -44,6 +44,10 @@ BENCHMARK(PaintSample)->Args({725, 200})->Args({1920, 1080})->Unit(benchmark::kM
 void PaintWideSpan(benchmark::State& state) { Paint(state, {"-30;14.500;16.200", "50;1234"}); }
 BENCHMARK(PaintWideSpan)->Args({725, 200})->Unit(benchmark::kMillisecond);
 
+// 999,999 V: about two million grid lines, drawn once per pixel row.
+void PaintHugeSpan(benchmark::State& state) { Paint(state, {"20;13", "30;999999"}); }
+BENCHMARK(PaintHugeSpan)->Args({725, 200})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

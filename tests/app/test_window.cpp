@@ -776,8 +776,10 @@ private slots:
         Show();
         QCOMPARE(window->OuterHeight(), 500);
         QTRY_COMPARE(window->pbDiagram->height(), 200);
+        QCOMPARE(window->pbDiagram->width(), 725);
         window->pbDiagram->repaint();
         QCOMPARE(window->view.HeightRatio, 2.5L);
+        QCOMPARE(window->view.ScaleX, 8.0L);
         QCOMPARE(window->seIn->width(), 225);
         QCOMPARE(window->Splitter2->handleWidth(), 3);
         if (ratio != 0) window->view.HeightRatio = ratio;

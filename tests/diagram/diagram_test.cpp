@@ -438,5 +438,22 @@ TEST(ClickMarker, EndsWhileTheTableIsInError) {
     }
 }
 
+TEST(Diagram, HugeVoltageSpanDrawsEachRowOnce) {
+    // 999,999 V typed as a voltage: about two million grid lines on 130 rows.
+    CorrectionTable table;
+    const std::vector<std::string_view> lines = {"20;13", "30;999999"};
+    ASSERT_EQ(Recompute(table, lines, "", "").errorLine, 0u);
+    ViewState view;
+    test::RecordingCanvas canvas;
+    PaintDiagram(canvas, table, view, 725, 200, 500);
+    std::size_t texts = 0, moves = 0;
+    for (const auto& op : canvas.ops) {
+        texts += op.kind == test::Op::Text;
+        moves += op.kind == test::Op::Move;
+    }
+    EXPECT_LE(moves, 2u * 131 + 81 + 20);
+    EXPECT_LE(texts, 2u * 131 + 17 + 20);
+}
+
 }  // namespace
 }  // namespace vorlix

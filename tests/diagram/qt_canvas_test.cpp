@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "diagram.h"
+#include "format.h"
 #include "qt_canvas.h"
 #include "recompute.h"
 #include "sample.h"
@@ -157,6 +158,47 @@ TEST(QtCanvas, SampleDiagramPicture) {
     EXPECT_EQ(image.pixel(664, 166), qRgb(0, 128, 0));
     EXPECT_EQ(image.pixel(665, 166), qRgb(128, 128, 128)) << "the curve leaves out its last point";
     EXPECT_EQ(image.pixel(305, 100), qRgb(26, 26, 26)) << "the grid column of 5 degrees";
+}
+
+// The horizontal grid as literally stated: every line and every fifth label, one by one.
+void LiteralVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int width) {
+    const std::int64_t step = 500;  // the tables below have spans beyond 10 V
+    for (std::int64_t v = (table.MinVoltage + step - 1) / step * step; v <= table.MaxVoltage; v += step) {
+        const int y = Rnd((table.MaxVoltage - static_cast<long double>(v)) * view.ScaleY) + 40;
+        canvas.MoveTo(25, y);
+        canvas.SetPenColour(kDarkGray);
+        canvas.LineTo(width - 60, y);
+        canvas.SetPenColour(kGray);
+        canvas.LineTo(width - 55, y);
+        if (v % (5 * step) == 0) {
+            canvas.LineTo(width - 45, y);
+            canvas.TextOut(width - 42, y - 8, FormatFixed(static_cast<long double>(v) / 1000, 1));
+        }
+    }
+}
+
+TEST(QtCanvas, CrowdedVoltageGridGivesTheLiteralPicture) {
+    // Several lines and labels per pixel row, and labels that grow a digit within a row.
+    for (const char* second : {"30;999", "30;99.5", "30;1000", "30;200"}) {
+        CorrectionTable table;
+        const std::vector<std::string_view> lines = {"20;13", second};
+        ASSERT_EQ(Recompute(table, lines, "", "").errorLine, 0u) << second;
+        ViewState view;
+        view.ScaleY = static_cast<long double>(200 - 70) / table.VoltageSpan;
+        QImage literal = Image(725, 200), drawn = Image(725, 200);
+        for (auto [image, literalWay] : {std::pair{&literal, true}, std::pair{&drawn, false}}) {
+            QPainter painter(image);
+            QtCanvas canvas(painter);
+            canvas.SetFontName("courier");
+            canvas.SetFontSize(12);
+            canvas.SetFontColour(kWhite);
+            canvas.SetPenWidth(1);
+            canvas.SetPenStyle(PenStyle::Solid);
+            if (literalWay) LiteralVoltageAxis(canvas, table, view, 725);
+            else DrawVoltageAxis(canvas, table, view, 725);
+        }
+        EXPECT_TRUE(literal == drawn) << second;
+    }
 }
 
 }  // namespace
