@@ -34,5 +34,5 @@ convert hicolor/16x16/vorlix.png hicolor/24x24/vorlix.png hicolor/32x32/vorlix.p
 
 # Drop the time stamps and names ImageMagick writes, so re-running changes nothing.
 for png in actions/*.png hicolor/*/vorlix.png vorlix.png; do
-  convert "$png" -strip "PNG32:$png"
+  convert "$png" -strip -define png:exclude-chunk=all "PNG32:$png"
 done

@@ -1,0 +1,121 @@
+# Installation, desktop integration and the Debian package.
+# Included by the top-level CMakeLists.txt after the programs' folders, so their targets exist.
+include(GNUInstallDirs)
+
+set(VORLIX_APP_ID org.vorlix.Vorlix)
+# The day the release named by the project version was made; move it with the version.
+set(VORLIX_RELEASE_DATE 2026-12-22)
+set(VORLIX_EXAMPLES_DIR ${CMAKE_INSTALL_DATADIR}/vorlix/examples)
+set(_pkg ${CMAKE_CURRENT_LIST_DIR})
+set(_icons ${PROJECT_SOURCE_DIR}/data/icons)
+
+install(TARGETS vorlix-header RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(TARGET vorlix)
+  # A window program everywhere: no console on Windows, an application bundle on macOS.
+  set_target_properties(vorlix PROPERTIES
+    WIN32_EXECUTABLE ON
+    MACOSX_BUNDLE ON
+    MACOSX_BUNDLE_BUNDLE_NAME Vorlix
+    MACOSX_BUNDLE_GUI_IDENTIFIER ${VORLIX_APP_ID}
+    MACOSX_BUNDLE_BUNDLE_VERSION ${PROJECT_VERSION}
+    MACOSX_BUNDLE_SHORT_VERSION_STRING ${PROJECT_VERSION})
+  if(WIN32)
+    # The icon Explorer and the task bar show, and the version the file's properties show.
+    configure_file(${_pkg}/windows/vorlix.rc.in ${CMAKE_CURRENT_BINARY_DIR}/vorlix.rc @ONLY)
+    target_sources(vorlix PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/vorlix.rc)
+  endif()
+  install(TARGETS vorlix
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    BUNDLE DESTINATION .)
+endif()
+
+if(UNIX AND NOT APPLE)
+  configure_file(${_pkg}/${VORLIX_APP_ID}.metainfo.xml.in
+    ${CMAKE_CURRENT_BINARY_DIR}/${VORLIX_APP_ID}.metainfo.xml @ONLY)
+  if(TARGET vorlix)
+    install(FILES ${_pkg}/${VORLIX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${VORLIX_APP_ID}.metainfo.xml
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    foreach(size 16 22 24 32 48 64 128 256)
+      install(FILES ${_icons}/hicolor/${size}x${size}/vorlix.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+        RENAME ${VORLIX_APP_ID}.png)
+    endforeach()
+    install(FILES ${_icons}/vorlix.svg
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+      RENAME ${VORLIX_APP_ID}.svg)
+  endif()
+
+  # Manual pages, gzipped as Debian keeps them (-n: no name or time stamp inside).
+  set(_pages vorlix-header)
+  if(TARGET vorlix)
+    list(APPEND _pages vorlix)
+  endif()
+  if(EXISTS ${PROJECT_SOURCE_DIR}/examples)
+    set(VORLIX_MAN_EXAMPLES ".PP\nExample tables are in\n.I /usr/share/vorlix/examples\nwhen Vorlix came as a Debian package, else in\n.I share/vorlix/examples\nunder the prefix it was installed to.\n")
+  else()
+    set(VORLIX_MAN_EXAMPLES "")
+  endif()
+  find_program(GZIP_EXECUTABLE gzip REQUIRED)
+  set(_gzipped)
+  foreach(page ${_pages})
+    configure_file(${_pkg}/${page}.1.in ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1 @ONLY)
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz
+      COMMAND ${GZIP_EXECUTABLE} -9 -n -f -k ${page}.1
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/man
+      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1
+      VERBATIM)
+    list(APPEND _gzipped ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz)
+  endforeach()
+  add_custom_target(manpages ALL DEPENDS ${_gzipped})
+  install(FILES ${_gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+if(EXISTS ${PROJECT_SOURCE_DIR}/examples)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VORLIX_EXAMPLES_DIR}
+    FILES_MATCHING PATTERN "*.txt" PATTERN "*.csv")
+endif()
+
+# cpack -G DEB (or: cmake --build build --target package)
+set(CPACK_PACKAGE_NAME vorlix)
+set(CPACK_PACKAGE_VENDOR "Vorlix")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "temperature table to C header for an ATtiny13 charger's firmware")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Vorlix turns a short temperature table for a lead-acid battery charger built on an
+ATtiny13 into the C header its firmware compiles: two base thresholds and int8_t
+per-degree differences in PROGMEM, interpolated to every whole degree. Its window
+shows the table, the header and a diagram of both threshold curves; vorlix-header
+writes the same header from the command line for firmware builds.")
+set(VORLIX_PACKAGE_CONTACT "Vorlix developers <vorlix@localhost>" CACHE STRING
+  "Maintainer named in the packages")
+set(CPACK_PACKAGE_CONTACT ${VORLIX_PACKAGE_CONTACT})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps finds the libraries; what is loaded by name at run time it cannot see.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(TARGET vorlix)
+  # The editors ask fontconfig for "Courier New", which Liberation Mono stands in for.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+endif()
+include(CPack)
+
+# cmake --build build --target screenshot: the README's picture of the window, drawn offscreen.
+if(TARGET vorlix_app)
+  add_executable(vorlix-screenshot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp)
+  target_link_libraries(vorlix-screenshot PRIVATE vorlix_app)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/data/icons/icons.qrc)
+    set_target_properties(vorlix-screenshot PROPERTIES AUTORCC ON)
+    target_sources(vorlix-screenshot PRIVATE ${PROJECT_SOURCE_DIR}/data/icons/icons.qrc)
+  endif()
+  add_custom_target(screenshot
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_SOURCE_DIR}/docs
+    COMMAND vorlix-screenshot ${PROJECT_SOURCE_DIR}/docs/vorlix.png
+    COMMENT "Drawing docs/vorlix.png"
+    VERBATIM)
+endif()

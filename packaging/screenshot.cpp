@@ -1,0 +1,44 @@
+// Draws the window as it starts, offscreen, into the PNG the README shows.
+// A still clock keeps the header's date line, and with it the picture, the same every run.
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+
+#include "desktop.h"
+#include "main_window.h"
+
+namespace {
+
+class StillDesktop final : public Desktop {
+public:
+    QString ChooseFile(QWidget*, const FileDialog&) override { return {}; }
+    Answer Ask(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
+    void Show(QWidget*, MessageKind, const QString&, const QString&) override {}
+    ClockTexts Now() override { return {"22.12.2026", "02:00:00"}; }
+    void Terminate() override {}
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fputs("usage: vorlix-screenshot FILE.png\n", stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlix"));
+    StillDesktop desktop;
+    TfrmMain frmMain(desktop);
+    frmMain.show();
+    int status = 1;
+    // Grab once the event loop has laid out and painted the window.
+    QTimer::singleShot(0, [&] {
+        if (frmMain.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) status = 0;
+        else std::fprintf(stderr, "vorlix-screenshot: cannot write %s\n", argv[1]);
+        QApplication::quit();
+    });
+    QApplication::exec();
+    return status;
+}

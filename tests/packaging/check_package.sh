@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Environment (set by CTest): CPACK, CPACK_CONFIG, BUILT_TOOL, HAVE_WINDOW (1 or 0), APP_ID,
+# SOURCE_DIR, BUILT_METAINFO.
+set -euo pipefail
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
+for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli; do need "$tool"; done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# appstreamcli and friends keep caches under HOME; parallel runs must not share them.
+export HOME=$work/home XDG_CACHE_HOME=$work/home/.cache
+mkdir -p "$HOME"
+
+if ! "$CPACK" --config "$CPACK_CONFIG" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  echo "FAIL: cpack -G DEB" >&2
+  exit 1
+fi
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one .deb, got: ${debs[*]}" >&2; exit 1; }
+deb=${debs[0]}
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+version=$(dpkg-deb -f "$deb" Version)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "package: $(basename "$deb"), Depends: $depends"
+
+# dpkg-shlibdeps ran: the C++ runtime is declared, and the window's libraries when it is in.
+wanted=(libc6 libstdc++6)
+[ "$HAVE_WINDOW" = 1 ] && wanted+=(libqt6widgets6 libqscintilla2-qt6 fonts-liberation)
+for dep in "${wanted[@]}"; do
+  [[ ", $depends" == *", $dep"* ]] || fail "Depends lacks $dep"
+done
+
+# Every installed program finds all of its libraries on this system.
+programs=(vorlix-header)
+[ "$HAVE_WINDOW" = 1 ] && programs+=(vorlix)
+for program in "${programs[@]}"; do
+  binary=$root/usr/bin/$program
+  if [ ! -x "$binary" ]; then fail "usr/bin/$program is not installed"; continue; fi
+  if ldd "$binary" | grep -q 'not found'; then fail "$program: $(ldd "$binary" | grep 'not found')"; fi
+  page=$root/usr/share/man/man1/$program.1.gz
+  if [ ! -f "$page" ]; then fail "no manual page for $program"; continue; fi
+  if command -v groff >/dev/null; then
+    warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1) || true
+    [ -z "$warnings" ] || fail "$program.1: $warnings"
+  fi
+done
+
+# The installed window starts and keeps running until it is stopped.
+if [ "$HAVE_WINDOW" = 1 ] && [ -x "$root/usr/bin/vorlix" ]; then
+  mkdir -m 700 "$work/run"
+  status=0; QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/run timeout 2 "$root/usr/bin/vorlix" >"$work/window.log" 2>&1 || status=$?
+  [ "$status" = 124 ] || { fail "the installed vorlix ended with status $status"; cat "$work/window.log" >&2; }
+fi
+
+# The installed tool: its version is the package's, and it writes the same header as the
+# tool of this build, for every installed example (or the window's start-up table if none).
+tool=$root/usr/bin/vorlix-header
+if [ -x "$tool" ]; then
+  [ "$("$tool" --version)" = "vorlix-header $version" ] || fail "--version says '$("$tool" --version)', package is $version"
+  tables=()
+  if [ -d "$SOURCE_DIR/examples" ]; then
+    for example in "$SOURCE_DIR"/examples/*.txt; do
+      [ -e "$example" ] || continue
+      installed=$root/usr/share/vorlix/examples/$(basename "$example")
+      if cmp -s "$example" "$installed"; then tables+=("$installed"); else fail "example $(basename "$example") is not installed as it is"; fi
+    done
+  fi
+  if [ ${#tables[@]} -eq 0 ]; then
+    printf '%s\n' "-30;14.500;16.200" " 20;13.6" " 25;13.53 " " 30;13.48" " 35;13.445 " " 40;13.42" \
+      " 45;13.405;" " 50;13.4;13.800" >"$work/start-up.txt"
+    tables+=("$work/start-up.txt")
+  fi
+  written=0
+  for table in "${tables[@]}"; do
+    name=$(basename "$table")
+    status=0; SOURCE_DATE_EPOCH=0 "$tool" "$table" -o "$work/installed.h" 2>"$work/installed.err" || status=$?
+    built=0; SOURCE_DATE_EPOCH=0 "$BUILT_TOOL" "$table" -o "$work/built.h" 2>"$work/built.err" || built=$?
+    if [ "$status" != "$built" ] || ! cmp -s "$work/installed.err" "$work/built.err"; then
+      fail "$name: installed tool exits $status, built one $built"
+      cat "$work/installed.err" >&2
+    elif [ "$status" = 0 ]; then
+      written=$((written + 1))
+      cmp -s "$work/installed.h" "$work/built.h" || fail "$name: installed tool writes another header"
+      grep -q '^#define DATA_NO ' "$work/installed.h" || fail "$name: no DATA_NO in the header"
+    elif [ "$status" != 1 ]; then
+      fail "$name: exit status $status"
+      cat "$work/installed.err" >&2
+    fi
+    rm -f "$work"/installed.* "$work"/built.*
+  done
+  [ "$written" -gt 0 ] || fail "no installed example gives a header"
+fi
+
+# Desktop integration: an entry the menus accept, its program and icon, and the metainfo that
+# software centres read. Without the window none of it is installed, but the files must stay valid.
+desktop=$root/usr/share/applications/$APP_ID.desktop
+metainfo=$root/usr/share/metainfo/$APP_ID.metainfo.xml
+if [ "$HAVE_WINDOW" = 1 ]; then
+  for f in "$desktop" "$metainfo"; do [ -f "$f" ] || fail "${f#"$root"/} is not installed"; done
+  if [ -f "$desktop" ]; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate $APP_ID.desktop"
+    exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+    [ -x "$root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not an installed program"
+    icon=$(sed -n 's/^Icon=//p' "$desktop")
+    for size in 16 22 24 32 48 64 128 256; do
+      png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
+      file -b "$png" 2>/dev/null | grep -q "PNG image data, $size x $size," || fail "icon $icon at $size px: $(file -b "$png")"
+    done
+    file -b "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" | grep -q 'SVG' || fail "icon $icon: no scalable SVG"
+  fi
+  if [ -f "$metainfo" ]; then
+    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $APP_ID.metainfo.xml"
+    grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" || fail "metainfo launches no $APP_ID.desktop"
+  fi
+else
+  [ ! -e "$desktop" ] || fail "a desktop entry is installed without the window"
+  desktop-file-validate "$SOURCE_DIR/packaging/$APP_ID.desktop" || fail "desktop-file-validate $APP_ID.desktop"
+  appstreamcli validate --no-net "$BUILT_METAINFO" || fail "appstreamcli validate $APP_ID.metainfo.xml"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "package checks passed"
