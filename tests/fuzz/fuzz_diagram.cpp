@@ -6,8 +6,10 @@
 // of marker steps (the low two bits of one byte), that many steps, then the table text. A step
 // byte is 0 for F9 (right), 1 for F8 (left), and otherwise a click at that share of the width.
 //
-// A paint costs one grid line per step of the voltage axis, and a 6-character voltage can
-// make that millions: few steps, so that such a table still runs in seconds.
+// A paint costs one grid line per 500 mV of a wide voltage axis, and a 6-character voltage
+// ("2147e3") makes that 4.3 million lines: seconds per paint under the sanitizers. The fuzzer
+// would spend its whole run on such tables, so while fuzzing it paints only axes up to 10 kV
+// (20,000 lines); the replay of the seeds paints every table, huge-voltages.txt among them.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,15 @@ public:
     int TextWidth(std::string_view text) override { return 10 * static_cast<int>(text.size()); }
 };
 
+bool WorthPainting(const CorrectionTable& table) {
+#ifdef VORLIX_FUZZING
+    return table.ErrorLine != 0 || table.VoltageSpan <= 10'000'000;
+#else
+    (void)table;
+    return true;
+#endif
+}
+
 struct Reader {
     const std::uint8_t* data;
     std::size_t size;
@@ -80,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     NullCanvas canvas;
     ViewState view;
-    PaintDiagram(canvas, table, view, width, height, formHeight);
+    const bool paint = WorthPainting(table);
+    if (paint) PaintDiagram(canvas, table, view, width, height, formHeight);
     for (int i = 0; i < stepCount; ++i) {
         if (steps[i] == 0) {
             MoveMarker(view, table, 1);
@@ -96,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 EXPECT(view.RightEnabled == (view.MarkerIndex != table.DataNo), view.MarkerIndex);
             }
         }
+        if (!paint) continue;
         PaintDiagram(canvas, table, view, width, height, formHeight);
         if (result.ok()) EXPECT(view.MarkerIndex <= table.DataNo, view.MarkerIndex, table.DataNo);
     }
