@@ -3,13 +3,9 @@
 // sanitizers' findings, the marker must stay on the plot and its commands' states must follow.
 //
 // Input: width, height and the window's height (two bytes each, little end first), the number
-// of marker steps (the low two bits of one byte), that many steps, then the table text. A step
+// of marker steps (the low four bits of one byte), that many steps, then the table text. A step
 // byte is 0 for F9 (right), 1 for F8 (left), and otherwise a click at that share of the width.
-//
-// A paint costs one grid line per 500 mV of a wide voltage axis, and a 6-character voltage
-// ("2147e3") makes that 4.3 million lines: seconds per paint under the sanitizers. The fuzzer
-// would spend its whole run on such tables, so while fuzzing it paints only axes up to 10 kV
-// (20,000 lines); the replay of the seeds paints every table, huge-voltages.txt among them.
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,15 +49,6 @@ public:
     int TextWidth(std::string_view text) override { return 10 * static_cast<int>(text.size()); }
 };
 
-bool WorthPainting(const CorrectionTable& table) {
-#ifdef VORLIX_FUZZING
-    return table.ErrorLine != 0 || table.VoltageSpan <= 10'000'000;
-#else
-    (void)table;
-    return true;
-#endif
-}
-
 struct Reader {
     const std::uint8_t* data;
     std::size_t size;
@@ -80,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = in.Size();
     const int height = in.Size();
     const int formHeight = in.Size();
-    const int stepCount = in.Byte() & 0x03;
-    std::uint8_t steps[3];
+    const int stepCount = in.Byte() & 0x0F;
+    std::uint8_t steps[15];
     for (int i = 0; i < stepCount; ++i) steps[i] = in.Byte();
 
     const std::string_view text(reinterpret_cast<const char*>(in.data), in.size);
@@ -91,8 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     NullCanvas canvas;
     ViewState view;
-    const bool paint = WorthPainting(table);
-    if (paint) PaintDiagram(canvas, table, view, width, height, formHeight);
+    PaintDiagram(canvas, table, view, width, height, formHeight);
     for (int i = 0; i < stepCount; ++i) {
         if (steps[i] == 0) {
             MoveMarker(view, table, 1);
@@ -108,7 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 EXPECT(view.RightEnabled == (view.MarkerIndex != table.DataNo), view.MarkerIndex);
             }
         }
-        if (!paint) continue;
         PaintDiagram(canvas, table, view, width, height, formHeight);
         if (result.ok()) EXPECT(view.MarkerIndex <= table.DataNo, view.MarkerIndex, table.DataNo);
     }
