@@ -205,6 +205,8 @@ TEST(QtCanvas, CrowdedVoltageGridGivesTheLiteralPicture) {
 }  // namespace vorlix
 
 int main(int argc, char** argv) {
+    // CTest also runs this to list the tests, where its test environment does not apply.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();

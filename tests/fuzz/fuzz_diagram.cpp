@@ -16,19 +16,11 @@
 #include "recompute.h"
 #include "text.h"
 
+#include "expect.h"
+
 using namespace vorlix;
 
 namespace {
-
-[[noreturn]] void Fail(const char* what, long long a = 0, long long b = 0) {
-    std::fprintf(stderr, "invariant broken: %s (%lld, %lld)\n", what, a, b);
-    std::abort();
-}
-
-#define EXPECT(condition, ...) \
-    do {                       \
-        if (!(condition)) Fail(#condition __VA_OPT__(, ) __VA_ARGS__); \
-    } while (false)
 
 // Draws nothing; counts the calls and measures texts as a fixed-pitch font would.
 class NullCanvas final : public Canvas {

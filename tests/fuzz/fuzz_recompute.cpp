@@ -17,19 +17,11 @@
 #include "sample.h"
 #include "text.h"
 
+#include "expect.h"
+
 using namespace vorlix;
 
 namespace {
-
-[[noreturn]] void Fail(const char* what, long long a = 0, long long b = 0) {
-    std::fprintf(stderr, "invariant broken: %s (%lld, %lld)\n", what, a, b);
-    std::abort();
-}
-
-#define EXPECT(condition, ...) \
-    do {                       \
-        if (!(condition)) Fail(#condition __VA_OPT__(, ) __VA_ARGS__); \
-    } while (false)
 
 void CheckParse(const CorrectionTable& t) {
     EXPECT(t.PointCount >= 2 && t.PointCount <= kMaxPoints, t.PointCount);
