@@ -1,4 +1,4 @@
-#include "editor.h"
+#include "app/editor.h"
 
 #include <Qsci/qscilexercpp.h>
 
@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <string>
 
-#include "text.h"
+#include "engine/text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Vorlix: the window program.
 #include <QApplication>
 
-#include "desktop.h"
-#include "main_window.h"
+#include "app/desktop.h"
+#include "app/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,10 +18,10 @@
 #include <climits>
 #include <cmath>
 
-#include "diagram.h"
-#include "qt_canvas.h"
-#include "sample.h"
-#include "text.h"
+#include "diagram/diagram.h"
+#include "engine/sample.h"
+#include "engine/text.h"
+#include "qtcanvas/qt_canvas.h"
 
 namespace {
 

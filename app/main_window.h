@@ -5,12 +5,12 @@
 #include <QMainWindow>
 #include <cstdint>
 
-#include "correction_table.h"
-#include "desktop.h"
-#include "editor.h"
-#include "paint_box.h"
-#include "recompute.h"
-#include "view_state.h"
+#include "app/desktop.h"
+#include "app/editor.h"
+#include "app/paint_box.h"
+#include "diagram/view_state.h"
+#include "engine/correction_table.h"
+#include "engine/recompute.h"
 
 class QFrame;
 class QLabel;

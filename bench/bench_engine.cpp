@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "recompute.h"
-#include "sample.h"
+#include "engine/recompute.h"
+#include "engine/sample.h"
 
 namespace {
 

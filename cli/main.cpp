@@ -17,8 +17,8 @@
 #include <io.h>
 #endif
 
-#include "recompute.h"
-#include "text.h"
+#include "engine/recompute.h"
+#include "engine/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "diagram.h"
+#include "diagram/diagram.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <vector>
 #include <string_view>
 
-#include "format.h"
-#include "text.h"
+#include "diagram/format.h"
+#include "engine/text.h"
 
 namespace vorlix {
 namespace {

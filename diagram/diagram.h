@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "canvas.h"
-#include "correction_table.h"
-#include "view_state.h"
+#include "diagram/canvas.h"
+#include "diagram/view_state.h"
+#include "engine/correction_table.h"
 
 namespace vorlix {
 

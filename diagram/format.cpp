@@ -1,4 +1,4 @@
-#include "format.h"
+#include "diagram/format.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "header_text.h"
+#include "engine/header_text.h"
 
-#include "text.h"
+#include "engine/text.h"
 
 namespace vorlix {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "correction_table.h"
+#include "engine/correction_table.h"
 
 namespace vorlix {
 

@@ -1,4 +1,4 @@
-#include "interpolate.h"
+#include "engine/interpolate.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "correction_table.h"
+#include "engine/correction_table.h"
 
 namespace vorlix {
 

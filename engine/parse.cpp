@@ -1,11 +1,11 @@
-#include "parse.h"
+#include "engine/parse.h"
 
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "text.h"
+#include "engine/text.h"
 
 static_assert(LDBL_MANT_DIG == 64, "voltages are converted in x87 extended precision");
 

@@ -1,8 +1,8 @@
-#include "recompute.h"
+#include "engine/recompute.h"
 
-#include "header_text.h"
-#include "interpolate.h"
-#include "text.h"
+#include "engine/header_text.h"
+#include "engine/interpolate.h"
+#include "engine/text.h"
 
 namespace vorlix {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "correction_table.h"
-#include "parse.h"
+#include "engine/correction_table.h"
+#include "engine/parse.h"
 
 namespace vorlix {
 

@@ -52,11 +52,7 @@ if(UNIX AND NOT APPLE)
   if(TARGET vorlix)
     list(APPEND _pages vorlix)
   endif()
-  if(EXISTS ${PROJECT_SOURCE_DIR}/examples)
-    set(VORLIX_MAN_EXAMPLES ".PP\nExample tables are in\n.I /usr/share/vorlix/examples\nwhen Vorlix came as a Debian package, else in\n.I share/vorlix/examples\nunder the prefix it was installed to.\n")
-  else()
-    set(VORLIX_MAN_EXAMPLES "")
-  endif()
+  set(VORLIX_MAN_EXAMPLES ".PP\nExample tables are in\n.I /usr/share/vorlix/examples\nwhen Vorlix came as a Debian package, else in\n.I share/vorlix/examples\nunder the prefix it was installed to.\n")
   find_program(GZIP_EXECUTABLE gzip REQUIRED)
   set(_gzipped)
   foreach(page ${_pages})
@@ -72,10 +68,8 @@ if(UNIX AND NOT APPLE)
   install(FILES ${_gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/examples)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VORLIX_EXAMPLES_DIR}
-    FILES_MATCHING PATTERN "*.txt" PATTERN "*.csv")
-endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VORLIX_EXAMPLES_DIR}
+  FILES_MATCHING PATTERN "*.txt" PATTERN "*.csv")
 
 # cpack -G DEB (or: cmake --build build --target package)
 set(CPACK_PACKAGE_NAME vorlix)
@@ -109,10 +103,8 @@ include(CPack)
 if(TARGET vorlix_app)
   add_executable(vorlix-screenshot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp)
   target_link_libraries(vorlix-screenshot PRIVATE vorlix_app)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/data/icons/icons.qrc)
-    set_target_properties(vorlix-screenshot PROPERTIES AUTORCC ON)
-    target_sources(vorlix-screenshot PRIVATE ${PROJECT_SOURCE_DIR}/data/icons/icons.qrc)
-  endif()
+  set_target_properties(vorlix-screenshot PROPERTIES AUTORCC ON)
+  target_sources(vorlix-screenshot PRIVATE ${PROJECT_SOURCE_DIR}/data/icons/icons.qrc)
   add_custom_target(screenshot
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_SOURCE_DIR}/docs
     COMMAND vorlix-screenshot ${PROJECT_SOURCE_DIR}/docs/vorlix.png

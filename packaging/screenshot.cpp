@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "desktop.h"
-#include "main_window.h"
+#include "app/desktop.h"
+#include "app/main_window.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <memory>
 
-#include "desktop.h"
-#include "main_window.h"
+#include "app/desktop.h"
+#include "app/main_window.h"
 
 namespace {
 

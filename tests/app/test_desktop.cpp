@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "desktop.h"
+#include "app/desktop.h"
 
 namespace {
 

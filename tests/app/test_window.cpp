@@ -17,10 +17,10 @@
 #include <memory>
 #include <sys/resource.h>
 
-#include "main_window.h"
-#include "recompute.h"
-#include "sample.h"
-#include "text.h"
+#include "app/main_window.h"
+#include "engine/recompute.h"
+#include "engine/sample.h"
+#include "engine/text.h"
 
 namespace {
 

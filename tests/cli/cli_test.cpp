@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "sample.h"
-#include "text.h"
+#include "engine/sample.h"
+#include "engine/text.h"
 
 namespace {
 

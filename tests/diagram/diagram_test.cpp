@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "diagram.h"
-#include "recompute.h"
+#include "diagram/diagram.h"
+#include "engine/recompute.h"
+#include "engine/sample.h"
 #include "recording_canvas.h"
-#include "sample.h"
 
 namespace vorlix {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "format.h"
+#include "diagram/format.h"
 
 namespace vorlix {
 namespace {

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "diagram.h"
-#include "format.h"
-#include "qt_canvas.h"
-#include "recompute.h"
-#include "sample.h"
+#include "diagram/diagram.h"
+#include "diagram/format.h"
+#include "engine/recompute.h"
+#include "engine/sample.h"
+#include "qtcanvas/qt_canvas.h"
 
 namespace vorlix {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "diagram.h"
-#include "format.h"
-#include "main_window.h"
-#include "qt_canvas.h"
+#include "app/main_window.h"
+#include "diagram/diagram.h"
+#include "diagram/format.h"
+#include "qtcanvas/qt_canvas.h"
 
 namespace {
 

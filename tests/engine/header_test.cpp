@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "header_text.h"
+#include "engine/header_text.h"
+#include "engine/interpolate.h"
+#include "engine/recompute.h"
+#include "engine/text.h"
 #include "helpers.h"
-#include "interpolate.h"
-#include "recompute.h"
-#include "text.h"
 
 namespace vorlix {
 namespace {

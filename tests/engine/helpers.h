@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "correction_table.h"
-#include "parse.h"
-#include "sample.h"
+#include "engine/correction_table.h"
+#include "engine/parse.h"
+#include "engine/sample.h"
 
 namespace vorlix::test {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/interpolate.h"
 #include "helpers.h"
-#include "interpolate.h"
 
 namespace vorlix {
 namespace {

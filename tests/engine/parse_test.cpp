@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/parse.h"
 #include "helpers.h"
-#include "parse.h"
 
 namespace vorlix {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "text.h"
+#include "engine/text.h"
 
 namespace vorlix {
 namespace {

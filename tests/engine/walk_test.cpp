@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "interpolate.h"
+#include "engine/interpolate.h"
 
 namespace vorlix {
 namespace {

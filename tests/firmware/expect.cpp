@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "recompute.h"
-#include "text.h"
+#include "engine/recompute.h"
+#include "engine/text.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "canvas.h"
-#include "diagram.h"
-#include "recompute.h"
-#include "text.h"
+#include "diagram/canvas.h"
+#include "diagram/diagram.h"
+#include "engine/recompute.h"
+#include "engine/text.h"
 
 #include "expect.h"
 

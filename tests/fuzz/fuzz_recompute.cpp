@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "parse.h"
-#include "recompute.h"
-#include "sample.h"
-#include "text.h"
+#include "engine/parse.h"
+#include "engine/recompute.h"
+#include "engine/sample.h"
+#include "engine/text.h"
 
 #include "expect.h"
 

@@ -1,4 +1,4 @@
-#include "qt_canvas.h"
+#include "qtcanvas/qt_canvas.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QPoint>
 
-#include "canvas.h"
+#include "diagram/canvas.h"
 
 class QPainter;
 
