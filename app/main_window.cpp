@@ -293,7 +293,7 @@ void TfrmMain::FormCreate() {
     // Every number read or written, the C library's included, uses '.', whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
     view.MarkerIndex = 0;
-    view.HeightRatio = 4.0L;
+    view.HeightRatio = 4;
     view.LeftEnabled = false;
     actLeft->setEnabled(view.LeftEnabled);
     actRight->setEnabled(view.RightEnabled);
@@ -307,10 +307,7 @@ void TfrmMain::FormResize() {
 
 // The diagram keeps the share of the window's height it had at the last valid paint.
 void TfrmMain::SetDiagramHeight() {
-    // nearbyint rounds halves to the even neighbour under the default rounding mode.
-    const long double exact = static_cast<long double>(OuterHeight()) / view.HeightRatio;
-    const long double rounded = std::nearbyint(exact);
-    const int height = rounded >= INT_MAX ? INT_MAX : std::max(200, static_cast<int>(rounded));
+    const int height = std::max(200, vorlix::RoundToInt32(vorlix::Extended(OuterHeight()) / view.HeightRatio));
     const int total = Splitter2->height() - Splitter2->handleWidth();
     Splitter2->setSizes({height, std::max(0, total - height)});
 }

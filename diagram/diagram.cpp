@@ -22,12 +22,12 @@ constexpr int kFontSize = 12;
 
 // Offsets are added after rounding: rnd(k * ScaleX) + 25 differs from rnd(k * ScaleX + 25)
 // at exact halves.
-int ColumnX(const ViewState& view, long double k) { return Rnd(k * view.ScaleX) + kLeft; }
+int ColumnX(const ViewState& view, const Extended& k) { return Rnd(k * view.ScaleX) + kLeft; }
 
-int RowY(const CorrectionTable& table, const ViewState& view, long double millivolts) {
+int RowY(const CorrectionTable& table, const ViewState& view, const Extended& millivolts) {
     // A value far off the axis (a first point without a value under a voltage of millions)
     // lies far off the area; it is held at the 32-bit limits, never let overflow.
-    const std::int64_t y = std::int64_t{Rnd((table.MaxVoltage - millivolts) * view.ScaleY)} + kTop;
+    const std::int64_t y = std::int64_t{Rnd((Extended(table.MaxVoltage) - millivolts) * view.ScaleY)} + kTop;
     return static_cast<int>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX));
 }
 
@@ -81,7 +81,7 @@ void DrawVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewSta
     if (first > table.MaxVoltage) return;
     const std::int64_t lines = (table.MaxVoltage - first) / grid.step + 1;
     auto voltage = [&](std::int64_t line) { return first + line * grid.step; };
-    auto row = [&](std::int64_t line) { return RowY(table, view, static_cast<long double>(voltage(line))); };
+    auto row = [&](std::int64_t line) { return RowY(table, view, voltage(line)); };
     for (std::int64_t line = 0; line < lines;) {
         const int y = row(line);
         std::int64_t low = line, high = lines - 1;  // the row's last line lies in [low, high]
@@ -106,8 +106,8 @@ void DrawVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewSta
         // a negative one shows when it is longer than every label after it.
         std::vector<std::string> labels;
         for (std::int64_t v = firstLabel; v <= lastLabel && v < 0; v += labelStep)
-            labels.push_back(FormatFixed(static_cast<long double>(v) / 1000, grid.decimals));
-        if (lastLabel >= 0) labels.push_back(FormatFixed(static_cast<long double>(lastLabel) / 1000, grid.decimals));
+            labels.push_back(FormatFixed(Extended(v) / 1000, grid.decimals));
+        if (lastLabel >= 0) labels.push_back(FormatFixed(Extended(lastLabel) / 1000, grid.decimals));
         std::vector<bool> seen(labels.size());
         std::size_t longestLater = 0;
         for (std::size_t i = labels.size(); i-- > 0;) {
@@ -132,7 +132,7 @@ void DrawPolyline(Canvas& canvas, const CorrectionTable& table, const ViewState&
 
 // The horizontal offsets go onto the real column before rounding, the vertical ones onto
 // the rounded row.
-void DrawCross(Canvas& canvas, long double d, int y) {
+void DrawCross(Canvas& canvas, const Extended& d, int y) {
     canvas.MoveTo(Rnd(d + 2) + kLeft, y + 2);
     canvas.LineTo(Rnd(d - 3) + kLeft, y - 3);
     canvas.MoveTo(Rnd(d - 2) + kLeft, y + 2);
@@ -141,7 +141,7 @@ void DrawCross(Canvas& canvas, long double d, int y) {
 
 void DrawCrosses(Canvas& canvas, const CorrectionTable& table, const ViewState& view) {
     for (int i = 1; i <= table.PointCount - 2; ++i) {
-        const long double d = (std::int64_t{table.Temps[i]} - table.Temps[0]) * view.ScaleX;
+        const Extended d = Extended(std::int64_t{table.Temps[i]} - table.Temps[0]) * view.ScaleX;
         if (table.VOn[i] > 0) DrawCross(canvas, d, RowY(table, view, table.VOn[i]));
         if (table.VOff[i] > 0) DrawCross(canvas, d, RowY(table, view, table.VOff[i]));
     }
@@ -159,8 +159,8 @@ void PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view,
         return;
     }
     // A valid table guarantees 1 <= DataNo <= 80 and VoltageSpan != 0.
-    view.ScaleX = static_cast<long double>(width - 85) / table.DataNo;
-    view.ScaleY = static_cast<long double>(height - 70) / table.VoltageSpan;
+    view.ScaleX = Extended(width - 85) / table.DataNo;
+    view.ScaleY = Extended(height - 70) / table.VoltageSpan;
 
     canvas.SetPenWidth(1);
     canvas.SetPenColour(kDarkGray);
@@ -181,8 +181,8 @@ void PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view,
     const int m = view.MarkerIndex;
     const std::int32_t on = m > 0 ? table.VOnTable[m - 1] : table.VBaseOn;
     const std::int32_t off = m > 0 ? table.VOffTable[m - 1] : table.VBaseOff;
-    const int yOn = RowY(table, view, static_cast<long double>(on) / table.VoltFactor);
-    const int yOff = RowY(table, view, static_cast<long double>(off) / table.VoltFactor);
+    const int yOn = RowY(table, view, Extended(on) / table.VoltFactor);
+    const int yOff = RowY(table, view, Extended(off) / table.VoltFactor);
     const int xEnd = ColumnX(view, table.DataNo);
     canvas.MoveTo(view.MarkerX, yOn);
     canvas.LineTo(xEnd, yOn);
@@ -198,7 +198,7 @@ void PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view,
     canvas.SetPenColour(kWhite);
     DrawCrosses(canvas, table, view);
 
-    view.HeightRatio = static_cast<long double>(formHeight) / height;
+    view.HeightRatio = Extended(formHeight) / height;
     DrawMarker(canvas, table, view, height);
 }
 
@@ -245,9 +245,9 @@ void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& v
 
 std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t voltage,
                          std::int32_t difference, std::int32_t factor, Colour colour, std::int32_t voltFactor) {
-    std::string text = FormatFixed(static_cast<long double>(voltage) / (factor * 1000), 3, 1);
+    std::string text = FormatFixed(Extended(voltage) / (factor * 1000), 3, 1);
     text += "V ";
-    text += FormatFixed(static_cast<long double>(difference) / factor, 1, 5);
+    text += FormatFixed(Extended(difference) / factor, 1, 5);
     text += "mV/\xB0" "C  ";
     canvas.SetFontColour(factor == voltFactor ? colour : kGray);
     canvas.TextOut(x, y, std::string_view(text).substr(0, text.size() - 2));

@@ -1,13 +1,9 @@
 #include "engine/parse.h"
 
-#include <cfloat>
-#include <charconv>
-#include <cmath>
 #include <limits>
 
+#include "engine/extended.h"
 #include "engine/text.h"
-
-static_assert(LDBL_MANT_DIG == 64, "voltages are converted in x87 extended precision");
 
 namespace vorlix {
 namespace {
@@ -35,15 +31,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Round to the nearest integer, an exact half to the even neighbour.
-long double RoundHalfEven(long double value) {
-    const long double down = std::floor(value);
-    const long double rest = value - down;  // exact: both lie within one unit of each other
-    if (rest > 0.5L) return down + 1;
-    if (rest < 0.5L) return down;
-    return std::fmod(down, 2.0L) == 0 ? down : down + 1;
 }
 
 }  // namespace
@@ -152,28 +139,27 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts) {
     }
     if (i != field.size()) return ParseFault::VoltageNotNumber;
 
-    long double volts = 0;
-    if (!whole.empty() || !fraction.empty()) {
-        // A canonical text for the correctly rounded, locale-free conversion.
-        std::string text;
-        text += whole.empty() ? "0" : whole;
-        text += '.';
-        text += fraction.empty() ? "0" : fraction;
-        text += 'e';
-        text += exponentSign;
-        text += exponent.empty() ? "0" : exponent;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), volts);
-        // Too large for extended precision: no number. (Six characters cannot underflow.)
-        if (result.ec != std::errc() || result.ptr != text.data() + text.size())
-            return ParseFault::VoltageNotNumber;
-    }
+    // The text's value as one decimal integer and a power of ten: at most six digits, and
+    // an exponent of at most four.
+    std::uint64_t digits = 0;
+    for (const char c : whole) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    for (const char c : fraction) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    std::int32_t power = 0;
+    for (const char c : exponent) power = power * 10 + (c - '0');
+    if (exponentSign == '-') power = -power;
+    power -= static_cast<std::int32_t>(fraction.size());
+
+    // Its nearest extended value; too large for extended precision: no number. (Six
+    // characters cannot underflow.)
+    Extended volts = Extended::FromDecimal(digits, power);
+    if (!volts.IsFinite()) return ParseFault::VoltageNotNumber;
     if (negative) volts = -volts;
-    const long double product = volts * 1000.0L;
-    if (!std::isfinite(product)) return ParseFault::VoltageTooLarge;
-    const long double rounded = RoundHalfEven(product);
+    const Extended product = volts * 1000;
+    if (!product.IsFinite()) return ParseFault::VoltageTooLarge;
+    const Extended rounded = RoundHalfEven(product);
     if (rounded < 0) return ParseFault::VoltageNegative;
-    if (rounded > static_cast<long double>(kInt32Max)) return ParseFault::VoltageTooLarge;
-    millivolts = static_cast<std::int32_t>(rounded);
+    if (rounded > kInt32Max) return ParseFault::VoltageTooLarge;
+    millivolts = RoundToInt32(rounded);
     return ParseFault::None;
 }
 

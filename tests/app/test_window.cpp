@@ -760,17 +760,17 @@ private slots:
     }
 
     void heightRule_data() {
-        QTest::addColumn<double>("ratio");  // 0: the ratio of the first valid paint
+        QTest::addColumn<int>("ratio");  // 0: the ratio of the first valid paint
         QTest::addColumn<int>("outer");
         QTest::addColumn<int>("height");
-        QTest::newRow("start: 125 is below the minimum") << 4.0 << 500 << 200;
-        QTest::newRow("after the first paint, 1000") << 0.0 << 1000 << 400;
-        QTest::newRow("ratio 2, 801: 400.5 to even") << 2.0 << 801 << 400;
-        QTest::newRow("ratio 2, 803: 401.5 to even") << 2.0 << 803 << 402;
-        QTest::newRow("ratio 4, 1000") << 4.0 << 1000 << 250;
+        QTest::newRow("start: 125 is below the minimum") << 4 << 500 << 200;
+        QTest::newRow("after the first paint, 1000") << 0 << 1000 << 400;
+        QTest::newRow("ratio 2, 801: 400.5 to even") << 2 << 801 << 400;
+        QTest::newRow("ratio 2, 803: 401.5 to even") << 2 << 803 << 402;
+        QTest::newRow("ratio 4, 1000") << 4 << 1000 << 250;
     }
     void heightRule() {
-        QFETCH(double, ratio);
+        QFETCH(int, ratio);
         QFETCH(int, outer);
         QFETCH(int, height);
         Show();
@@ -778,8 +778,8 @@ private slots:
         QTRY_COMPARE(window->pbDiagram->height(), 200);
         QCOMPARE(window->pbDiagram->width(), 725);
         window->pbDiagram->repaint();
-        QCOMPARE(window->view.HeightRatio, 2.5L);
-        QCOMPARE(window->view.ScaleX, 8.0L);
+        QCOMPARE(window->view.HeightRatio, vorlix::Extended(5) / 2);
+        QCOMPARE(window->view.ScaleX, vorlix::Extended(8));
         QCOMPARE(window->seIn->width(), 225);
         QCOMPARE(window->Splitter2->handleWidth(), 3);
         if (ratio != 0) window->view.HeightRatio = ratio;
@@ -808,9 +808,9 @@ private slots:
         window->pbDiagram->repaint();
         window->seIn->ReplaceText("x");
         window->seInChange();
-        window->view.HeightRatio = 3.0L;
+        window->view.HeightRatio = 3;
         window->pbDiagram->repaint();
-        QCOMPARE(window->view.HeightRatio, 3.0L);
+        QCOMPARE(window->view.HeightRatio, vorlix::Extended(3));
     }
 
     void statusLine_data() {

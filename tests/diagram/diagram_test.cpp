@@ -59,10 +59,10 @@ TEST(PaintDiagram, SamplePlot) {
     ViewState view;
     const RecordingCanvas canvas = Paint(table, view);
 
-    EXPECT_EQ(view.ScaleX, 8.0L);
-    EXPECT_EQ(view.ScaleY, 130.0L / 3000);
+    EXPECT_EQ(view.ScaleX, 8);
+    EXPECT_EQ(view.ScaleY, Extended(130) / 3000);
     EXPECT_EQ(view.MarkerX, 25);
-    EXPECT_EQ(view.HeightRatio, 2.5L);
+    EXPECT_EQ(view.HeightRatio, Extended(5) / 2);
     EXPECT_EQ(canvas.penWidth, 1);
     for (const std::string& font : canvas.fontsAtText) EXPECT_EQ(font, "courier 12");
 
@@ -209,21 +209,21 @@ TEST(PaintDiagram, TableInErrorShowsOnlyTheNotice) {
     CorrectionTable table = SampleTable();
     table.ErrorLine = 3;
     ViewState view;
-    view.ScaleX = 1.5L;
-    view.ScaleY = 0.25L;
+    view.ScaleX = Extended(3) / 2;
+    view.ScaleY = Extended(1) / 4;
     view.MarkerIndex = 200;
     view.MarkerX = 77;
-    view.HeightRatio = 3.0L;
+    view.HeightRatio = 3;
     view.LeftEnabled = true;
     view.RightEnabled = false;
     const RecordingCanvas canvas = Paint(table, view);
     EXPECT_EQ(canvas.ops, std::vector<Op>{TextOp(25, 20, "Diagram No Avaiable..", kWhite)});
     EXPECT_EQ(canvas.fontsAtText, std::vector<std::string>{"courier 12"});
-    EXPECT_EQ(view.ScaleX, 1.5L);
-    EXPECT_EQ(view.ScaleY, 0.25L);
+    EXPECT_EQ(view.ScaleX, Extended(3) / 2);
+    EXPECT_EQ(view.ScaleY, Extended(1) / 4);
     EXPECT_EQ(view.MarkerIndex, 200);
     EXPECT_EQ(view.MarkerX, 77);
-    EXPECT_EQ(view.HeightRatio, 3.0L);
+    EXPECT_EQ(view.HeightRatio, 3);
     EXPECT_TRUE(view.LeftEnabled);
     EXPECT_FALSE(view.RightEnabled);
 }
@@ -293,7 +293,7 @@ TEST(PaintDiagram, ColumnsRoundHalvesToEvenBeforeTheOffset) {
     const CorrectionTable table = SampleTable();
     ViewState view;
     const RecordingCanvas canvas = Paint(table, view, 745);  // ScaleX = 660 / 80 = 8.25
-    ASSERT_EQ(view.ScaleX, 8.25L);
+    ASSERT_EQ(view.ScaleX, Extended(33) / 4);
     // Column 2 at rnd(16.5) + 25 = 41, column 6 at rnd(49.5) + 25 = 75; the label of column 10
     // (-20) at rnd(82.5) + 28 = 110.
     EXPECT_TRUE(ContainsRun(canvas.ops, {MoveOp(41, 40), LineOp(41, 170, kDarkGray)}));
@@ -412,7 +412,7 @@ TEST(ClickMarker, StepsToTheFirstColumnBeyondTheClick) {
 TEST(ClickMarker, EndsWhileTheTableIsInError) {
     struct Case {
         const char* name;
-        long double scaleX;
+        std::int32_t scaleX;
         std::int32_t dataNo;
         std::uint8_t start;
         int markerX, click;

@@ -164,7 +164,7 @@ TEST(QtCanvas, SampleDiagramPicture) {
 void LiteralVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int width) {
     const std::int64_t step = 500;  // the tables below have spans beyond 10 V
     for (std::int64_t v = (table.MinVoltage + step - 1) / step * step; v <= table.MaxVoltage; v += step) {
-        const int y = Rnd((table.MaxVoltage - static_cast<long double>(v)) * view.ScaleY) + 40;
+        const int y = Rnd((Extended(table.MaxVoltage) - v) * view.ScaleY) + 40;
         canvas.MoveTo(25, y);
         canvas.SetPenColour(kDarkGray);
         canvas.LineTo(width - 60, y);
@@ -172,7 +172,7 @@ void LiteralVoltageAxis(Canvas& canvas, const CorrectionTable& table, const View
         canvas.LineTo(width - 55, y);
         if (v % (5 * step) == 0) {
             canvas.LineTo(width - 45, y);
-            canvas.TextOut(width - 42, y - 8, FormatFixed(static_cast<long double>(v) / 1000, 1));
+            canvas.TextOut(width - 42, y - 8, FormatFixed(Extended(v) / 1000, 1));
         }
     }
 }
@@ -184,7 +184,7 @@ TEST(QtCanvas, CrowdedVoltageGridGivesTheLiteralPicture) {
         const std::vector<std::string_view> lines = {"20;13", second};
         ASSERT_EQ(Recompute(table, lines, "", "").errorLine, 0u) << second;
         ViewState view;
-        view.ScaleY = static_cast<long double>(200 - 70) / table.VoltageSpan;
+        view.ScaleY = Extended(200 - 70) / table.VoltageSpan;
         QImage literal = Image(725, 200), drawn = Image(725, 200);
         for (auto [image, literalWay] : {std::pair{&literal, true}, std::pair{&drawn, false}}) {
             QPainter painter(image);

@@ -1,0 +1,213 @@
+#include "engine/extended.h"
+
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace vorlix {
+namespace {
+
+namespace mp = boost::multiprecision;
+
+// 64-bit significand, exponents of the x87 normal range; the library rounds every operation
+// once, to nearest with ties to even.
+using Exact = mp::cpp_bin_float_double_extended;
+using Integer = mp::cpp_int;
+
+constexpr int kBias = 16383;
+constexpr int kMaxBiased = 0x7FFE;
+constexpr std::uint16_t kSign = 0x8000;
+constexpr std::uint16_t kInfinite = 0x7FFF;
+constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+
+int Biased(const Extended& z) { return z.SignExponent() & 0x7FFF; }
+
+// Values below the smallest normal one (2^-16382) would be subnormal on the x87; nothing the
+// system computes comes near them (a voltage text of six characters reaches 1e-999 at most),
+// and the library has no subnormals, so they read as zero.
+Exact ToExact(const Extended& z) {
+    const bool negative = z.IsNegative();
+    Exact value;
+    if (z.IsNaN()) {
+        value = std::numeric_limits<Exact>::quiet_NaN();
+    } else if (!z.IsFinite()) {
+        value = std::numeric_limits<Exact>::infinity();
+    } else if (Biased(z) != 0) {
+        value = mp::ldexp(Exact(z.Significand()), Biased(z) - kBias - 63);
+    }
+    return negative ? Exact(-value) : value;
+}
+
+Extended FromExact(const Exact& value) {
+    const std::uint16_t sign = mp::signbit(value) ? kSign : 0;
+    if (mp::isnan(value)) return Extended::FromBits(kSign | kInfinite, kTop | (kTop >> 1));
+    if (mp::isinf(value)) return Extended::FromBits(sign | kInfinite, kTop);
+    if (value == 0) return Extended::FromBits(sign, 0);
+    int exponent = 0;
+    const Exact fraction = mp::frexp(mp::abs(value), &exponent);  // in [0.5, 1)
+    const auto significand = mp::ldexp(fraction, 64).convert_to<std::uint64_t>();
+    const int biased = exponent - 1 + kBias;
+    if (biased < 1) return Extended::FromBits(sign, 0);
+    return Extended::FromBits(static_cast<std::uint16_t>(sign | biased), significand);
+}
+
+// value = (n + a fraction that is non-zero exactly when `sticky`) * 2^exponent, rounded once
+// to 64 significant bits.
+Extended RoundToExtended(Integer n, int exponent, bool sticky) {
+    if (n == 0) return {};
+    int bits = static_cast<int>(mp::msb(n)) + 1;
+    if (bits < 64) {
+        n <<= 64 - bits;
+        exponent -= 64 - bits;
+        bits = 64;
+    }
+    if (bits > 64) {
+        const unsigned shift = static_cast<unsigned>(bits - 64);
+        const Integer low = n & ((Integer(1) << shift) - 1);
+        const Integer half = Integer(1) << (shift - 1);
+        n >>= shift;
+        exponent += static_cast<int>(shift);
+        if (low > half || (low == half && (sticky || mp::bit_test(n, 0)))) {
+            n += 1;
+            if (mp::msb(n) == 64) {
+                n >>= 1;
+                exponent += 1;
+            }
+        }
+    }
+    const int biased = exponent + 63 + kBias;
+    if (biased > kMaxBiased) return Extended::FromBits(kInfinite, kTop);
+    if (biased < 1) return {};
+    return Extended::FromBits(static_cast<std::uint16_t>(biased), n.convert_to<std::uint64_t>());
+}
+
+Integer PowerOfTen(unsigned exponent) { return mp::pow(Integer(10), exponent); }
+
+}  // namespace
+
+Extended::Extended(std::int64_t value) {
+    if (value == 0) return;
+    const bool negative = value < 0;
+    // The magnitude of INT64_MIN is 2^63: form it unsigned.
+    std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                       : static_cast<std::uint64_t>(value);
+    int exponent = 63;
+    while ((magnitude & kTop) == 0) {
+        magnitude <<= 1;
+        --exponent;
+    }
+    signExponent_ = static_cast<std::uint16_t>((negative ? kSign : 0) | (exponent + kBias));
+    significand_ = magnitude;
+}
+
+Extended Extended::FromBits(std::uint16_t signExponent, std::uint64_t significand) {
+    Extended z;
+    z.signExponent_ = signExponent;
+    z.significand_ = significand;
+    return z;
+}
+
+Extended Extended::FromDecimal(std::uint64_t digits, std::int32_t exponent10) {
+    if (digits == 0) return {};
+    // digits >= 1, so from 10^4933 on the value lies beyond the largest finite one (1.19e4932);
+    // far below 10^-4951 it is below every normal one.
+    if (exponent10 > 4933) return FromBits(kInfinite, kTop);
+    if (exponent10 < -4971) return {};
+    if (exponent10 >= 0) return RoundToExtended(Integer(digits) * PowerOfTen(static_cast<unsigned>(exponent10)), 0, false);
+    // digits / 10^m: scale the dividend so that the quotient has at least 66 bits, then the
+    // remainder only tells whether anything was cut off.
+    const Integer divisor = PowerOfTen(static_cast<unsigned>(-exponent10));
+    const int shift = 66 + static_cast<int>(mp::msb(divisor)) - static_cast<int>(mp::msb(Integer(digits)));
+    Integer quotient, remainder;
+    mp::divide_qr(Integer(digits) << shift, divisor, quotient, remainder);
+    return RoundToExtended(quotient, -shift, remainder != 0);
+}
+
+Extended operator+(const Extended& a, const Extended& b) { return FromExact(ToExact(a) + ToExact(b)); }
+Extended operator-(const Extended& a, const Extended& b) { return FromExact(ToExact(a) - ToExact(b)); }
+Extended operator*(const Extended& a, const Extended& b) { return FromExact(ToExact(a) * ToExact(b)); }
+Extended operator/(const Extended& a, const Extended& b) { return FromExact(ToExact(a) / ToExact(b)); }
+
+Extended operator-(const Extended& a) {
+    return Extended::FromBits(static_cast<std::uint16_t>(a.signExponent_ ^ kSign), a.significand_);
+}
+
+std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
+    const Exact x = ToExact(a), y = ToExact(b);
+    if (mp::isnan(x) || mp::isnan(y)) return std::partial_ordering::unordered;
+    if (x < y) return std::partial_ordering::less;
+    if (x > y) return std::partial_ordering::greater;
+    return std::partial_ordering::equivalent;
+}
+
+Extended RoundHalfEven(const Extended& z) {
+    const int biased = Biased(z);
+    if (!z.IsFinite() || z.Significand() == 0) return z;
+    const int fractionBits = 63 - (biased - kBias);  // bits of the significand below the point
+    if (fractionBits <= 0) return z;                 // already a whole number
+    std::uint64_t whole = 0;
+    if (fractionBits <= 64) {
+        const std::uint64_t significand = z.Significand();
+        whole = fractionBits == 64 ? 0 : significand >> fractionBits;
+        const std::uint64_t fraction = fractionBits == 64 ? significand : significand & ((std::uint64_t{1} << fractionBits) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (fractionBits - 1);
+        if (fraction > half || (fraction == half && (whole & 1) != 0)) ++whole;
+    }
+    // Below one half the result is zero; like the x87 it keeps the sign: -0.3 gives -0.
+    const Extended magnitude = whole == kTop ? Extended::FromBits(kBias + 63, kTop)
+                                             : Extended(static_cast<std::int64_t>(whole));
+    return z.IsNegative() ? -magnitude : magnitude;
+}
+
+std::int32_t RoundToInt32(const Extended& z) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const Extended rounded = RoundHalfEven(z);
+    if (!(rounded < Extended(kMax))) return kMax;
+    if (!(rounded > Extended(kMin))) return kMin;
+    if (rounded.Significand() == 0) return 0;
+    // |rounded| < 2^31: a whole number with at most 31 significant bits.
+    const int shift = 63 - (Biased(rounded) - kBias);
+    const auto magnitude = static_cast<std::int32_t>(rounded.Significand() >> shift);
+    return rounded.IsNegative() ? -magnitude : magnitude;
+}
+
+SignificantDigits ToSignificantDigits(const Extended& z, int count) {
+    SignificantDigits result;
+    if (z.Significand() == 0) {
+        result.digits.assign(static_cast<std::size_t>(count), '0');
+        return result;
+    }
+    // |z| = significand * 2^binary; find p with 10^p <= |z| < 10^(p+1), first from a guess.
+    const int binary = Biased(z) - kBias - 63;
+    Integer numerator = Integer(z.Significand()), denominator = 1;
+    if (binary >= 0) numerator <<= binary;
+    else denominator <<= -binary;
+    int p = static_cast<int>(std::floor(std::log10(static_cast<double>(z.Significand())) + binary * std::log10(2.0)));
+    const Integer lowest = PowerOfTen(static_cast<unsigned>(count - 1)), limit = lowest * 10;
+    Integer quotient, remainder, divisor;
+    for (;;) {
+        const int scale = count - 1 - p;
+        Integer n = numerator;
+        divisor = denominator;
+        if (scale >= 0) n *= PowerOfTen(static_cast<unsigned>(scale));
+        else divisor *= PowerOfTen(static_cast<unsigned>(-scale));
+        mp::divide_qr(n, divisor, quotient, remainder);
+        if (quotient >= limit) ++p;
+        else if (quotient < lowest) --p;
+        else break;
+    }
+    const Integer twice = remainder * 2;
+    if (twice > divisor || (twice == divisor && mp::bit_test(quotient, 0))) ++quotient;
+    if (quotient == limit) {
+        quotient = lowest;
+        ++p;
+    }
+    result.digits = quotient.str();
+    result.exponent = p;
+    return result;
+}
+
+}  // namespace vorlix
