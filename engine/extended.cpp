@@ -1,19 +1,19 @@
 #include "engine/extended.h"
 
-#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vorlix {
 namespace {
 
 namespace mp = boost::multiprecision;
 
-// 64-bit significand, exponents of the x87 normal range; the library rounds every operation
-// once, to nearest with ties to even.
-using Exact = mp::cpp_bin_float_double_extended;
+// Exact integers of any size; every operation below is formed exactly and rounded once.
+// (The library's own extended float, cpp_bin_float_double_extended, rounds a sum of operands
+// more than 64 binary places apart wrongly, so it is not used.)
 using Integer = mp::cpp_int;
 
 constexpr int kBias = 16383;
@@ -23,40 +23,21 @@ constexpr std::uint16_t kInfinite = 0x7FFF;
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
 int Biased(const Extended& z) { return z.SignExponent() & 0x7FFF; }
+bool IsZero(const Extended& z) { return z.IsFinite() && z.Significand() == 0; }
+// A finite non-zero value is Significand() * 2^Scale().
+int Scale(const Extended& z) { return Biased(z) - kBias - 63; }
 
-// Values below the smallest normal one (2^-16382) would be subnormal on the x87; nothing the
-// system computes comes near them (a voltage text of six characters reaches 1e-999 at most),
-// and the library has no subnormals, so they read as zero.
-Exact ToExact(const Extended& z) {
-    const bool negative = z.IsNegative();
-    Exact value;
-    if (z.IsNaN()) {
-        value = std::numeric_limits<Exact>::quiet_NaN();
-    } else if (!z.IsFinite()) {
-        value = std::numeric_limits<Exact>::infinity();
-    } else if (Biased(z) != 0) {
-        value = mp::ldexp(Exact(z.Significand()), Biased(z) - kBias - 63);
-    }
-    return negative ? Exact(-value) : value;
-}
-
-Extended FromExact(const Exact& value) {
-    const std::uint16_t sign = mp::signbit(value) ? kSign : 0;
-    if (mp::isnan(value)) return Extended::FromBits(kSign | kInfinite, kTop | (kTop >> 1));
-    if (mp::isinf(value)) return Extended::FromBits(sign | kInfinite, kTop);
-    if (value == 0) return Extended::FromBits(sign, 0);
-    int exponent = 0;
-    const Exact fraction = mp::frexp(mp::abs(value), &exponent);  // in [0.5, 1)
-    const auto significand = mp::ldexp(fraction, 64).convert_to<std::uint64_t>();
-    const int biased = exponent - 1 + kBias;
-    if (biased < 1) return Extended::FromBits(sign, 0);
-    return Extended::FromBits(static_cast<std::uint16_t>(sign | biased), significand);
-}
+Extended Infinity(bool negative) { return Extended::FromBits(static_cast<std::uint16_t>((negative ? kSign : 0) | kInfinite), kTop); }
+Extended NotANumber() { return Extended::FromBits(kSign | kInfinite, kTop | (kTop >> 1)); }
+Extended Zero(bool negative) { return Extended::FromBits(negative ? kSign : 0, 0); }
 
 // value = (n + a fraction that is non-zero exactly when `sticky`) * 2^exponent, rounded once
 // to 64 significant bits.
-Extended RoundToExtended(Integer n, int exponent, bool sticky) {
-    if (n == 0) return {};
+// Results below the smallest normal value (2^-16382) would be subnormal on the x87; nothing
+// the system computes comes near them (a voltage text of six characters reaches 1e-999 at
+// most), so they are flushed to zero.
+Extended RoundToExtended(Integer n, int exponent, bool sticky, bool negative = false) {
+    if (n == 0) return Zero(negative);
     int bits = static_cast<int>(mp::msb(n)) + 1;
     if (bits < 64) {
         n <<= 64 - bits;
@@ -78,9 +59,9 @@ Extended RoundToExtended(Integer n, int exponent, bool sticky) {
         }
     }
     const int biased = exponent + 63 + kBias;
-    if (biased > kMaxBiased) return Extended::FromBits(kInfinite, kTop);
-    if (biased < 1) return {};
-    return Extended::FromBits(static_cast<std::uint16_t>(biased), n.convert_to<std::uint64_t>());
+    if (biased > kMaxBiased) return Infinity(negative);
+    if (biased < 1) return Zero(negative);
+    return Extended::FromBits(static_cast<std::uint16_t>((negative ? kSign : 0) | biased), n.convert_to<std::uint64_t>());
 }
 
 Integer PowerOfTen(unsigned exponent) { return mp::pow(Integer(10), exponent); }
@@ -113,7 +94,7 @@ Extended Extended::FromDecimal(std::uint64_t digits, std::int32_t exponent10) {
     if (digits == 0) return {};
     // digits >= 1, so from 10^4933 on the value lies beyond the largest finite one (1.19e4932);
     // far below 10^-4951 it is below every normal one.
-    if (exponent10 > 4933) return FromBits(kInfinite, kTop);
+    if (exponent10 > 4933) return Infinity(false);
     if (exponent10 < -4971) return {};
     if (exponent10 >= 0) return RoundToExtended(Integer(digits) * PowerOfTen(static_cast<unsigned>(exponent10)), 0, false);
     // digits / 10^m: scale the dividend so that the quotient has at least 66 bits, then the
@@ -125,21 +106,83 @@ Extended Extended::FromDecimal(std::uint64_t digits, std::int32_t exponent10) {
     return RoundToExtended(quotient, -shift, remainder != 0);
 }
 
-Extended operator+(const Extended& a, const Extended& b) { return FromExact(ToExact(a) + ToExact(b)); }
-Extended operator-(const Extended& a, const Extended& b) { return FromExact(ToExact(a) - ToExact(b)); }
-Extended operator*(const Extended& a, const Extended& b) { return FromExact(ToExact(a) * ToExact(b)); }
-Extended operator/(const Extended& a, const Extended& b) { return FromExact(ToExact(a) / ToExact(b)); }
+namespace {
+
+// a + b for finite operands.
+Extended Add(const Extended& a, const Extended& b) {
+    if (IsZero(a) && IsZero(b)) return Zero(a.IsNegative() && b.IsNegative());
+    if (IsZero(a)) return b;
+    if (IsZero(b)) return a;
+    // An operand more than 130 places below the other only tells on which side of the other
+    // the sum lies: a stand-in of one unit there rounds the same and keeps the integers small.
+    const Extended& large = Scale(a) >= Scale(b) ? a : b;
+    const Extended& small = Scale(a) >= Scale(b) ? b : a;
+    Integer smallPart(small.Significand());
+    int smallScale = Scale(small);
+    if (Scale(large) - smallScale > 130) {
+        smallPart = 1;
+        smallScale = Scale(large) - 130;
+    }
+    Integer n = Integer(large.Significand()) << static_cast<unsigned>(Scale(large) - smallScale);
+    if (large.IsNegative() == small.IsNegative()) {
+        n += smallPart;
+        return RoundToExtended(n, smallScale, false, large.IsNegative());
+    }
+    if (n == smallPart) return Zero(false);  // x - x is +0 when rounding to nearest
+    const bool negative = n > smallPart ? large.IsNegative() : small.IsNegative();
+    return RoundToExtended(n > smallPart ? Integer(n - smallPart) : Integer(smallPart - n), smallScale, false, negative);
+}
+
+}  // namespace
+
+Extended operator+(const Extended& a, const Extended& b) {
+    if (a.IsNaN() || b.IsNaN()) return NotANumber();
+    if (!a.IsFinite() || !b.IsFinite()) {
+        if (!a.IsFinite() && !b.IsFinite() && a.IsNegative() != b.IsNegative()) return NotANumber();
+        return a.IsFinite() ? b : a;
+    }
+    return Add(a, b);
+}
+
+Extended operator-(const Extended& a, const Extended& b) { return a + -b; }
+
+Extended operator*(const Extended& a, const Extended& b) {
+    const bool negative = a.IsNegative() != b.IsNegative();
+    if (a.IsNaN() || b.IsNaN()) return NotANumber();
+    if (!a.IsFinite() || !b.IsFinite()) return IsZero(a) || IsZero(b) ? NotANumber() : Infinity(negative);
+    if (IsZero(a) || IsZero(b)) return Zero(negative);
+    return RoundToExtended(Integer(a.Significand()) * b.Significand(), Scale(a) + Scale(b), false, negative);
+}
+
+Extended operator/(const Extended& a, const Extended& b) {
+    const bool negative = a.IsNegative() != b.IsNegative();
+    if (a.IsNaN() || b.IsNaN()) return NotANumber();
+    if (!a.IsFinite()) return b.IsFinite() ? Infinity(negative) : NotANumber();
+    if (!b.IsFinite()) return Zero(negative);
+    if (IsZero(b)) return IsZero(a) ? NotANumber() : Infinity(negative);
+    if (IsZero(a)) return Zero(negative);
+    // A quotient of at least 66 bits; the remainder only tells whether anything was cut off.
+    Integer quotient, remainder;
+    mp::divide_qr(Integer(a.Significand()) << 66, Integer(b.Significand()), quotient, remainder);
+    return RoundToExtended(quotient, Scale(a) - Scale(b) - 66, remainder != 0, negative);
+}
 
 Extended operator-(const Extended& a) {
     return Extended::FromBits(static_cast<std::uint16_t>(a.signExponent_ ^ kSign), a.significand_);
 }
 
 std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
-    const Exact x = ToExact(a), y = ToExact(b);
-    if (mp::isnan(x) || mp::isnan(y)) return std::partial_ordering::unordered;
-    if (x < y) return std::partial_ordering::less;
-    if (x > y) return std::partial_ordering::greater;
-    return std::partial_ordering::equivalent;
+    if (a.IsNaN() || b.IsNaN()) return std::partial_ordering::unordered;
+    if (IsZero(a) && IsZero(b)) return std::partial_ordering::equivalent;
+    // Sign and magnitude: the magnitude orders like (biased exponent, significand).
+    auto key = [](const Extended& z) {
+        return std::pair{static_cast<int>(z.SignExponent() & 0x7FFF), z.Significand()};
+    };
+    if (a.IsNegative() != b.IsNegative())
+        return a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
+    const auto order = key(a) <=> key(b);
+    if (order == 0) return std::partial_ordering::equivalent;
+    return (order < 0) != a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
 }
 
 Extended RoundHalfEven(const Extended& z) {
