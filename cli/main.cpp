@@ -37,7 +37,7 @@ constexpr std::string_view kUsage =
     "  --version    show the version\n"
     "\n"
     "The date line follows the locale's short date and long time; with SOURCE_DATE_EPOCH set,\n"
-    "it shows that moment in UTC, for reproducible builds.\n"
+    "it shows that moment in UTC as MM/DD/YY, HH:MM:SS, for reproducible builds.\n"
     "Exit status: 0 written, 1 table error or (with --strict) warnings, 2 usage or file error.\n";
 
 enum Exit { kOk = 0, kTableError = 1, kFailure = 2 };
@@ -126,8 +126,11 @@ bool ReadClock(Stamp& stamp) {
     }
     char buffer[256];
     const std::tm copy = *moment;
-    stamp.date = Utf8ToLatin1(std::string_view(buffer, std::strftime(buffer, sizeof buffer, "%x", &copy)));
-    stamp.time = Utf8ToLatin1(std::string_view(buffer, std::strftime(buffer, sizeof buffer, "%X", &copy)));
+    // A reproducible build gives the same bytes on every machine: the C locale's forms then,
+    // spelt out, as Windows has no way to choose that locale from outside.
+    const bool reproducible = std::getenv("SOURCE_DATE_EPOCH") != nullptr;
+    stamp.date = Utf8ToLatin1(std::string_view(buffer, std::strftime(buffer, sizeof buffer, reproducible ? "%m/%d/%y" : "%x", &copy)));
+    stamp.time = Utf8ToLatin1(std::string_view(buffer, std::strftime(buffer, sizeof buffer, reproducible ? "%H:%M:%S" : "%X", &copy)));
     return true;
 }
 
@@ -173,6 +176,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);  // messages end in LF, as everywhere
 #endif
 
     std::string input = "-";

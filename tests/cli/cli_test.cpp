@@ -1,8 +1,6 @@
 // vorlix-header end to end: the files it writes, what it refuses, how it exits.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "engine/sample.h"
 #include "engine/text.h"
+#include "tests/cli/run_tool.h"
 
 namespace {
 
@@ -32,21 +31,22 @@ class Tool : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("vorlix-cli-" + std::to_string(::getpid()) + "-" +
+              ("vorlix-cli-" + std::to_string(vorlix::test::ProcessId()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs the tool through the shell with a fixed clock and locale; yields its exit status.
+    // Runs the tool in the test's folder with a fixed clock and locale; yields its exit status.
+    // `arguments` are words as a shell would split them ('quoted' words, "< file" for input).
     int Run(const std::string& arguments, const std::string& environment = "SOURCE_DATE_EPOCH=1766367252") {
-        const std::string command = "cd '" + dir.string() + "' && env LC_ALL=C TZ=Europe/Berlin " + environment +
-                                    " '" TOOL "' " + arguments + " >stdout 2>stderr";
-        const int status = std::system(command.c_str());
+        std::vector<std::string> variables = {"LC_ALL=C", "TZ=Europe/Berlin"};
+        if (!environment.empty()) variables.push_back(environment);
+        const int status = vorlix::test::RunTool({TOOL_EMULATOR, TOOL}, arguments, variables, dir, dir / "stdout", dir / "stderr");
         out = Read(dir / "stdout");
         err = Read(dir / "stderr");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
     static std::string Sample(std::string_view eol) { return vorlix::JoinLines(vorlix::kSampleTable, eol); }
@@ -85,11 +85,17 @@ TEST_F(Tool, DateLineFollowsTheClockWithoutSourceDateEpoch) {
     const auto lines = vorlix::SplitLines(out, vorlix::FinalLineEnd::AddsEmptyLine);
     ASSERT_EQ(lines.size(), 71u);
     const std::string_view line2 = lines[1];
-    // "// Generated: Vorlix - MM/DD/YY, HH:MM:SS."
-    ASSERT_EQ(line2.size(), std::string_view("// Generated: Vorlix - 12/22/25, 01:34:12.").size()) << line2;
     EXPECT_EQ(line2.substr(0, 23), "// Generated: Vorlix - ");
-    EXPECT_EQ(line2.substr(31, 2), ", ");
     EXPECT_EQ(line2.back(), '.');
+#ifdef _WIN32
+    // The user's locale decides, and nothing from outside sets it: "12/22/2025, 1:34:12 AM." for
+    // English (United States).
+    EXPECT_NE(line2.find(", ", 24), std::string_view::npos) << line2;
+#else
+    // "// Generated: Vorlix - MM/DD/YY, HH:MM:SS." in the C locale.
+    ASSERT_EQ(line2.size(), std::string_view("// Generated: Vorlix - 12/22/25, 01:34:12.").size()) << line2;
+    EXPECT_EQ(line2.substr(31, 2), ", ");
+#endif
 }
 
 TEST_F(Tool, TableErrorWritesNothing) {
