@@ -155,4 +155,13 @@ TEST_F(Tool, ReplacesAnExistingHeaderWhole) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
 }
 
+// Names as the user's system spells them: UTF-8 bytes here, UTF-16 on Windows, where the tool
+// gets them in the ANSI code page (which holds these letters).
+TEST_F(Tool, FileNamesWithLettersBeyondAscii) {
+    const fs::path table = dir / fs::path(u8"tabelle-\u00e4\u00f6\u00fc.txt"), header = dir / fs::path(u8"kopf-\u00e9.h");
+    Write(table, Sample("\n"));
+    ASSERT_EQ(Run("'tabelle-\xC3\xA4\xC3\xB6\xC3\xBC.txt' -o 'kopf-\xC3\xA9.h'"), 0) << err;
+    EXPECT_EQ(Read(header), ExpectedExport("12/22/25", "01:34:12"));
+}
+
 }  // namespace
