@@ -94,13 +94,15 @@ void QtCanvas::LineTo(int x, int y) {
     }
 
     // Pixel i lies at minor0 + minorStep * floor((2 i minorSpan + n) / 2n), the nearest row
-    // (or column) to the exact line; kept exact with a running remainder, in 128 bits since
-    // far-off ends make the products exceed 64.
-    __extension__ using Wide = __int128;
-    const Wide twoN = Wide{2} * n, twoSpan = Wide{2} * minorSpan;
-    const Wide start = twoSpan * first + n;
-    std::int64_t offset = static_cast<std::int64_t>(start / twoN);
-    Wide remainder = start % twoN;
+    // (or column) to the exact line; kept exact with a running remainder. The ends are 32-bit,
+    // so n and minorSpan are below 2^32 and first * minorSpan fits 64 unsigned bits; with
+    // first * minorSpan = q n + r the start is 2 q n + (2 r + n), which needs no wider type.
+    const std::int64_t twoN = 2 * n, twoSpan = 2 * minorSpan;
+    const std::uint64_t product = static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(minorSpan);
+    std::int64_t offset = static_cast<std::int64_t>(product / static_cast<std::uint64_t>(n));
+    std::int64_t remainder = 2 * static_cast<std::int64_t>(product % static_cast<std::uint64_t>(n)) + n;
+    offset += remainder / twoN;
+    remainder %= twoN;
     const auto advance = [&] {
         remainder += twoSpan;
         while (remainder >= twoN) {
