@@ -13,6 +13,8 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+
+#include "fileio/windows_path.h"
 #else
 #include <climits>
 #include <unistd.h>
@@ -41,17 +43,7 @@ WriteOutcome Failure(WriteStep step, int error) {
 
 namespace {
 
-std::wstring Wide(const std::string& path) {
-    for (const UINT page : {UINT(CP_UTF8), UINT(CP_ACP)}) {
-        const DWORD flags = page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-        const int size = MultiByteToWideChar(page, flags, path.data(), int(path.size()), nullptr, 0);
-        if (size <= 0 && !path.empty()) continue;
-        std::wstring wide(std::size_t(size), L'\0');
-        MultiByteToWideChar(page, flags, path.data(), int(path.size()), wide.data(), size);
-        return wide;
-    }
-    return {};
-}
+using windows::Wide;
 
 WriteOutcome Win32Failure(WriteStep step) {
     const DWORD code = GetLastError();
@@ -126,16 +118,17 @@ std::wstring Folder(const std::wstring& path) {
 
 WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
                              const std::function<void()>& beforeReplace) {
+    if (path.empty()) return Failure(WriteStep::Create, ENOENT);
     const std::wstring target = Wide(path);
-    struct _stat64 info {};
-    const bool exists = _wstat64(target.c_str(), &info) == 0;
-    if (exists && (info.st_mode & _S_IFMT) == _S_IFDIR) return Failure(WriteStep::Create, EISDIR);
-    if (exists && (info.st_mode & _S_IFMT) != _S_IFREG) {  // NUL, CON and the like
+    bool readOnly = false;
+    const windows::Kind kind = windows::KindOf(target, &readOnly);
+    if (kind == windows::Kind::Directory) return Failure(WriteStep::Create, EISDIR);
+    if (kind == windows::Kind::Other) {  // NUL, CON, a pipe
         const int descriptor = _wopen(target.c_str(), _O_WRONLY | _O_BINARY);
         if (descriptor < 0) return Failure(WriteStep::Create, errno);
         return WriteAndClose(descriptor, bytes, false);
     }
-    if (exists && (info.st_mode & _S_IWRITE) == 0) return Failure(WriteStep::Create, EACCES);
+    if (kind == windows::Kind::Regular && readOnly) return Failure(WriteStep::Create, EACCES);
 
     const std::wstring folder = Folder(target);
     std::wstring temporary;
@@ -156,12 +149,7 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
         return written;
     }
     if (beforeReplace) beforeReplace();
-    // ReplaceFileW keeps the old file's attributes and access rights; a new name is a move.
-    const BOOL replaced =
-        exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACE_FILE_IGNORE_MERGE_ERRORS, nullptr,
-                              nullptr)
-               : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!replaced) {
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         WriteOutcome failed = Win32Failure(WriteStep::Replace);
         _wunlink(temporary.c_str());
         g_temporaryLive = 0;

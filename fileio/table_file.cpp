@@ -10,6 +10,8 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+
+#include "fileio/windows_path.h"
 #else
 #include <unistd.h>
 #endif
@@ -23,18 +25,7 @@ namespace {
 #ifdef _WIN32
 using Stat = struct _stat64;
 
-std::wstring Wide(const std::string& path) {
-    // Names come as UTF-8 from the window; the tool's arguments are in the ANSI code page.
-    for (const UINT page : {UINT(CP_UTF8), UINT(CP_ACP)}) {
-        const DWORD flags = page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-        const int size = MultiByteToWideChar(page, flags, path.data(), int(path.size()), nullptr, 0);
-        if (size <= 0 && !path.empty()) continue;
-        std::wstring wide(std::size_t(size), L'\0');
-        MultiByteToWideChar(page, flags, path.data(), int(path.size()), wide.data(), size);
-        return wide;
-    }
-    return {};
-}
+using windows::Wide;
 
 int StatPath(const std::string& path, Stat& info) { return _wstat64(Wide(path).c_str(), &info); }
 int OpenForReading(const std::string& path) { return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY); }
@@ -88,6 +79,9 @@ TableFile ReadBounded(int descriptor) {
 }  // namespace
 
 TableFile ReadTableFile(const std::string& path) {
+#ifdef _WIN32
+    if (windows::KindOf(Wide(path)) == windows::Kind::Other) return Failed(ReadFailure::NotRegular, 0);
+#endif
     Stat info{};
     if (StatPath(path, info) != 0) return Failed(ReadFailure::Open, errno);
     if (!IsRegular(info)) return Failed(ReadFailure::NotRegular, 0);
