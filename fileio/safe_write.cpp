@@ -348,7 +348,7 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
     std::string temporary = (folder == "/" ? std::string() : folder) + "/.vorlix-XXXXXX";
     {
         SignalsHeld held;
-        const int created = ::mkstemp(temporary.data());
+        const int created = ::mkostemp(temporary.data(), O_CLOEXEC);
         if (created < 0) {
             const int error = errno;
             if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(final, bytes);

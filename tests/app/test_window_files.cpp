@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 
 #include "app/main_window.h"
@@ -44,6 +46,9 @@ QByteArray Bytes(const QString& path) { return QByteArray::fromStdString(faults:
 void Put(const QString& path, const QByteArray& bytes) { QVERIFY(faults::WriteBytes(Local(path), bytes.toStdString())); }
 
 const QByteArray kOld = "the old file\n";
+
+// The system's words for EACCES, in the locale the test runs under.
+QString Denied() { return QString::fromLocal8Bit(std::strerror(EACCES)); }
 
 void Drop(Editor* editor, const QString& path) {
     QMimeData mime;
@@ -251,7 +256,7 @@ private slots:
         if (fails) {
             QCOMPARE(desktop->messages.size(), 1);
             QCOMPARE(desktop->messages[0].text, target == "mode 0444"
-                                                    ? QStringLiteral("Cannot create file \"%1\". Permission denied.").arg(path)
+                                                    ? QStringLiteral("Cannot create file \"%1\". %2.").arg(path, Denied())
                                                     : QStringLiteral("Stream write error."));
             QCOMPARE(Bytes(path), kOld);
             QVERIFY(window->seIn->Modified());
@@ -282,7 +287,7 @@ private slots:
         const QString open = Path("closed/open.txt"), shut = Path("closed/shut.txt");
         const int status = faults::AsNobody([&] {
             if (!WriteWindowFile(open, "the new text").isEmpty()) return 1;
-            if (WriteWindowFile(shut, "the new text") != QStringLiteral("Cannot create file \"%1\". Permission denied").arg(shut))
+            if (WriteWindowFile(shut, "the new text") != QStringLiteral("Cannot create file \"%1\". %2").arg(shut, Denied()))
                 return 2;
             return 0;
         });
