@@ -570,7 +570,9 @@ QString TfrmMain::WriteRescueFile() {
     return {};
 }
 
-void TfrmMain::FormSignal(int signal) {
+void TfrmMain::FormSignal(int /*signal*/) {
+    if (ending_) return;
+    ending_ = true;
     if (seIn->Modified()) {
         const QString rescue = WriteRescueFile();
         const QByteArray line = rescue.isEmpty()
@@ -579,7 +581,6 @@ void TfrmMain::FormSignal(int signal) {
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
         std::fflush(stderr);
     }
-    (void)signal;
     desktop_.Terminate();
 }
 

@@ -110,5 +110,6 @@ private:
 
     Desktop& desktop_;
     QString path_;  // the file last opened, dropped or saved, as the caption shows it
+    bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
     bool framed_ = false;  // the outer size has been set once the frame was known
 };

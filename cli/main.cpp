@@ -88,13 +88,17 @@ std::string Utf8ToLatin1(std::string_view text) {
     return out;
 }
 
-void Message(std::string_view text) {
+// `text` is as the system gives it (file names, its error texts): written unchanged.
+void SystemMessage(std::string_view text) {
     std::string line(kProgram);
     line += ": ";
-    line += Latin1ToUtf8(text);
+    line += text;
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
+
+// `text` is the engine's single-byte text.
+void Message(std::string_view text) { SystemMessage(Latin1ToUtf8(text)); }
 
 std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 
@@ -132,7 +136,7 @@ bool ReadClock(Stamp& stamp) {
 
 bool WriteHeader(const std::string& path, std::string_view bytes) {
     const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(path, bytes);
-    if (!outcome.ok()) Message("cannot write " + Quoted(path) + ": " + outcome.cause);
+    if (!outcome.ok()) SystemMessage("cannot write " + Quoted(path) + ": " + outcome.cause);
     return outcome.ok();
 }
 
@@ -188,7 +192,7 @@ int main(int argc, char** argv) {
     const std::string inputName = fromStdin ? "standard input" : input;
     const vorlix::TableFile file = fromStdin ? vorlix::ReadTableStream(0) : vorlix::ReadTableFile(input);
     if (!file.ok()) {
-        Message(vorlix::RefusalText(fromStdin ? inputName : Quoted(inputName), file));
+        SystemMessage(vorlix::RefusalText(fromStdin ? inputName : Quoted(inputName), file));
         return kFailure;
     }
     const std::string& bytes = file.bytes;
@@ -204,7 +208,7 @@ int main(int argc, char** argv) {
         std::fwrite(report.data(), 1, report.size(), stderr);
         // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
         const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(bytes));
-        Message(inputName + ": " + (form.empty() || result.errorLine != 1 ? result.reason : std::string(form)));
+        SystemMessage(inputName + ": " + (form.empty() || result.errorLine != 1 ? Latin1ToUtf8(result.reason) : std::string(form)));
         return kTableError;
     }
     for (const auto& warning : result.warnings) Message("warning: " + warning.text);
@@ -218,7 +222,7 @@ int main(int argc, char** argv) {
         vorlix::SplitLines(result.output, vorlix::FinalLineEnd::AddsNothing), "\r\n");
     if (output.empty()) {
         if (std::fwrite(header.data(), 1, header.size(), stdout) != header.size() || std::fflush(stdout) != 0) {
-            Message(std::string("cannot write standard output: ") + std::strerror(errno));
+            SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
             return kFailure;
         }
         return kOk;

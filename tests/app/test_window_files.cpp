@@ -331,7 +331,10 @@ private slots:
             SignalWatch watch;
             connect(&watch, &SignalWatch::Caught, window.get(), &TfrmMain::FormSignal);
             ::kill(::getpid(), signal);
+            ::kill(::getpid(), signal);  // a second signal while ending rescues nothing more
             QTRY_COMPARE(desktop->terminations, 1);
+            QTest::qWait(20);
+            QCOMPARE(desktop->terminations, 1);
         }
         qputenv("HOME", home);
         if (taken) QCOMPARE(Bytes(Path("table.txt.save")), QByteArray("an older rescue"));
