@@ -283,6 +283,7 @@ private slots:
         Put(Path("closed/open.txt"), kOld);
         Put(Path("closed/shut.txt"), kOld);
         QCOMPARE(::chmod(Local(Path("closed/open.txt")).c_str(), 0666), 0);
+        QCOMPARE(::chmod(Local(Path("closed/shut.txt")).c_str(), 0444), 0);
         QCOMPARE(::chmod(Local(Path("closed")).c_str(), 0555), 0);
         const QString open = Path("closed/open.txt"), shut = Path("closed/shut.txt");
         const int status = faults::AsNobody([&] {

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -82,8 +83,7 @@ struct InputCase {
     const char* message;  // a part of standard error
 };
 
-TEST_F(Faults, InputIsARegularFileWithinTheBound) {
-    const InputCase cases[] = {
+const InputCase kInputs[] = {
         {"a FIFO", [](Faults& f) { return faults::MakeFifo(f.Path("fifo.txt")); }, "fifo.txt", 2,
          "vorlix-header: 'fifo.txt' is not a regular file\n"},
         {"a directory", [](Faults& f) { fs::create_directory(f.Path("folder.txt")); return std::string(); },
@@ -121,22 +121,35 @@ TEST_F(Faults, InputIsARegularFileWithinTheBound) {
         {"UTF-16 without one",
          [](Faults& f) { WriteBytes(f.Path("u16.txt"), std::string("\0-\0" "3\0" "0", 6)); return std::string(); },
          "u16.txt", 1, "vorlix-header: u16.txt: the file is UTF-16 text: save it as plain ANSI/ASCII text\n"},
-    };
-    for (const InputCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (const std::string why = c.make(*this); !why.empty()) {
-            std::printf("[  SKIPPED ] %s: %s\n", c.name, why.c_str());
-            continue;
-        }
-        WriteBytes(Path("out.h"), kOld);
-        const bool endless = std::string(c.name) == "an endless pipe";
-        EXPECT_EQ(Run(std::string(c.arguments) + " -o out.h", endless ? "yes 1 |" : ""), c.status);
-        EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        EXPECT_EQ(ReadBytes(Path("out.h")), kOld);
-        for (const char* name : {"fifo.txt", "folder.txt", "zero", "zero.txt", "big.txt", "full.txt"})
-            fs::remove_all(Path(name));
+};
+
+// A case's name as a test's name: letters and digits, the rest one underscore.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
     }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    return name;
 }
+
+class Input : public Faults, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(Input, IsARegularFileWithinTheBound) {
+    const InputCase& c = GetParam();
+    if (const std::string why = c.make(*this); !why.empty()) GTEST_SKIP() << why;
+    WriteBytes(Path("out.h"), kOld);
+    const bool endless = std::string(c.name) == "an endless pipe";
+    EXPECT_EQ(Run(std::string(c.arguments) + " -o out.h", endless ? "yes 1 |" : ""), c.status);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(ReadBytes(Path("out.h")), kOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Input, ::testing::ValuesIn(kInputs), CaseName<InputCase>);
 
 // ---- writing
 
@@ -148,8 +161,7 @@ struct OutputCase {
     std::function<void(Faults&)> check;
 };
 
-TEST_F(Faults, WritesKeepWhatTheTargetIs) {
-    const OutputCase cases[] = {
+const OutputCase kOutputs[] = {
         {"a symbolic link: its target is replaced, the link stays",
          [](Faults& f) {
              WriteBytes(f.Path("real.h"), kOld);
@@ -247,27 +259,22 @@ TEST_F(Faults, WritesKeepWhatTheTargetIs) {
         {"a missing folder",
          [](Faults&) { return std::string(); }, "none/out.h", 2,
          [](Faults& f) { EXPECT_EQ(f.err, "vorlix-header: cannot write 'none/out.h': No such file or directory\n"); }},
-    };
-    for (const OutputCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().filename() != "table.txt") fs::remove_all(entry.path());
-        if (const std::string why = c.make(*this); !why.empty()) {
-            std::printf("[  SKIPPED ] %s: %s\n", c.name, why.c_str());
-            continue;
-        }
-        const std::string target = c.target ? c.target : std::string(248, 'h') + ".h";
-        const std::string prefix = std::string(c.name).find("with a reader") != std::string::npos
-                                       ? "(timeout 20 cat out.h > got &) &&"
-                                       : "";
-        EXPECT_EQ(Run("table.txt -o '" + target + "'", prefix), c.status) << err;
-        if (!prefix.empty()) {
-            for (int i = 0; i < 200 && ReadBytes(Path("got")).size() < header.size(); ++i) ::usleep(10000);
-        }
-        c.check(*this);
-        EXPECT_EQ(Leftovers(dir.string()), std::vector<std::string>{});
-    }
+};
+
+class Output : public Faults, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(Output, KeepsWhatTheTargetIs) {
+    const OutputCase& c = GetParam();
+    if (const std::string why = c.make(*this); !why.empty()) GTEST_SKIP() << why;
+    const std::string target = c.target ? c.target : std::string(248, 'h') + ".h";
+    const bool reader = std::string(c.name).find("with a reader") != std::string::npos;
+    EXPECT_EQ(Run("table.txt -o '" + target + "'", reader ? "(timeout 20 cat out.h > got &) &&" : ""), c.status) << err;
+    for (int i = 0; reader && i < 200 && ReadBytes(Path("got")).size() < header.size(); ++i) ::usleep(10000);
+    c.check(*this);
+    EXPECT_EQ(Leftovers(dir.string()), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, Output, ::testing::ValuesIn(kOutputs), CaseName<OutputCase>);
 
 TEST_F(Faults, EmptyOutputNameIsAUsageError) {
     EXPECT_EQ(Run("table.txt -o ''"), 2);
@@ -281,7 +288,7 @@ TEST_F(Faults, ReadOnlyFolder) {
     WriteBytes(Path("closed/open.h"), kOld);
     WriteBytes(Path("closed/shut.h"), kOld);
     fs::permissions(Path("closed/open.h"), fs::perms(0666));
-    fs::permissions(Path("closed/shut.h"), fs::perms(0644));
+    fs::permissions(Path("closed/shut.h"), fs::perms(0444));
     fs::permissions(Path("closed"), fs::perms(0555));
     const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
     if (::geteuid() == 0) {

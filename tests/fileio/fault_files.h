@@ -44,7 +44,12 @@ inline std::string MakeFifo(const std::string& path) {
 // endless source of zeros.
 inline std::string MakeDevice(const std::string& path, unsigned major, unsigned minor) {
     if (::geteuid() != 0) return "making a device node needs root";
-    return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(major, minor)) == 0 ? std::string() : Because("mknod");
+    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(major, minor)) != 0) return Because("mknod");
+    // A container may allow the node but not its use.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    if (fd < 0) return Because("opening the device node");
+    ::close(fd);
+    return {};
 }
 
 inline bool IsCharDevice(const std::string& path) {
