@@ -292,6 +292,7 @@ private slots:
                 return 2;
             return 0;
         });
+        if (status == faults::kCannotBecomeNobody) QSKIP("cannot become user nobody here");
         QCOMPARE(status, 0);
         QCOMPARE(Bytes(open), QByteArray("the new text"));
         QCOMPARE(Bytes(shut), kOld);

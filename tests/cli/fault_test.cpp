@@ -293,6 +293,7 @@ TEST_F(Faults, ReadOnlyFolder) {
     const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
     if (::geteuid() == 0) {
         ASSERT_EQ(std::system("command -v setpriv >/dev/null"), 0) << "setpriv is needed as root";
+        if (std::system((as + " true").c_str()) != 0) GTEST_SKIP() << "cannot become user nobody here";
     }
     // The file may be written: it is, in place, and nothing is left beside it.
     EXPECT_EQ(Run("table.txt -o closed/open.h", as), 0) << err;

@@ -113,6 +113,8 @@ inline void FillUp(const std::string& folder) {
     ::close(fd);
 }
 
+inline constexpr int kCannotBecomeNobody = 100;
+
 // Runs `act` in a child process as user and group nobody (root may write any folder, so a
 // folder that is closed to writing needs someone else); yields the child's exit status, or
 // -1 when it could not be started.
@@ -121,7 +123,7 @@ inline int AsNobody(const std::function<int()>& act) {
     if (child < 0) return -1;
     if (child == 0) {
         if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(100);
+            ::_exit(kCannotBecomeNobody);
         ::_exit(act());
     }
     int status = 0;
