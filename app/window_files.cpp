@@ -16,6 +16,12 @@ std::string NativeName(const QString& path) {
 #endif
 }
 
+// The window's words for an errno value: Qt's, as its file classes give them (English for the
+// common causes, whatever the locale).
+QString SystemText(int error, const std::string& cause) {
+    return error != 0 ? qt_error_string(error) : QString::fromLocal8Bit(cause);
+}
+
 // The system's description of a cause, as the error box quotes it.
 QString Cause(QString text) {
     while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'.')) text.chop(1);
@@ -28,7 +34,7 @@ LoadedFile ReadWindowFile(const QString& path) {
     vorlix::TableFile file = vorlix::ReadTableFile(NativeName(path));
     if (file.ok()) return {QString(), std::move(file.bytes)};
     const QString cause = file.failure == vorlix::ReadFailure::Open || file.failure == vorlix::ReadFailure::Read
-                              ? QString::fromLocal8Bit(file.cause)
+                              ? SystemText(file.error, file.cause)
                               : QString::fromStdString(vorlix::RefusalText("It", file));
     return {QStringLiteral("Cannot open file \"%1\". %2").arg(path, Cause(cause)), {}};
 }
@@ -37,12 +43,12 @@ QString WriteWindowFile(const QString& path, std::string_view bytes) {
     const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(NativeName(path), bytes);
     if (outcome.ok()) return {};
     if (outcome.failed == vorlix::WriteStep::Create)
-        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, Cause(QString::fromLocal8Bit(outcome.cause)));
+        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, Cause(SystemText(outcome.error, outcome.cause)));
     return QStringLiteral("Stream write error");
 }
 
 QString WriteNewWindowFile(const QString& path, std::string_view bytes, bool* exists) {
     const vorlix::WriteOutcome outcome = vorlix::WriteNewFile(NativeName(path), bytes);
     if (exists) *exists = outcome.failed == vorlix::WriteStep::Create && outcome.error == EEXIST;
-    return outcome.ok() ? QString() : QString::fromLocal8Bit(outcome.cause);
+    return outcome.ok() ? QString() : SystemText(outcome.error, outcome.cause);
 }

@@ -52,6 +52,7 @@ bool IsRegular(const Stat& info) { return S_ISREG(info.st_mode); }
 TableFile Failed(ReadFailure failure, int error) {
     TableFile file;
     file.failure = failure;
+    file.error = error;
     if (error != 0) file.cause = SystemErrorText(error);
     return file;
 }

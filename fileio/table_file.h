@@ -17,7 +17,8 @@ enum class ReadFailure { None, Open, NotRegular, TooBig, Read };
 
 struct TableFile {
     ReadFailure failure = ReadFailure::None;
-    std::string cause;      // the system's description for Open and Read
+    int error = 0;          // errno for Open and Read
+    std::string cause;      // the system's description of it
     std::uint64_t size = 0; // for TooBig: the size found, 0 when only "more than the bound" is known
     std::string bytes;      // the whole file when ok()
     bool ok() const { return failure == ReadFailure::None; }

@@ -47,8 +47,8 @@ void Put(const QString& path, const QByteArray& bytes) { QVERIFY(faults::WriteBy
 
 const QByteArray kOld = "the old file\n";
 
-// The system's words for EACCES, in the locale the test runs under.
-QString Denied() { return QString::fromLocal8Bit(std::strerror(EACCES)); }
+// The window's words for EACCES, as Qt's file classes give them.
+QString Denied() { return qt_error_string(EACCES); }
 
 void Drop(Editor* editor, const QString& path) {
     QMimeData mime;
