@@ -778,11 +778,11 @@ private slots:
         QTRY_COMPARE(window->pbDiagram->height(), 200);
         QCOMPARE(window->pbDiagram->width(), 725);
         window->pbDiagram->repaint();
-        QCOMPARE(window->view.HeightRatio, 2.5L);
+        QCOMPARE(window->HeightRatio, 2.5L);
         QCOMPARE(window->view.ScaleX, 8.0L);
         QCOMPARE(window->seIn->width(), 225);
         QCOMPARE(window->Splitter2->handleWidth(), 3);
-        if (ratio != 0) window->view.HeightRatio = ratio;
+        if (ratio != 0) window->HeightRatio = ratio;
         window->resize(window->width(), outer - (window->OuterHeight() - window->height()));
         QTRY_COMPARE(window->OuterHeight(), outer);
         QCOMPARE(window->pbDiagram->height(), height);
@@ -808,9 +808,9 @@ private slots:
         window->pbDiagram->repaint();
         window->seIn->ReplaceText("x");
         window->seInChange();
-        window->view.HeightRatio = 3.0L;
+        window->HeightRatio = 3.0L;
         window->pbDiagram->repaint();
-        QCOMPARE(window->view.HeightRatio, 3.0L);
+        QCOMPARE(window->HeightRatio, 3.0L);
     }
 
     void statusLine_data() {

@@ -142,7 +142,7 @@ TEST(QtCanvas, SampleDiagramPicture) {
     {
         QPainter painter(&image);
         QtCanvas canvas(painter);
-        PaintDiagram(canvas, table, view, 725, 200, 500);
+        PaintDiagram(canvas, table, view, 725, 200);
     }
     image.save(PICTURE_DIR "/sample_diagram.png");
 

@@ -38,7 +38,7 @@ class DiagramWindowTest : public QObject {
         image.fill(Qt::black);
         QPainter painter(&image);
         vorlix::QtCanvas canvas(painter);
-        vorlix::PaintDiagram(canvas, window->table, view, image.width(), image.height(), window->OuterHeight());
+        vorlix::PaintDiagram(canvas, window->table, view, image.width(), image.height());
         return image;
     }
     QImage Shown() const { return window->pbDiagram->grab().toImage().convertToFormat(QImage::Format_RGB32); }

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     NullCanvas canvas;
     ViewState view;
-    PaintDiagram(canvas, table, view, width, height, formHeight);
+    PaintDiagram(canvas, table, view, width, height);
     for (int i = 0; i < stepCount; ++i) {
         if (steps[i] == 0) {
             MoveMarker(view, table, 1);
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 EXPECT(view.RightEnabled == (view.MarkerIndex != table.DataNo), view.MarkerIndex);
             }
         }
-        PaintDiagram(canvas, table, view, width, height, formHeight);
+        PaintDiagram(canvas, table, view, width, height);
         if (result.ok()) EXPECT(view.MarkerIndex <= table.DataNo, view.MarkerIndex, table.DataNo);
     }
     return 0;
