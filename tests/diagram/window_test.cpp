@@ -10,24 +10,12 @@
 #include "diagram/diagram.h"
 #include "diagram/format.h"
 #include "qtcanvas/qt_canvas.h"
-
-namespace {
-
-class QuietDesktop final : public Desktop {
-public:
-    QString ChooseFile(QWidget*, const FileDialog&) override { return {}; }
-    Answer Ask(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
-    void Show(QWidget*, MessageKind, const QString&, const QString&) override {}
-    ClockTexts Now() override { return {"22.12.26", "01:02:03"}; }
-    void Terminate() override {}
-};
-
-}  // namespace
+#include "tests/app/fake_desktop.h"
 
 class DiagramWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QuietDesktop> desktop;
+    std::unique_ptr<FakeDesktop> desktop;
     std::unique_ptr<TfrmMain> window;
 
     // The diagram as the window's table and a marker at `marker` paint it on their own.
@@ -45,7 +33,7 @@ class DiagramWindowTest : public QObject {
 
 private slots:
     void init() {
-        desktop = std::make_unique<QuietDesktop>();
+        desktop = std::make_unique<FakeDesktop>();
         window = std::make_unique<TfrmMain>(*desktop);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
