@@ -820,18 +820,29 @@ private slots:
                  qPrintable(window->lblStatus->text()));
     }
 
+    // A comma locale set after start-up, for the C library and for Qt: the table is still read
+    // with '.', and the header and the status line still write plain digits.
     void numbersIgnoreTheLocale() {
-        // The window's own start-up leaves the C library's numbers at '.'.
-        char text[16];
-        std::snprintf(text, sizeof text, "%.2f", 13.25);
-        QCOMPARE(QByteArray(text), QByteArray("13.25"));
-        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray("."));
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
+        QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale is not installed");
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const std::string point = std::localeconv()->decimal_point;
         window->seIn->ReplaceText("20;13.6\n25;13.5\n30;13,6");
         window->seInChange();
-        QCOMPARE(Text(window->seOut), std::string("[Error] in line: (3)"));
-        window->seIn->ReplaceText("20;13.6\n30;13.5");
+        const std::string rejected = Text(window->seOut);
+        window->seIn->ReplaceText("20;13.6\n21;15;16");
         window->seInChange();
-        QVERIFY(Text(window->seOut).find("13600U") != std::string::npos);
+        const std::string header = Text(window->seOut);
+        const QString status = window->lblStatus->text();
+        std::setlocale(LC_ALL, saved.c_str());
+        QLocale::setDefault(QLocale::c());
+
+        QCOMPARE(point, std::string(","));
+        QCOMPARE(rejected, std::string("[Error] in line: (3)"));
+        QVERIFY(header.find("#define VBASE_ON 13600U") != std::string::npos);
+        QVERIFY(header.find("  1400   //  21.. 30") != std::string::npos);  // the difference to 15000 mV
+        QVERIFY2(status.startsWith(QStringLiteral("switch-on difference at 21 ")), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral(" is 1400, ")), qPrintable(status));
     }
 };
 

@@ -71,29 +71,40 @@ TEST(QtCanvas, LineToTheCurrentPositionPaintsNothing) {
     EXPECT_EQ(image, Image(10, 10));
 }
 
-TEST(QtCanvas, DottedLineHasBlackGaps) {
-    QImage image = Image(30, 3);
-    {
-        QPainter painter(&image);
-        QtCanvas canvas(painter);
-        canvas.SetPenWidth(1);
-        canvas.SetPenColour(kGray);
-        canvas.SetPenStyle(PenStyle::Dotted);
-        canvas.MoveTo(2, 1);
-        canvas.LineTo(25, 1);
+// One dot, two black gaps, from the line's first pixel on, in every direction.
+TEST(QtCanvas, DottedLineIsOneDotTwoGaps) {
+    struct Case {
+        const char* name;
+        QPoint from, to;
+    };
+    const std::vector<Case> cases = {
+        {"right", {2, 5}, {25, 5}},      {"left", {25, 5}, {2, 5}},      {"down", {5, 2}, {5, 25}},
+        {"up", {5, 25}, {5, 2}},         {"down right", {2, 2}, {24, 24}}, {"up left", {24, 24}, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = Image(30, 30);
+        {
+            QPainter painter(&image);
+            QtCanvas canvas(painter);
+            canvas.SetPenWidth(1);
+            canvas.SetPenColour(kGray);
+            canvas.SetPenStyle(PenStyle::Dotted);
+            canvas.MoveTo(c.from.x(), c.from.y());
+            canvas.LineTo(c.to.x(), c.to.y());
+        }
+        const QPoint step((c.to.x() > c.from.x()) - (c.to.x() < c.from.x()), (c.to.y() > c.from.y()) - (c.to.y() < c.from.y()));
+        const int length = std::max(std::abs(c.to.x() - c.from.x()), std::abs(c.to.y() - c.from.y()));
+        for (int i = 0; i < length; ++i) {
+            const QPoint at = c.from + i * step;
+            EXPECT_EQ(image.pixel(at), i % 3 == 0 ? qRgb(128, 128, 128) : qRgb(0, 0, 0)) << "pixel " << i;
+        }
+        EXPECT_EQ(image.pixel(c.to), kBackground) << "the end point is left out";
+        int painted = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x) painted += image.pixel(x, y) != kBackground;
+        EXPECT_EQ(painted, length);
     }
-    int dots = 0, gaps = 0;
-    for (int x = 2; x < 25; ++x) {
-        const QRgb p = image.pixel(x, 1);
-        dots += p == qRgb(128, 128, 128);
-        gaps += p == qRgb(0, 0, 0);
-    }
-    EXPECT_EQ(image.pixel(2, 1), qRgb(128, 128, 128)) << "the pattern starts with a dot";
-    EXPECT_GT(dots, 0);
-    EXPECT_GT(gaps, 0);
-    EXPECT_EQ(dots + gaps, 23);
-    EXPECT_EQ(image.pixel(25, 1), kBackground);
-    EXPECT_EQ(image.pixel(1, 1), kBackground);
 }
 
 TEST(QtCanvas, TextCellIsBlackBehindTheText) {
