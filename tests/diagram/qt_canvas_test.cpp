@@ -25,6 +25,28 @@ QImage Image(int width, int height, QRgb fill = kBackground) {
     return image;
 }
 
+// One line from `from` to `to` on a square image of `size` pixels.
+QImage Stroke(int size, QPoint from, QPoint to, Colour colour, PenStyle style = PenStyle::Solid) {
+    QImage image = Image(size, size);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.SetPenWidth(1);
+        canvas.SetPenColour(colour);
+        canvas.SetPenStyle(style);
+        canvas.MoveTo(from.x(), from.y());
+        canvas.LineTo(to.x(), to.y());
+    }
+    return image;
+}
+
+int PaintedPixels(const QImage& image) {
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) painted += image.pixel(x, y) != kBackground;
+    return painted;
+}
+
 TEST(QtCanvas, LineLeavesOutItsEndPoint) {
     struct Case {
         const char* name;
@@ -39,22 +61,11 @@ TEST(QtCanvas, LineLeavesOutItsEndPoint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QImage image = Image(20, 20);
-        {
-            QPainter painter(&image);
-            QtCanvas canvas(painter);
-            canvas.SetPenWidth(1);
-            canvas.SetPenColour(kWhite);
-            canvas.MoveTo(c.from.x(), c.from.y());
-            canvas.LineTo(c.to.x(), c.to.y());
-        }
+        const QImage image = Stroke(20, c.from, c.to, kWhite);
         EXPECT_EQ(image.pixel(c.from), qRgb(255, 255, 255));
         EXPECT_EQ(image.pixel(c.beforeEnd), qRgb(255, 255, 255));
         EXPECT_EQ(image.pixel(c.to), kBackground);
-        int painted = 0;
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x) painted += image.pixel(x, y) != kBackground;
-        EXPECT_EQ(painted, std::max(std::abs(c.to.x() - c.from.x()), std::abs(c.to.y() - c.from.y())));
+        EXPECT_EQ(PaintedPixels(image), std::max(std::abs(c.to.x() - c.from.x()), std::abs(c.to.y() - c.from.y())));
     }
 }
 
@@ -83,16 +94,7 @@ TEST(QtCanvas, DottedLineIsOneDotTwoGaps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QImage image = Image(30, 30);
-        {
-            QPainter painter(&image);
-            QtCanvas canvas(painter);
-            canvas.SetPenWidth(1);
-            canvas.SetPenColour(kGray);
-            canvas.SetPenStyle(PenStyle::Dotted);
-            canvas.MoveTo(c.from.x(), c.from.y());
-            canvas.LineTo(c.to.x(), c.to.y());
-        }
+        const QImage image = Stroke(30, c.from, c.to, kGray, PenStyle::Dotted);
         const QPoint step((c.to.x() > c.from.x()) - (c.to.x() < c.from.x()), (c.to.y() > c.from.y()) - (c.to.y() < c.from.y()));
         const int length = std::max(std::abs(c.to.x() - c.from.x()), std::abs(c.to.y() - c.from.y()));
         for (int i = 0; i < length; ++i) {
@@ -100,10 +102,7 @@ TEST(QtCanvas, DottedLineIsOneDotTwoGaps) {
             EXPECT_EQ(image.pixel(at), i % 3 == 0 ? qRgb(128, 128, 128) : qRgb(0, 0, 0)) << "pixel " << i;
         }
         EXPECT_EQ(image.pixel(c.to), kBackground) << "the end point is left out";
-        int painted = 0;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 30; ++x) painted += image.pixel(x, y) != kBackground;
-        EXPECT_EQ(painted, length);
+        EXPECT_EQ(PaintedPixels(image), length);
     }
 }
 
