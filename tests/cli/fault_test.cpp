@@ -51,7 +51,7 @@ public:
     // (a FIFO opened for reading, say) into a failure. Yields the exit status.
     int Run(const std::string& arguments, const std::string& prefix = "") {
         const std::string command = "cd '" + dir.string() + "' && " + prefix +
-                                    " env LC_ALL=C SOURCE_DATE_EPOCH=1766367252 timeout 20 '" TOOL "' " + arguments +
+                                    " env LC_ALL=C SOURCE_DATE_EPOCH=1766367252 timeout 20 " TOOL_EMULATOR " '" TOOL "' " + arguments +
                                     " >stdout 2>stderr";
         const int status = std::system(command.c_str());
         out = ReadBytes(Path("stdout"));
@@ -319,7 +319,7 @@ TEST_F(Faults, FullFileSystemKeepsTheOldFile) {
 // A file size limit ends the tool with SIGXFSZ in the middle of its write.
 TEST_F(Faults, SizeLimitSignalLeavesNoTemporaryFile) {
     WriteBytes(Path("out.h"), kOld);
-    const std::string command = "cd '" + dir.string() + "' && (ulimit -f 2; env SOURCE_DATE_EPOCH=0 '" TOOL
+    const std::string command = "cd '" + dir.string() + "' && (ulimit -f 2; env SOURCE_DATE_EPOCH=0 " TOOL_EMULATOR " '" TOOL
                                 "' table.txt -o out.h) 2>/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGXFSZ) << status;
