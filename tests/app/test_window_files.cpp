@@ -3,7 +3,6 @@
 // closed folders, pasted text beyond a table's bound, and signals with unsaved edits.
 #include <QClipboard>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -11,6 +10,10 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/main_window.h"
 #include "app/signal_watch.h"
@@ -350,20 +353,34 @@ private slots:
         QCOMPARE(saves.size(), taken ? 2 : 1);
     }
 
-    // The program itself ends on SIGTERM as on Exit, rather than being killed by it.
+    // The program itself ends on SIGTERM as on Exit, rather than being killed by it. Started
+    // with fork and exec: QProcess's way of starting cannot be emulated by qemu-user, which
+    // runs a cross build's program (and starts it slower).
     void programEndsOnSigterm() {
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("HOME", dir->path());
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(VORLIX_PROGRAM), QStringList());
-        QVERIFY(program.waitForStarted());
-        QTest::qWait(1500);  // until its event loop runs
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        const std::string emulator = VORLIX_PROGRAM_EMULATOR, program = VORLIX_PROGRAM;
+        const std::string home = "HOME=" + dir->path().toStdString();
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::putenv(const_cast<char*>(home.c_str()));
+            if (emulator.empty()) ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            else ::execlp(emulator.c_str(), emulator.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        QTest::qWait(emulator.empty() ? 1500 : 6000);  // until its event loop runs
+        ::kill(child, SIGTERM);
+        int status = 0;
+        pid_t ended = 0;
+        for (int waited = 0; waited < 10000 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; waited += 50)
+            QTest::qWait(50);
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        QVERIFY2(ended == child, "still running 10 s after SIGTERM");
+        QVERIFY2(WIFEXITED(status), "ended by the signal");
+        QCOMPARE(WEXITSTATUS(status), 0);
         QCOMPARE(QDir(dir->path()).entryList({"*.save"}, QDir::Files), QStringList());
     }
 };
