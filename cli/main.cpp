@@ -13,6 +13,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+#include <shellapi.h>
 #endif
 
 #include "engine/recompute.h"
@@ -151,6 +153,21 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);  // messages end in LF, as everywhere
+    // The arguments as the system holds them, in UTF-8 (which the file layer takes): the ANSI
+    // code page that argv comes in cannot spell every file name.
+    std::vector<std::string> arguments;
+    std::vector<char*> pointers;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &argc)) {
+        for (int i = 0; i < argc; ++i) {
+            const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+            std::string& argument = arguments.emplace_back(size > 0 ? std::size_t(size - 1) : 0, '\0');
+            if (size > 1) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
+        }
+        LocalFree(wide);
+        for (std::string& argument : arguments) pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        argv = pointers.data();
+    }
 #endif
 
     std::string input = "-";

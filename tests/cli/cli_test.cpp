@@ -155,13 +155,23 @@ TEST_F(Tool, ReplacesAnExistingHeaderWhole) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
 }
 
-// Names as the user's system spells them: UTF-8 bytes here, UTF-16 on Windows, where the tool
-// gets them in the ANSI code page (which holds these letters).
+// Names as the user's system spells them: UTF-8 bytes here, UTF-16 on Windows, also beyond
+// what the ANSI code page there can spell (Cyrillic under a Western one).
 TEST_F(Tool, FileNamesWithLettersBeyondAscii) {
-    const fs::path table = dir / fs::path(u8"tabelle-\u00e4\u00f6\u00fc.txt"), header = dir / fs::path(u8"kopf-\u00e9.h");
-    Write(table, Sample("\n"));
-    ASSERT_EQ(Run("'tabelle-\xC3\xA4\xC3\xB6\xC3\xBC.txt' -o 'kopf-\xC3\xA9.h'"), 0) << err;
-    EXPECT_EQ(Read(header), ExpectedExport("12/22/25", "01:34:12"));
+    struct Case {
+        const char8_t* table;
+        const char8_t* header;
+    };
+    const Case cases[] = {
+        {u8"tabelle-\u00e4\u00f6\u00fc.txt", u8"kopf-\u00e9.h"},
+        {u8"\u0442\u0430\u0431\u043b\u0438\u0446\u0430.txt", u8"\u0437\u0430\u0433\u043e\u043b\u043e\u0432\u043e\u043a.h"},
+    };
+    for (const Case& c : cases) {
+        const std::string table(reinterpret_cast<const char*>(c.table)), header(reinterpret_cast<const char*>(c.header));
+        Write(dir / fs::path(c.table), Sample("\n"));
+        ASSERT_EQ(Run("'" + table + "' -o '" + header + "'"), 0) << err;
+        EXPECT_EQ(Read(dir / fs::path(c.header)), ExpectedExport("12/22/25", "01:34:12")) << header;
+    }
 }
 
 }  // namespace
