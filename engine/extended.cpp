@@ -15,6 +15,9 @@ namespace mp = boost::multiprecision;
 // (The library's own extended float, cpp_bin_float_double_extended, rounds a sum of operands
 // more than 64 binary places apart wrongly, so it is not used.)
 using Integer = mp::cpp_int;
+// Wide enough for every sum, product and quotient of two significands below (at most 195
+// bits), and kept on the stack: the diagram forms hundreds of them per paint.
+using Fixed = mp::number<mp::cpp_int_backend<256, 256, mp::unsigned_magnitude, mp::unchecked, void>>;
 
 constexpr int kBias = 16383;
 constexpr int kMaxBiased = 0x7FFE;
@@ -36,7 +39,8 @@ Extended Zero(bool negative) { return Extended::FromBits(negative ? kSign : 0, 0
 // Results below the smallest normal value (2^-16382) would be subnormal on the x87; nothing
 // the system computes comes near them (a voltage text of six characters reaches 1e-999 at
 // most), so they are flushed to zero.
-Extended RoundToExtended(Integer n, int exponent, bool sticky, bool negative = false) {
+template <class Wide>
+Extended RoundToExtended(Wide n, int exponent, bool sticky, bool negative = false) {
     if (n == 0) return Zero(negative);
     int bits = static_cast<int>(mp::msb(n)) + 1;
     if (bits < 64) {
@@ -46,8 +50,8 @@ Extended RoundToExtended(Integer n, int exponent, bool sticky, bool negative = f
     }
     if (bits > 64) {
         const unsigned shift = static_cast<unsigned>(bits - 64);
-        const Integer low = n & ((Integer(1) << shift) - 1);
-        const Integer half = Integer(1) << (shift - 1);
+        const Wide low = n & ((Wide(1) << shift) - 1);
+        const Wide half = Wide(1) << (shift - 1);
         n >>= shift;
         exponent += static_cast<int>(shift);
         if (low > half || (low == half && (sticky || mp::bit_test(n, 0)))) {
@@ -61,7 +65,7 @@ Extended RoundToExtended(Integer n, int exponent, bool sticky, bool negative = f
     const int biased = exponent + 63 + kBias;
     if (biased > kMaxBiased) return Infinity(negative);
     if (biased < 1) return Zero(negative);
-    return Extended::FromBits(static_cast<std::uint16_t>((negative ? kSign : 0) | biased), n.convert_to<std::uint64_t>());
+    return Extended::FromBits(static_cast<std::uint16_t>((negative ? kSign : 0) | biased), static_cast<std::uint64_t>(n));
 }
 
 Integer PowerOfTen(unsigned exponent) { return mp::pow(Integer(10), exponent); }
@@ -117,20 +121,20 @@ Extended Add(const Extended& a, const Extended& b) {
     // the sum lies: a stand-in of one unit there rounds the same and keeps the integers small.
     const Extended& large = Scale(a) >= Scale(b) ? a : b;
     const Extended& small = Scale(a) >= Scale(b) ? b : a;
-    Integer smallPart(small.Significand());
+    Fixed smallPart(small.Significand());
     int smallScale = Scale(small);
     if (Scale(large) - smallScale > 130) {
         smallPart = 1;
         smallScale = Scale(large) - 130;
     }
-    Integer n = Integer(large.Significand()) << static_cast<unsigned>(Scale(large) - smallScale);
+    Fixed n = Fixed(large.Significand()) << static_cast<unsigned>(Scale(large) - smallScale);
     if (large.IsNegative() == small.IsNegative()) {
         n += smallPart;
         return RoundToExtended(n, smallScale, false, large.IsNegative());
     }
     if (n == smallPart) return Zero(false);  // x - x is +0 when rounding to nearest
     const bool negative = n > smallPart ? large.IsNegative() : small.IsNegative();
-    return RoundToExtended(n > smallPart ? Integer(n - smallPart) : Integer(smallPart - n), smallScale, false, negative);
+    return RoundToExtended(n > smallPart ? Fixed(n - smallPart) : Fixed(smallPart - n), smallScale, false, negative);
 }
 
 }  // namespace
@@ -151,7 +155,7 @@ Extended operator*(const Extended& a, const Extended& b) {
     if (a.IsNaN() || b.IsNaN()) return NotANumber();
     if (!a.IsFinite() || !b.IsFinite()) return IsZero(a) || IsZero(b) ? NotANumber() : Infinity(negative);
     if (IsZero(a) || IsZero(b)) return Zero(negative);
-    return RoundToExtended(Integer(a.Significand()) * b.Significand(), Scale(a) + Scale(b), false, negative);
+    return RoundToExtended(Fixed(a.Significand()) * b.Significand(), Scale(a) + Scale(b), false, negative);
 }
 
 Extended operator/(const Extended& a, const Extended& b) {
@@ -162,8 +166,8 @@ Extended operator/(const Extended& a, const Extended& b) {
     if (IsZero(b)) return IsZero(a) ? NotANumber() : Infinity(negative);
     if (IsZero(a)) return Zero(negative);
     // A quotient of at least 66 bits; the remainder only tells whether anything was cut off.
-    Integer quotient, remainder;
-    mp::divide_qr(Integer(a.Significand()) << 66, Integer(b.Significand()), quotient, remainder);
+    Fixed quotient, remainder;
+    mp::divide_qr(Fixed(a.Significand()) << 66, Fixed(b.Significand()), quotient, remainder);
     return RoundToExtended(quotient, Scale(a) - Scale(b) - 66, remainder != 0, negative);
 }
 
