@@ -2,7 +2,9 @@
 // writes keep, and that the old file is byte-identical after every failure.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -268,8 +270,20 @@ TEST_P(Output, KeepsWhatTheTargetIs) {
     if (const std::string why = c.make(*this); !why.empty()) GTEST_SKIP() << why;
     const std::string target = c.target ? c.target : std::string(248, 'h') + ".h";
     const bool reader = std::string(c.name).find("with a reader") != std::string::npos;
-    EXPECT_EQ(Run("table.txt -o '" + target + "'", reader ? "(timeout 20 cat out.h > got &) &&" : ""), c.status) << err;
-    for (int i = 0; reader && i < 200 && ReadBytes(Path("got")).size() < header.size(); ++i) ::usleep(10000);
+    // The reader is this process, with the FIFO open before the tool starts: a reader started
+    // beside the tool may come too late on a busy machine. The header fits the pipe's buffer.
+    const int readEnd = reader ? ::open(Path("out.h").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    if (reader) {
+        ASSERT_GE(readEnd, 0);
+    }
+    EXPECT_EQ(Run("table.txt -o '" + target + "'"), c.status) << err;
+    if (reader) {
+        std::string got;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(readEnd, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+        ::close(readEnd);
+        WriteBytes(Path("got"), got);
+    }
     c.check(*this);
     EXPECT_EQ(Leftovers(dir.string()), std::vector<std::string>{});
 }
