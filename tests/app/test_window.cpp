@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 #include <clocale>
@@ -189,6 +190,22 @@ private slots:
         QVERIFY(!miExport->isEnabled());
         window->actExport->setEnabled(true);
         QVERIFY(miExport->isEnabled());
+    }
+
+    // At the start-up width every item of the menu row stands in the row itself, none behind
+    // the overflow button: the desktop's sans-serif face decides how wide the captions are.
+    void menuRowFits() {
+        Show();
+        QMenuBar* bar = window->menuBar();
+        QCOMPARE(bar->width(), 725);
+        for (QAction* item : bar->actions()) {
+            const QRect place = bar->actionGeometry(item);
+            QVERIFY2(!place.isEmpty() && bar->rect().contains(place),
+                     qPrintable(item->text() + QStringLiteral(" is not in the row, font: ") +
+                                QFontInfo(bar->font()).family()));
+        }
+        const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(overflow == nullptr || !overflow->isVisible());
     }
 
     // Each step types into the input editor and shows what the cycle then leaves.

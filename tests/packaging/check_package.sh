@@ -6,7 +6,7 @@ set -euo pipefail
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
-for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli; do need "$tool"; done
+for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli groff gzip; do need "$tool"; done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -44,10 +44,8 @@ for program in "${programs[@]}"; do
   if ldd "$binary" | grep -q 'not found'; then fail "$program: $(ldd "$binary" | grep 'not found')"; fi
   page=$root/usr/share/man/man1/$program.1.gz
   if [ ! -f "$page" ]; then fail "no manual page for $program"; continue; fi
-  if command -v groff >/dev/null; then
-    warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1) || true
-    [ -z "$warnings" ] || fail "$program.1: $warnings"
-  fi
+  warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1) || true
+  [ -z "$warnings" ] || fail "$program.1: $warnings"
 done
 
 # The installed window starts and keeps running until it is stopped.
