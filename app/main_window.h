@@ -70,6 +70,8 @@ public:
     void pbDiagramPaint(QPainter& painter, int width, int height);
     void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     bool AskSaveChanges();
+    // A table named on the command line: opened as if chosen in the open dialog.
+    void OpenAtStart(const QString& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +91,7 @@ private:
 
     void MoveMarker(std::uint8_t step);
     void SetDiagramHeight();
+    void OpenChosenFile(const QString& path);
     bool LoadTable(const QString& path);
     QString RunDialog(FileDialog& dialog);
     void SetCaption(const QString& path);
