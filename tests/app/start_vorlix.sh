@@ -39,8 +39,9 @@ arguments() {
     # shellcheck disable=SC2086  # each row is a list of words
     run 2 $args
     [ ! -s "$work/out" ] || fail "vorlix $args writes to standard output"
-    [ "$(wc -l <"$work/err")" = 1 ] && grep -q '^Usage: vorlix ' "$work/err" ||
+    if [ "$(wc -l <"$work/err")" != 1 ] || ! grep -q '^Usage: vorlix ' "$work/err"; then
       fail "vorlix $args: not one usage line on standard error: $(cat "$work/err")"
+    fi
   done
   # Without a display the program says so plainly instead of aborting.
   for args in "" "table.txt" "-- --help"; do
@@ -67,7 +68,8 @@ x11() {
   local tries=100
   while [ ! -s "$work/display" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
   [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; return; }
-  export DISPLAY=:$(head -n 1 "$work/display")
+  DISPLAY=:$(head -n 1 "$work/display")
+  export DISPLAY
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
   # A relative name, as a terminal gives it; the caption shows the full path.
