@@ -2,8 +2,11 @@
 # The program as a desktop or a terminal starts it.
 #   start_vorlix.sh arguments   its command line, without a display
 #   start_vorlix.sh x11         a real X server (Xvfb): `vorlix TABLE` shows that table
-# Environment (set by CTest): VORLIX, VERSION, SOURCE_DIR.
+# Environment (set by CTest): VORLIX, VERSION, SOURCE_DIR, and VORLIX_EMULATOR in a cross build.
 set -euo pipefail
+launch=()
+read -r -a launch <<<"${VORLIX_EMULATOR:-}"
+launch+=("$VORLIX")
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -23,7 +26,7 @@ export XDG_RUNTIME_DIR=$work/run
 # run EXPECTED-STATUS ARGS...: vorlix without any display; its output lands in out and err.
 run() {
   local expected=$1 status=0; shift
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$VORLIX" "$@" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "${launch[@]}" "$@" \
     >"$work/out" 2>"$work/err" </dev/null || status=$?
   [ "$status" = "$expected" ] || { fail "vorlix $*: status $status, not $expected"; cat "$work/err" >&2; }
 }
@@ -75,7 +78,7 @@ x11() {
   # A relative name, as a terminal gives it; the caption shows the full path.
   local source window name
   source=$(cd "$SOURCE_DIR" && pwd -P)
-  (cd "$source" && exec "$VORLIX" examples/6v-battery.txt) >"$work/vorlix.log" 2>&1 &
+  (cd "$source" && exec "${launch[@]}" examples/6v-battery.txt) >"$work/vorlix.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
   window=$(timeout 20 xdotool search --sync --name '^Vorlix - ' | head -n 1) || true
@@ -97,7 +100,7 @@ x11() {
   fi
 
   # A missing table: the error box comes up over the start-up table.
-  "$VORLIX" "$work/missing.txt" >"$work/vorlix.log" 2>&1 &
+  "${launch[@]}" "$work/missing.txt" >"$work/vorlix.log" 2>&1 &
   pid=$!
   pids+=("$pid")
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix$' | head -n 1) || true
