@@ -8,6 +8,7 @@
 
 #include "app/desktop.h"
 #include "app/main_window.h"
+#include "app/signal_watch.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlix.Vorlix"));
     QtDesktop desktop;
     TfrmMain frmMain(desktop);
+    SignalWatch watch;  // a table with unsaved edits is rescued, not lost, on SIGTERM and the like
+    QObject::connect(&watch, &SignalWatch::Caught, &frmMain, &TfrmMain::FormSignal);
     frmMain.show();
     // Opened once the window is up, so that an error box stands over it.
     if (haveTable) frmMain.OpenAtStart(QFileInfo(table).absoluteFilePath());
