@@ -8,6 +8,7 @@ namespace vorlix {
 namespace {
 
 constexpr std::string_view kDegrees = "\xB0" "C";
+constexpr std::size_t kWarningReserve = 128;
 
 struct ColumnView {
     Column column;
@@ -48,7 +49,9 @@ void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warnin
         const std::int32_t value = c.differences[k];
         if (value >= -128 && value <= 127) continue;
         const std::int32_t temperature = t.MinTemp + 1 + k;
-        std::string text(c.name);
+        std::string text;
+        text.reserve(kWarningReserve);  // one allocation for the whole text
+        text += c.name;
         text += " difference at ";
         AppendInt(text, temperature);
         text += ' ';
