@@ -68,6 +68,12 @@ void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warnin
 
 RecomputeResult Recompute(CorrectionTable& table, std::span<const std::string_view> lines,
                           std::string_view date, std::string_view time) {
+    SpanLines source(lines);
+    return Recompute(table, source, date, time);
+}
+
+RecomputeResult Recompute(CorrectionTable& table, LineSource& lines, std::string_view date,
+                          std::string_view time) {
     RecomputeResult result;
     result.errorLine = ParseTable(table, lines, &result.outcome);
     if (result.errorLine != 0) {
