@@ -1,5 +1,7 @@
 #include "engine/lines.h"
 
+#include <algorithm>
+
 namespace vorlix {
 
 std::size_t SpanLines::NextLine(std::size_t from, std::string_view& line) {
@@ -52,6 +54,67 @@ std::size_t TextLines::NextLine(std::size_t from, std::string_view& line) {
     while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
     line = text_.substr(start_, end - start_);
     return index_;
+}
+
+void BlankRuns::Inserted(std::size_t position, std::size_t length) {
+    std::vector<std::pair<std::size_t, std::size_t>> moved;
+    moved.reserve(runs_.size() + 1);
+    for (auto [begin, end] : runs_) {
+        if (position <= begin) {
+            moved.emplace_back(begin + length, end + length);
+        } else if (position < end) {
+            // Whatever came in may be more than blanks: the run keeps only its own two parts.
+            moved.emplace_back(begin, position);
+            moved.emplace_back(position + length, end + length);
+        } else {
+            moved.emplace_back(begin, end);
+        }
+    }
+    runs_ = std::move(moved);
+}
+
+void BlankRuns::Deleted(std::size_t position, std::size_t length) {
+    auto map = [&](std::size_t x) { return x <= position ? x : x <= position + length ? position : x - length; };
+    std::vector<std::pair<std::size_t, std::size_t>> kept;
+    kept.reserve(runs_.size());
+    for (auto [begin, end] : runs_) {
+        const std::size_t b = map(begin), e = map(end);
+        if (b < e) kept.emplace_back(b, e);
+    }
+    runs_ = std::move(kept);
+    Merge();  // what stood between two runs may be gone
+}
+
+void BlankRuns::Add(std::size_t begin, std::size_t end) {
+    if (begin >= end) return;
+    runs_.emplace_back(begin, end);
+    Merge();
+    if (runs_.size() > kMaxRuns) {
+        // Keep the longest: they save the most reading.
+        std::size_t shortest = 0;
+        for (std::size_t i = 1; i < runs_.size(); ++i)
+            if (runs_[i].second - runs_[i].first < runs_[shortest].second - runs_[shortest].first) shortest = i;
+        runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(shortest));
+    }
+}
+
+std::size_t BlankRuns::Skip(std::size_t position) const {
+    for (auto [begin, end] : runs_)
+        if (begin <= position && position < end) return end;
+    return position;
+}
+
+void BlankRuns::Merge() {
+    std::sort(runs_.begin(), runs_.end());
+    std::vector<std::pair<std::size_t, std::size_t>> merged;
+    merged.reserve(runs_.size());
+    for (auto run : runs_) {
+        if (!merged.empty() && run.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, run.second);
+        else
+            merged.push_back(run);
+    }
+    runs_ = std::move(merged);
 }
 
 }  // namespace vorlix

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vorlix {
 
@@ -21,7 +23,8 @@ public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     // The first line that is not blank, counted from 0, at `from` or after it; `line` is its
-    // text without the line end. kNone when every line from `from` on is blank.
+    // text without the line end, valid until the next call. kNone when every line from `from`
+    // on is blank.
     virtual std::size_t NextLine(std::size_t from, std::string_view& line) = 0;
 };
 
@@ -52,6 +55,28 @@ private:
     std::string_view text_;
     std::size_t start_ = 0;  // where line `index_` begins
     std::size_t index_ = 0;
+};
+
+// Stretches of a text known to hold blank bytes only, kept true through every insertion and
+// deletion, so that a text of a million empty lines is passed over in one step on every
+// keystroke instead of being read again. Positions are byte offsets into the text.
+class BlankRuns {
+public:
+    static constexpr std::size_t kMaxRuns = 64;
+
+    void Inserted(std::size_t position, std::size_t length);
+    void Deleted(std::size_t position, std::size_t length);
+    // [begin, end) was read and holds blanks only.
+    void Add(std::size_t begin, std::size_t end);
+    // The end of the run that holds `position`, or `position` itself when none does.
+    std::size_t Skip(std::size_t position) const;
+    void Clear() { runs_.clear(); }
+    const std::vector<std::pair<std::size_t, std::size_t>>& Runs() const { return runs_; }
+
+private:
+    void Merge();
+
+    std::vector<std::pair<std::size_t, std::size_t>> runs_;  // sorted, apart, none empty
 };
 
 }  // namespace vorlix

@@ -75,5 +75,45 @@ TEST(TextLines, SpanOverTheLineAfterTheLast) {
     EXPECT_EQ(ParseTable(t, lines), 6u);
 }
 
+// Random insertions and deletions, blank and not, with runs found between them: every run the
+// bookkeeping keeps must still hold blanks only, inside the text.
+TEST(BlankRuns, StayBlankThroughEveryEdit) {
+    std::mt19937 random(14);
+    auto uniform = [&](std::size_t low, std::size_t high) {
+        return std::uniform_int_distribution<std::size_t>(low, high)(random);
+    };
+    for (int n = 0; n < 300; ++n) {
+        std::string text(uniform(0, 200), '\n');
+        BlankRuns runs;
+        for (int edit = 0; edit < 60; ++edit) {
+            const std::size_t position = uniform(0, text.size());
+            switch (uniform(0, 3)) {
+            case 0: {
+                const std::string piece = uniform(0, 1) ? std::string(uniform(1, 30), ' ') : "20;13.5\r\n";
+                text.insert(position, piece);
+                runs.Inserted(position, piece.size());
+                break;
+            }
+            case 1: {
+                const std::size_t length = uniform(0, text.size() - position);
+                text.erase(position, length);
+                runs.Deleted(position, length);
+                break;
+            }
+            default: {
+                // What a reader finds: the blank stretch that begins here.
+                std::size_t end = position;
+                while (end < text.size() && IsBlank(text[end])) ++end;
+                runs.Add(position, end);
+            }
+            }
+            for (auto [begin, end] : runs.Runs()) {
+                ASSERT_LE(end, text.size()) << n << " edit " << edit;
+                for (std::size_t i = begin; i < end; ++i) ASSERT_TRUE(IsBlank(text[i])) << n << " edit " << edit;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorlix
