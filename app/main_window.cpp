@@ -316,15 +316,16 @@ void TfrmMain::SetDiagramHeight() {
 }
 
 void TfrmMain::seInChange() {
-    seOut->Clear();
+    if (repaintWhole) seOut->Clear();
     const ClockTexts now = desktop_.Now();
-    const std::vector<std::string_view> lines = seIn->Lines();
+    EditorLines lines(*seIn);  // read only as far as the parse goes
     const vorlix::RecomputeResult result = vorlix::Recompute(table, lines, now.date, now.time);
+    if (!repaintWhole) seOut->ShowText(result.output);
     if (!result.ok()) {
-        seOut->AppendLine(result.output);
+        if (repaintWhole) seOut->AppendLine(result.output);
         actExport->setEnabled(false);
     } else {
-        seOut->ReplaceText(result.output);
+        if (repaintWhole) seOut->ReplaceText(result.output);
         actExport->setEnabled(true);
         actSave->setEnabled(seIn->Modified());
     }
@@ -358,8 +359,10 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
     seIn->MarkLine(static_cast<int>(std::min<std::size_t>(line, INT_MAX)));
 }
 
+// The diagram paints everything from the table and the view state, so all of it is redrawn;
+// the editors, the menus and the status line repaint by themselves what changes in them.
 void TfrmMain::Invalidate() {
-    update();
+    if (repaintWhole) update();
     pbDiagram->update();
 }
 
