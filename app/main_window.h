@@ -47,6 +47,9 @@ public:
 
     vorlix::CorrectionTable table;
     vorlix::ViewState view;
+    // The window's outer height over the diagram's height at the last valid paint: the share of
+    // the window the diagram keeps on a resize.
+    long double HeightRatio = 4.0L;
 
     // How a recompute reaches the screen: false, only what changed (the bytes of the output
     // editor that differ, and the diagram); true, the whole way round (the output editor

@@ -7,7 +7,6 @@
 namespace vorlix {
 namespace {
 
-constexpr std::string_view kDegrees = "\xB0" "C";
 constexpr std::size_t kWarningReserve = 128;
 
 struct ColumnView {
