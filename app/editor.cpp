@@ -159,6 +159,10 @@ void Editor::SetUpLook() {
     lexer_ = new QsciLexerCPP(this);
     ColourLexer(*lexer_);
     setLexer(lexer_);
+    // Code under a false #if looks like any other (see ColourLexer), so the highlighter need not
+    // follow the #defines; following them, a change in one line has it restyle, and the view
+    // repaint, the whole text.
+    SendScintilla(SCI_SETPROPERTY, "lexer.cpp.track.preprocessor", "0");
 
     setPaper(Qt::black);
     setColor(kYellow);
@@ -331,27 +335,54 @@ bool Editor::WidthsKept(std::string_view before, std::string_view after) const {
 }
 
 void Editor::ShowText(std::string_view text) {
-    const std::string wanted = vorlix::JoinLines(vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsNothing), lineEnd_);
-    const std::string_view shown = Text();
-    const std::size_t shorter = std::min(shown.size(), wanted.size());
-    std::size_t prefix = 0;
-    while (prefix < shorter && shown[prefix] == wanted[prefix]) ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix && shown[shown.size() - 1 - suffix] == wanted[wanted.size() - 1 - suffix])
-        ++suffix;
-    const bool hadText = !shown.empty();
-    const std::string_view oldMiddle = shown.substr(prefix, shown.size() - prefix - suffix);
-    const std::string_view newMiddle = std::string_view(wanted).substr(prefix, wanted.size() - prefix - suffix);
-    const bool freshWidth = hadText && !WidthsKept(oldMiddle, newMiddle);
-    const std::size_t replaced = oldMiddle.size();
+    using vorlix::FinalLineEnd;
+    const std::string wanted = vorlix::JoinLines(vorlix::SplitLines(text, FinalLineEnd::AddsNothing), lineEnd_);
+    const std::string shown(Text());  // a copy: the buffer changes below
+    const auto before = vorlix::SplitLines(shown, FinalLineEnd::AddsEmptyLine);
+    const auto after = vorlix::SplitLines(wanted, FinalLineEnd::AddsEmptyLine);
+
+    // Each a replacement of old bytes [begin, end) by `with`, in ascending order.
+    struct Edit {
+        std::size_t begin, end;
+        std::string_view with;
+    };
+    std::vector<Edit> edits;
+    bool widthsKept = !shown.empty();
+    if (before.size() == after.size()) {
+        // A new header differs from the last in a few lines (its time, some rows): each is
+        // replaced inside its line, so no other line moves.
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == after[i]) continue;
+            const auto begin = static_cast<std::size_t>(before[i].data() - shown.data());
+            edits.push_back({begin, begin + before[i].size(), after[i]});
+            widthsKept = widthsKept && WidthsKept(before[i], after[i]);
+        }
+    } else {
+        const std::size_t shorter = std::min(shown.size(), wanted.size());
+        std::size_t prefix = 0;
+        while (prefix < shorter && shown[prefix] == wanted[prefix]) ++prefix;
+        std::size_t suffix = 0;
+        while (suffix < shorter - prefix && shown[shown.size() - 1 - suffix] == wanted[wanted.size() - 1 - suffix])
+            ++suffix;
+        edits.push_back({prefix, shown.size() - suffix, std::string_view(wanted).substr(prefix, wanted.size() - prefix - suffix)});
+        widthsKept = false;
+    }
+    const bool freshWidth = !shown.empty() && !widthsKept;
 
     const bool wasModified = Modified();
     {
         ProgramChange change(*this);
         SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-        if (replaced != 0 || !newMiddle.empty()) {
-            SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(prefix), static_cast<long>(prefix + replaced));
-            SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(newMiddle.size()), newMiddle.data());
+        // From the last to the first, so that the positions of those before stay true.
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+            SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(edit->begin), static_cast<long>(edit->end));
+            SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(edit->with.size()), edit->with.data());
+        }
+        // Line ends of another kind (an edit of the user's) would survive a line-wise
+        // replacement: then the whole text goes in.
+        if (Text() != wanted) {
+            SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+            SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(wanted.size()), wanted.data());
         }
         SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
         SendScintilla(SCI_EMPTYUNDOBUFFER);
