@@ -42,6 +42,7 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 constexpr int kSkipped = 77;  // CTest's mark for a run that could not happen here
 constexpr auto kPoll = std::chrono::microseconds(500);
 constexpr auto kPatience = std::chrono::seconds(5);
+constexpr int kProbeSize = 32;  // pixels across and down
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -118,6 +119,14 @@ pid_t Launch(const Program& program, const std::string& display) {
         _exit(127);
     }
     return pid;
+}
+
+// The programs under test get SIGKILL: asked to end, a program may keep the typed table safe
+// somewhere, which a benchmark must not cause.
+void Kill(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 void Stop(pid_t pid) {
@@ -249,21 +258,21 @@ std::vector<Probe> Calibrate(Display* display, Window window, const std::vector<
     for (std::size_t a = 0; a < areas.size(); ++a) {
         const Rect area = areas[a].second;
         const auto stillBefore = Still(before[a]), stillAfter = Still(after[a]);
-        int left = area.w, top = area.h, right = -1, bottom = -1;
         std::vector<std::size_t> changed;
-        for (int y = 0; y < area.h; ++y)
-            for (int x = 0; x < area.w; ++x) {
-                const auto i = static_cast<std::size_t>(y * area.w + x);
-                if (!stillBefore[i] || !stillAfter[i] || before[a][0][i] == after[a][0][i]) continue;
-                changed.push_back(i);
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-            }
+        for (std::size_t i = 0; i < stillBefore.size(); ++i)
+            if (stillBefore[i] && stillAfter[i] && before[a][0][i] != after[a][0][i]) changed.push_back(i);
         if (changed.empty()) throw Failure("the calibration key changed nothing in the " + areas[a].first);
+        // A small box from the first changed pixel on: the window reaches the server in whole
+        // flushes, so a few pixels tell when it came, and reading them back costs little
+        // (the same for every program, whatever the size of its change).
+        const int left = std::max(0, static_cast<int>(changed.front()) % area.w - kProbeSize / 2);
+        const int top = static_cast<int>(changed.front()) / area.w;
         Probe probe;
         probe.name = areas[a].first;
-        probe.box = {area.x + left, area.y + top, right - left + 1, bottom - top + 1};
+        probe.box = {area.x + left, area.y + top, std::min(kProbeSize, area.w - left), std::min(kProbeSize, area.h - top)};
         for (std::size_t i : changed) {
             const int x = static_cast<int>(i) % area.w - left, y = static_cast<int>(i) / area.w - top;
+            if (x < 0 || y < 0 || x >= probe.box.w || y >= probe.box.h) continue;
             probe.pixels.push_back(static_cast<std::size_t>(y * probe.box.w + x));
             probe.before.push_back(before[a][0][i]);
             probe.after.push_back(after[a][0][i]);
@@ -361,10 +370,10 @@ Figures RunProgram(Display* display, const std::string& displayName, const Progr
         }
         figures.memory = PeakMegabytes(run.pid);
     } catch (...) {
-        Stop(run.pid);
+        Kill(run.pid);
         throw;
     }
-    Stop(run.pid);
+    Kill(run.pid);
     return figures;
 }
 
