@@ -1,5 +1,7 @@
 #include "engine/recompute.h"
 
+#include <algorithm>
+
 #include "engine/header_text.h"
 #include "engine/interpolate.h"
 #include "engine/text.h"
@@ -44,9 +46,12 @@ void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warnin
         AppendInt(text, base & 0xFFFF);
         warnings.push_back({WarningKind::BaseCut, c.column, t.MinTemp, base, std::move(text)});
     }
+    auto outside = [](std::int32_t value) { return value < -128 || value > 127; };
+    // Counted first, so that the list grows once however steep the table.
+    warnings.reserve(warnings.size() + static_cast<std::size_t>(std::count_if(c.differences, c.differences + t.DataNo, outside)));
     for (int k = 0; k < t.DataNo; ++k) {
         const std::int32_t value = c.differences[k];
-        if (value >= -128 && value <= 127) continue;
+        if (!outside(value)) continue;
         const std::int32_t temperature = t.MinTemp + 1 + k;
         std::string text;
         text.reserve(kWarningReserve);  // one allocation for the whole text
