@@ -27,6 +27,9 @@ public:
     // hold until its next change.
     std::vector<std::string_view> Lines() const;
     std::string_view Text() const;
+    // The first `count` bytes (fewer in a shorter text), copied: Text() moves the buffer's gap,
+    // a memmove of everything after the caret.
+    std::string Head(std::size_t count) const;
 
     // Changes made by the program: none of them raises Changed, and each leaves the undo
     // history empty and the caret and view at the start.
@@ -55,6 +58,7 @@ signals:
     void Changed();                                         // once per edit of the user
     void KeyDown(int key, Qt::KeyboardModifiers modifiers); // before the editor acts on it
     void FilesDropped(const QStringList& paths);            // files dragged from the desktop
+    void InsertionRefused(const QString& reason);           // pasted text beyond a table's bound
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -78,6 +82,7 @@ private:
 
     void SetBytes(std::string_view bytes);
     void OnTextChanged();
+    void CheckInsertion(int position, int type, const char* text, int length);
     void UpdateLineNumberWidth();
     void SetUpLook();
     bool MoveToLineEndEnhanced(bool extend);
