@@ -37,13 +37,13 @@ struct LaidOutText {
     QList<QGlyphRun> runs;
 };
 
-const LaidOutText& LayOut(const QPainter& painter, const QString& text) {
+// `fontKey` names the painter's font and the device's resolution (FontKey below).
+const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const QString& text) {
     constexpr qsizetype kMostTexts = 4096;  // far more than a diagram shows; then start afresh
     static QHash<QString, LaidOutText> cache;
     const QFont& font = painter.font();
     const QPaintDevice* device = painter.device();
-    const QString key = font.key() + QChar(u'\x1f') + QString::number(device ? device->logicalDpiY() : 0) +
-                        QChar(u'\x1f') + text;
+    const QString key = fontKey + text;
     if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;
     if (cache.size() >= kMostTexts) cache.clear();
     LaidOutText laid;
@@ -71,10 +71,16 @@ QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-void QtCanvas::SetFontName(std::string_view name) { font_.setFamily(FromLatin1(name)); }
+void QtCanvas::SetFontName(std::string_view name) {
+    font_.setFamily(FromLatin1(name));
+    fontKey_.clear();
+}
 
 // Always a point size of our own: a font without one takes the application's size.
-void QtCanvas::SetFontSize(int points) { font_.setPointSize(points); }
+void QtCanvas::SetFontSize(int points) {
+    font_.setPointSize(points);
+    fontKey_.clear();
+}
 
 void QtCanvas::SetFontColour(Colour colour) { fontColour_ = ToQColor(colour); }
 
@@ -165,9 +171,20 @@ void QtCanvas::LineTo(int x, int y) {
     plot(on, penColour_);
 }
 
+// The font as the painter resolved it for its device; worked out once per font, as it costs as
+// much as a text.
+const QString& QtCanvas::FontKey() {
+    if (fontKey_.isEmpty()) {
+        const QPaintDevice* device = painter_.device();
+        fontKey_ = painter_.font().key() + QChar(u'\x1f') + QString::number(device ? device->logicalDpiY() : 0) +
+                   QChar(u'\x1f');
+    }
+    return fontKey_;
+}
+
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.setFont(font_);
-    const LaidOutText& laid = LayOut(painter_, FromLatin1(text));
+    const LaidOutText& laid = LayOut(painter_, FontKey(), FromLatin1(text));
     painter_.fillRect(QRect(x, y, laid.advance, laid.height), Qt::black);
     painter_.setPen(fontColour_);
     // The glyphs where drawText(QPoint(x, y + ascent)) puts them.
@@ -177,7 +194,7 @@ void QtCanvas::TextOut(int x, int y, std::string_view text) {
 
 int QtCanvas::TextWidth(std::string_view text) {
     painter_.setFont(font_);
-    return LayOut(painter_, FromLatin1(text)).advance;
+    return LayOut(painter_, FontKey(), FromLatin1(text)).advance;
 }
 
 }  // namespace vorlix
