@@ -324,6 +324,10 @@ void TfrmMain::SetDiagramHeight() {
 }
 
 void TfrmMain::seInChange() {
+    // What the user typed goes to the screen first: the input editor's repaint, already asked
+    // for, is served before the recompute and the diagram's repaint; the picture they end in is
+    // the same.
+    if (!repaintWhole) QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     if (repaintWhole) seOut->Clear();
     const ClockTexts now = desktop_.Now();
     EditorLines lines(*seIn);  // read only as far as the parse goes
