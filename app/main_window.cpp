@@ -513,7 +513,9 @@ void TfrmMain::actHelpExecute() {
 
 void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
     if (key == Qt::Key_Escape && AskSaveChanges()) desktop_.Terminate();
-    Invalidate();
+    // A key by itself changes nothing the diagram draws (what it changes, the recompute and the
+    // marker commands repaint), so painting it again here would only hold up the key's echo.
+    if (repaintWhole) Invalidate();
 }
 
 void TfrmMain::actExitExecute() {
