@@ -1,5 +1,6 @@
-// Keystrokes in the input editor, through to the output editor holding the new header, in the
-// eight-line sample and in texts of a mebibyte; with and without the paint that follows.
+// Keystrokes in the input editor, through to the output editor holding the new header and the
+// window repainted, in the eight-line sample and in texts of a mebibyte. (The typed character
+// is painted before the recompute, so there is no keystroke without paint to time.)
 //
 // Every iteration is a pair of keys that brings the text back to where it started ("5" typed
 // after " 20;13.6", then Backspace), and after each key the table must still give what it gave
@@ -58,18 +59,18 @@ void SendKey(Qt::Key key, const QString& text) {
     QCoreApplication::sendEvent(window->seIn, &press);
 }
 
-// Both keys of each iteration; `paint` also lets the window repaint after each key.
-void Keys(benchmark::State& state, const std::string& text, bool paint) {
+// Both keys of each iteration, each followed by the window's repaint.
+void Keys(benchmark::State& state, const std::string& text) {
     Load(text);
     const std::size_t expected = window->table.ErrorLine;
     window->seIn->setFocus();
     window->seIn->setCursorPosition(1, 8);  // line 2 of every text is eight characters long
     for (auto _ : state) {
         SendKey(Qt::Key_5, QStringLiteral("5"));
-        if (paint) QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         const bool firstKept = window->table.ErrorLine == expected;
         SendKey(Qt::Key_Backspace, QString());
-        if (paint) QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         if (!firstKept || window->table.ErrorLine != expected) {
             failed = true;
             state.SkipWithError("a key took the table off the path this benchmark times");
@@ -80,23 +81,20 @@ void Keys(benchmark::State& state, const std::string& text, bool paint) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void Keystroke(benchmark::State& state) { Keys(state, SampleText(), false); }
-void KeystrokePainted(benchmark::State& state) { Keys(state, SampleText(), true); }
-void KeystrokeEmptyLines(benchmark::State& state) { Keys(state, EmptyLinesText(), false); }
-void KeystrokeEmptyLinesPainted(benchmark::State& state) { Keys(state, EmptyLinesText(), true); }
-void KeystrokeTableLines(benchmark::State& state) { Keys(state, TableLinesText(), false); }
-void KeystrokeTableLinesPainted(benchmark::State& state) { Keys(state, TableLinesText(), true); }
+void Keystroke(benchmark::State& state) { Keys(state, SampleText()); }
+void KeystrokeEmptyLines(benchmark::State& state) { Keys(state, EmptyLinesText()); }
+void KeystrokeTableLines(benchmark::State& state) { Keys(state, TableLinesText()); }
 BENCHMARK(Keystroke);
-BENCHMARK(KeystrokePainted);
 BENCHMARK(KeystrokeEmptyLines);
-BENCHMARK(KeystrokeEmptyLinesPainted);
 BENCHMARK(KeystrokeTableLines);
-BENCHMARK(KeystrokeTableLinesPainted);
 
-// The cycle alone, as it runs after a load.
+// The cycle alone, as it runs after a load, and the repaint that follows it.
 void RecomputeCycle(benchmark::State& state) {
     Load(SampleText());
-    for (auto _ : state) window->seInChange();
+    for (auto _ : state) {
+        window->seInChange();
+        QCoreApplication::processEvents();
+    }
     if (window->table.ErrorLine != 0) {
         failed = true;
         state.SkipWithError("the sample table is not valid");
