@@ -248,6 +248,8 @@ std::size_t Editor::NextLine(std::size_t from, std::string& line) {
 
     if (from >= LineCount()) return vorlix::LineSource::kNone;
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    // Kept true by every change's notice; should one ever be missed, read everything again.
+    if (!blankRuns_.Runs().empty() && blankRuns_.Runs().back().second > length) blankRuns_.Clear();
     std::size_t position = static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from)));
     const std::size_t stretch = position;  // where the blanks read so far begin
     std::size_t piece = kFirstPiece;

@@ -40,12 +40,14 @@ struct LaidOutText {
 // `fontKey` names the painter's font and the device's resolution (FontKey below).
 const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const QString& text) {
     constexpr qsizetype kMostTexts = 4096;  // far more than a diagram shows; then start afresh
-    static QHash<QString, LaidOutText> cache;
+    // Never destroyed: its fonts must not outlive the application's font database at exit.
+    // One per thread, as fonts are.
+    thread_local auto* const cache = new QHash<QString, LaidOutText>();
     const QFont& font = painter.font();
     const QPaintDevice* device = painter.device();
     const QString key = fontKey + text;
-    if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;
-    if (cache.size() >= kMostTexts) cache.clear();
+    if (const auto found = cache->constFind(key); found != cache->constEnd()) return *found;
+    if (cache->size() >= kMostTexts) cache->clear();
     LaidOutText laid;
     const QFontMetrics metrics = painter.fontMetrics();
     laid.advance = metrics.horizontalAdvance(text);
@@ -58,7 +60,7 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
     layout.endLayout();
     laid.lineAscent = line.ascent();
     laid.runs = layout.glyphRuns();
-    return *cache.insert(key, std::move(laid));
+    return *cache->insert(key, std::move(laid));
 }
 
 }  // namespace
