@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMessageBox>
@@ -56,4 +57,8 @@ ClockTexts QtDesktop::Now() {
 
 void QtDesktop::Terminate() {
     QCoreApplication::exit(0);
+}
+
+bool Desktop::RunModal(QDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <string>
 
+class QDialog;
 class QWidget;
 
 struct FileDialog {
@@ -37,6 +38,8 @@ public:
     virtual ClockTexts Now() = 0;
     // Ends the event loop after the current event, without closing the window again.
     virtual void Terminate() = 0;
+    // Runs one of the program's own dialogs modally; true when the user accepted it.
+    virtual bool RunModal(QDialog& dialog);
 };
 
 class QtDesktop final : public Desktop {

@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/rule_dialog.h"
 #include "diagram/diagram.h"
 #include "engine/sample.h"
 #include "engine/text.h"
@@ -131,6 +132,8 @@ void TfrmMain::CreateActions() {
     actLeft = Command("actLeft", QStringLiteral("actLeft"), "left", {Qt::Key_F8}, &TfrmMain::actLeftExecute);
     actRight = Command("actRight", QStringLiteral("actright"), "right", {Qt::Key_F9}, &TfrmMain::actRightExecute);
     actExit = Command("actExit", QStringLiteral("Exit"), "exit", {}, &TfrmMain::actExitExecute);
+    actNewFromRule = Command("actNewFromRule", QStringLiteral("New from rule\u2026"), "new", {Qt::CTRL | Qt::Key_N},
+                             &TfrmMain::actNewFromRuleExecute);
 }
 
 QAction* TfrmMain::Command(const char* name, const QString& caption, const char* picture,
@@ -255,7 +258,14 @@ void TfrmMain::CreateMenus() {
     pMenu->addAction(actExport);
     pMenu->addSeparator();
     pMenu->addAction(actHelp);
-    seIn->SetContextMenu(pMenu);
+    // The menu bar's row is full enough (552 of 725 pixels); a table drafted from a rule
+    // replaces the input, so the input editor's menu offers it.
+    pMenuIn = new QMenu(this);
+    pMenuIn->setObjectName(QStringLiteral("pMenuIn"));
+    pMenuIn->addAction(actNewFromRule);
+    pMenuIn->addSeparator();
+    pMenuIn->addActions(pMenu->actions());
+    seIn->SetContextMenu(pMenuIn);
     seOut->SetContextMenu(pMenu);
 }
 
@@ -510,12 +520,23 @@ QString TfrmMain::HelpText() {
         QStringLiteral("Filling all value fields in the first line is required."),
         QStringLiteral("Voltage values in next lines is optional."),
         QStringLiteral("The cariage return character <CR> is a line terminator."),
+        QStringLiteral("Ctrl+N: New from rule\u2026 drafts a table from a battery datasheet's temperature "
+                       "compensation rule."),
     };
     return lines.join(u'\n');
 }
 
 void TfrmMain::actHelpExecute() {
     desktop_.Show(this, MessageKind::Plain, kTitle, HelpText());
+}
+
+// The drafted table replaces the input as one edit, so Ctrl+Z brings the old one back.
+void TfrmMain::actNewFromRuleExecute() {
+    RuleDialog dialog(this);
+    dialog.confirm = [this] { return AskSaveChanges(); };
+    if (!desktop_.RunModal(dialog)) return;
+    seIn->ReplaceAsEdit(dialog.Draft().table);
+    SetCaption(QStringLiteral("untitled"));
 }
 
 void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {

@@ -39,7 +39,9 @@ public:
     QAction* actLeft = nullptr;
     QAction* actRight = nullptr;
     QAction* actExit = nullptr;
+    QAction* actNewFromRule = nullptr;
     QMenu* pMenu = nullptr;  // the editors' context menu
+    QMenu* pMenuIn = nullptr;  // the input editor's: "New from rule…" above pMenu's items
 
     FileDialog dOpen;
     FileDialog dSave;
@@ -67,6 +69,7 @@ public:
     void actLeftExecute();
     void actRightExecute();
     void actExitExecute();
+    void actNewFromRuleExecute();
     void pbDiagramPaint(QPainter& painter, int width, int height);
     void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     bool AskSaveChanges();
