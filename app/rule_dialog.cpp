@@ -118,7 +118,7 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Battery:"), cbBattery);
-    form->addRow(QStringLiteral("Reference temperature:"), seReference);
+    form->addRow(QStringLiteral("Reference temperature:"), Row(this, {seReference}));
     form->addRow(QStringLiteral("Switch-on:"),
                  Row(this, {edOn, Unit(QStringLiteral("V per cell,")), edOnCoef,
                             Unit(QString::fromLatin1("mV/\xB0" "C per cell"))}));
