@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/draft.h"
 #include "engine/recompute.h"
+#include "engine/sample.h"
 #include "engine/text.h"
 
 namespace vorlix {
@@ -257,6 +260,25 @@ TEST(FormatScaled, FixedPointWhateverTheLocale) {
     EXPECT_EQ(FormatScaled(7, 3), "0.007");
     EXPECT_EQ(FormatScaled(-3300, 3), "-3.300");
     EXPECT_EQ(FormatScaled(25, 0), "25");
+}
+
+// The tables a user starts from keep switch-on below switch-off everywhere: the warning that
+// says otherwise never fires on them.
+TEST(Recompute, ExamplesKeepSwitchOnBelowSwitchOff) {
+    std::vector<std::string> texts = {JoinLines(kSampleTable, "\n")};
+    for (const auto& entry : std::filesystem::directory_iterator(EXAMPLES_DIR)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        texts.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(texts.size(), 8u);
+    for (const std::string& text : texts) {
+        CorrectionTable table;
+        const auto lines = SplitLines(text, FinalLineEnd::AddsEmptyLine);
+        const RecomputeResult result = Recompute(table, lines, "d", "t");
+        ASSERT_TRUE(result.ok()) << text;
+        for (const Warning& warning : result.warnings)
+            EXPECT_NE(warning.kind, WarningKind::OnNotBelowOff) << text << warning.text;
+    }
 }
 
 }  // namespace
