@@ -290,7 +290,10 @@ std::string ParseRule(std::string_view text, CompensationRule& rule) {
         case kRef:
             if (!ParseDecimal(value, 0, kFigureLimit, number))
                 return bad + (key == kCells ? "a number of cells" : "a whole number of degrees") + ": " + Quoted(value);
-            (key == kCells ? parsed.cells : parsed.reference) = static_cast<std::int32_t>(number);
+            if (key == kCells)
+                parsed.cells = static_cast<int>(number);
+            else
+                parsed.reference = static_cast<std::int32_t>(number);
             break;
         case kOn:
         case kOff:
