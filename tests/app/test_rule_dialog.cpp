@@ -269,6 +269,15 @@ private slots:
         QCOMPARE(desktop->dialogs, 1);
     }
 
+    // The warning of a table whose switch-on meets switch-off reaches the status line.
+    void statusLineWarnsOfCrossingCurves() {
+        window->seIn->ReplaceText("0;13;14\n10;14;13");
+        window->seInChange();
+        QCOMPARE(window->lblStatus->text(),
+                 QString::fromLatin1("switch-on threshold is not below switch-off at 5 \xB0"
+                                     "C and 5 more degrees: the charger would switch off before it switches on"));
+    }
+
     void helpGainsOneLine() {
         const QStringList lines = TfrmMain::HelpText().split(u'\n');
         QCOMPARE(lines.size(), 24);

@@ -161,6 +161,17 @@ TEST_F(Tool, DraftRefusesWithTheReason) {
     }
 }
 
+TEST_F(Tool, WarnsWhenSwitchOnMeetsSwitchOff) {
+    Write(dir / "crossing.txt", "0;13;14\n10;14;13\n");
+    EXPECT_EQ(Run("crossing.txt -o h.h"), 0);
+    EXPECT_EQ(err,
+              "vorlix-header: warning: switch-on threshold is not below switch-off at 5 \xC2\xB0"
+              "C and 5 more degrees: the charger would switch off before it switches on\n");
+    fs::remove(dir / "h.h");
+    EXPECT_EQ(Run("--strict crossing.txt -o h.h"), 1);
+    EXPECT_FALSE(fs::exists(dir / "h.h"));
+}
+
 TEST_F(Tool, FileAndUsageErrors) {
     struct Case {
         const char* arguments;
