@@ -101,7 +101,7 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
     pbPreview->setPalette(black);
     pbPreview->onPaint = [this](QPainter& painter, int width, int height) {
         vorlix::QtCanvas canvas(painter);
-        vorlix::PaintDiagram(canvas, table_, view_, width, height, height);
+        vorlix::PaintDiagram(canvas, table_, view_, width, height);
     };
 
     lblReason = new QLabel(this);

@@ -25,39 +25,19 @@
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "qtcanvas/qt_canvas.h"
+#include "tests/app/fake_desktop.h"
 
 namespace {
 
-// Answers for the user: the dialog's part is a function that fills in the fields and presses
-// its buttons while the dialog is on the screen.
-class FakeDesktop final : public Desktop {
-public:
-    QList<Answer> answers;  // the save question's answers in turn; none left means Cancel
-    QStringList questions;
-    QStringList files;  // the file dialogs' answers in turn
-    std::function<void(RuleDialog&)> user;
-    int dialogs = 0;
-
-    QString ChooseFile(QWidget*, const FileDialog&) override { return files.isEmpty() ? QString() : files.takeFirst(); }
-    Answer Ask(QWidget*, const QString& caption, const QString& text) override {
-        questions << caption + u'|' + text;
-        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
-    }
-    void Show(QWidget*, MessageKind, const QString&, const QString&) override {}
-    ClockTexts Now() override { return {"22.12.26", "01:02:03"}; }
-    void Terminate() override {}
-    bool RunModal(QDialog& dialog) override {
-        ++dialogs;
+// The user's part in the rule dialog, given to the desktop stand-in.
+std::function<void(QDialog&)> InRuleDialog(std::function<void(RuleDialog&)> fill) {
+    return [fill](QDialog& dialog) {
         auto* rule = qobject_cast<RuleDialog*>(&dialog);
-        if (!rule || !user) return false;
-        dialog.show();
-        if (!QTest::qWaitForWindowExposed(&dialog)) return false;
-        user(*rule);
-        const bool accepted = dialog.result() == QDialog::Accepted;
-        dialog.hide();
-        return accepted;
-    }
-};
+        QVERIFY(rule);
+        QVERIFY(QTest::qWaitForWindowExposed(rule));
+        fill(*rule);
+    };
+}
 
 std::string Text(const Editor* editor) { return std::string(editor->Text()); }
 
@@ -83,7 +63,7 @@ QImage Painted(std::string_view table, std::uint8_t marker, QSize size) {
     image.fill(Qt::black);
     QPainter painter(&image);
     vorlix::QtCanvas canvas(painter);
-    vorlix::PaintDiagram(canvas, t, view, size.width(), size.height(), size.height());
+    vorlix::PaintDiagram(canvas, t, view, size.width(), size.height());
     return image;
 }
 
@@ -126,7 +106,7 @@ private slots:
     void fieldsPreviewReasonOkAndUndo() {
         const std::string sample = Text(window->seIn);
         bool checked = false;
-        desktop->user = [&](RuleDialog& d) {
+        desktop->user = InRuleDialog([&](RuleDialog& d) {
             // The typical figures: a 12 V battery, 25 degrees, 2.25 V -3 mV and 2.42 V -5 mV, -20..50.
             QCOMPARE(d.cbBattery->currentText(), QStringLiteral("12 V battery (6 cells)"));
             QCOMPARE(d.seReference->value(), 25);
@@ -176,9 +156,9 @@ private slots:
             QVERIFY(d.btnOk->isEnabled());
             checked = true;
             QTest::mouseClick(d.btnOk, Qt::LeftButton);
-        };
+        });
         QTest::keyClick(window->seIn, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(desktop->dialogs, 1);
+        QCOMPARE(desktop->modals, 1);
         QVERIFY(checked);
         QVERIFY(desktop->questions.isEmpty());  // the start-up table is not modified: nothing to ask
 
@@ -218,7 +198,7 @@ private slots:
         desktop->answers = answers;
         if (!saveAs.isEmpty()) desktop->files << dir.filePath(saveAs);
         int presses = 0;
-        desktop->user = [&](RuleDialog& d) {
+        desktop->user = InRuleDialog([&](RuleDialog& d) {
             for (const Answer& answer : answers) {
                 Q_UNUSED(answer);
                 ++presses;
@@ -226,7 +206,7 @@ private slots:
                 if (!d.isVisible()) return;
             }
             QTest::mouseClick(d.buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-        };
+        });
         window->actNewFromRule->trigger();
         QCOMPARE(desktop->questions.size(), answers.size());
         for (const QString& question : desktop->questions) QCOMPARE(question, QStringLiteral("Warning|Save Changes to File?"));
@@ -263,10 +243,10 @@ private slots:
             QVERIFY2(area.isValid() && area.right() < 725, qPrintable(item->text()));
         }
         // The menu bar's letters are all taken elsewhere; Ctrl+N also works from the output editor.
-        desktop->user = [](RuleDialog& d) { d.reject(); };
+        desktop->user = InRuleDialog([](RuleDialog& d) { d.reject(); });
         window->seOut->setFocus();
         QTest::keyClick(window->seOut, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(desktop->dialogs, 1);
+        QCOMPARE(desktop->modals, 1);
     }
 
     // The warning of a table whose switch-on meets switch-off reaches the status line.
