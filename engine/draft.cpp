@@ -12,7 +12,6 @@
 namespace vorlix {
 namespace {
 
-constexpr std::string_view kDegrees = "\xB0" "C";
 // The table's temperature field: three characters, so -99 to 999.
 constexpr std::int32_t kLowestTemperature = -99;
 constexpr std::int32_t kHighestTemperature = 999;
@@ -304,7 +303,7 @@ std::string ParseRule(std::string_view text, CompensationRule& rule) {
         case kOnCoef:
         case kOffCoef:
             if (!ParseDecimal(value, 3, kFigureLimit, number))
-                return bad + "a coefficient in mV/\xB0" "C per cell, at most 3 decimals: " + Quoted(value);
+                return bad + "a coefficient in mV/" + std::string(kDegrees) + " per cell, at most 3 decimals: " + Quoted(value);
             (key == kOnCoef ? parsed.on : parsed.off).microvoltsPerDegree = number;
             break;
         case kRange:
