@@ -141,7 +141,8 @@ DraftResult DraftTable(const CompensationRule& rule) {
     std::vector<Point> rows;
     std::int64_t highest = 0;
     for (const std::int32_t t : points) {
-        Point row{t, RoundToMillivolts(RuleMicrovolts(rule, true, t)), RoundToMillivolts(RuleMicrovolts(rule, false, t))};
+        Point row{t, RoundToMillivolts(RuleMicrovolts(rule, true, t)),
+                  RoundToMillivolts(RuleMicrovolts(rule, false, t))};
         for (const bool on : {true, false}) {
             const std::int64_t mv = on ? row.on : row.off;
             const std::string name = "the " + std::string(ThresholdName(on)) + " threshold at " + Degree(t);
@@ -150,7 +151,8 @@ DraftResult DraftTable(const CompensationRule& rule) {
                 return result;
             }
             if (mv > kMaxMillivolts) {
-                result.reason = name + ", " + Volts(mv) + ", does not fit the table's six characters (at most 99.999 V)";
+                result.reason =
+                    name + ", " + Volts(mv) + ", does not fit the table's six characters (at most 99.999 V)";
                 return result;
             }
             highest = std::max(highest, mv);
@@ -249,7 +251,8 @@ bool ParseDecimal(std::string_view text, int decimals, std::int64_t limit, std::
 std::string FormatScaled(std::int64_t value, int decimals) {
     std::string text;
     if (value < 0) text += '-';
-    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::uint64_t unit = 1;
     for (int i = 0; i < decimals; ++i) unit *= 10;
     text += std::to_string(magnitude / unit);
@@ -303,7 +306,8 @@ std::string ParseRule(std::string_view text, CompensationRule& rule) {
         case kOnCoef:
         case kOffCoef:
             if (!ParseDecimal(value, 3, kFigureLimit, number))
-                return bad + "a coefficient in mV/" + std::string(kDegrees) + " per cell, at most 3 decimals: " + Quoted(value);
+                return bad + "a coefficient in mV/" + std::string(kDegrees) +
+                       " per cell, at most 3 decimals: " + Quoted(value);
             (key == kOnCoef ? parsed.on : parsed.off).microvoltsPerDegree = number;
             break;
         case kRange:

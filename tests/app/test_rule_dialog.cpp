@@ -209,7 +209,8 @@ private slots:
         });
         window->actNewFromRule->trigger();
         QCOMPARE(desktop->questions.size(), answers.size());
-        for (const QString& question : desktop->questions) QCOMPARE(question, QStringLiteral("Warning|Save Changes to File?"));
+        for (const QString& question : desktop->questions)
+            QCOMPARE(question, QStringLiteral("Warning|Save Changes to File?"));
         QCOMPARE(Text(window->seIn), drafted ? WithCrLf(kDefaultTable) : edited);
         if (!saveAs.isEmpty()) {
             QFile saved(dir.filePath(saveAs));

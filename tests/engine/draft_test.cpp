@@ -151,9 +151,11 @@ TEST(DraftTable, RefusesWithTheReason) {
         {"span 81", with([](auto& r) { r.range = {-30, 51}; }), "the range spans 81 degrees; a table spans at most 80"},
         {"span 0", with([](auto& r) { r.range = {20, 20}; }),
          "the range's highest temperature (20 \xB0" "C) is not above its lowest (20 \xB0" "C)"},
-        {"below -99", with([](auto& r) { r.range = {-100, -30}; }), "the table's temperatures run from -99 to 999 \xB0" "C"},
+        {"below -99", with([](auto& r) { r.range = {-100, -30}; }),
+         "the table's temperatures run from -99 to 999 \xB0" "C"},
         {"too many volts", with([](auto& r) { r.on.cellMicrovolts = 17000000; r.off.cellMicrovolts = 18000000; }),
-         "the switch-on threshold at -20 \xB0" "C, 102.810 V, does not fit the table's six characters (at most 99.999 V)"},
+         "the switch-on threshold at -20 \xB0" "C, 102.810 V, does not fit the table's six characters (at most "
+         "99.999 V)"},
         {"at or below 0 V", with([](auto& r) { r.on.cellMicrovolts = 50000; }),
          "the switch-on threshold at 50 \xB0" "C is at or below 0 V (-0.150 V)"},
         {"hold inverted", with([](auto& r) { r.hold = TemperatureWindow{40, 0}; }),
@@ -167,7 +169,8 @@ TEST(DraftTable, RefusesWithTheReason) {
              r.on = {1900000, 0};
              r.off = {1950000, 0};
          }),
-         "the highest voltage, 11.700 V, is below 12 V: the table would be read as a 6 V battery, not as a 12 V battery"},
+         "the highest voltage, 11.700 V, is below 12 V: the table would be read as a 6 V battery, not as a 12 V "
+         "battery"},
         {"a 6 V rule reaching 12 V", with([](auto& r) {
              r.cells = 3;
              r.off = {4200000, 0};
