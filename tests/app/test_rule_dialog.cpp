@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QContextMenuEvent>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -248,6 +250,32 @@ private slots:
         window->seOut->setFocus();
         QTest::keyClick(window->seOut, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(desktop->modals, 1);
+    }
+
+    // By mouse: the first item of the input editor's context menu; the output editor keeps
+    // the menu it had.
+    void fromTheInputEditorsContextMenu_data() {
+        QTest::addColumn<bool>("input");
+        QTest::newRow("input editor: New from rule...") << true;
+        QTest::newRow("output editor: the menu as it was") << false;
+    }
+    void fromTheInputEditorsContextMenu() {
+        QFETCH(bool, input);
+        desktop->user = InRuleDialog([](RuleDialog& d) { d.reject(); });
+        Editor* editor = input ? window->seIn : window->seOut;
+        QMenu* shown = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!shown) return;
+            QAction* first = shown->actions().value(0);
+            shown->close();
+            if (first == window->actNewFromRule) first->trigger();
+        });
+        const QPoint at(20, 20);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(editor->viewport(), &event);
+        QCOMPARE(shown, input ? window->pMenuIn : window->pMenu);
+        QCOMPARE(desktop->modals, input ? 1 : 0);
     }
 
     // The warning of a table whose switch-on meets switch-off reaches the status line.
