@@ -51,6 +51,7 @@ signals:
     void Changed();                                         // once per edit of the user
     void KeyDown(int key, Qt::KeyboardModifiers modifiers); // before the editor acts on it
     void FilesDropped(const QStringList& paths);            // files dragged from the desktop
+    void InsertionRefused(const QString& reason);           // pasted text beyond a table's bound
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +68,7 @@ private:
 
     void SetBytes(std::string_view bytes);
     void OnTextChanged();
+    void CheckInsertion(int position, int type, const char* text, int length);
     void UpdateLineNumberWidth();
     void SetUpLook();
     bool MoveToLineEndEnhanced(bool extend);
