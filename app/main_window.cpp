@@ -270,8 +270,9 @@ void TfrmMain::CreateMenus() {
     pMenu->addAction(actExport);
     pMenu->addSeparator();
     pMenu->addAction(actHelp);
-    // The menu bar's row is full enough (552 of 725 pixels); a table drafted from a rule
-    // replaces the input, so the input editor's menu offers it.
+    // The menu row has no room for an eighth item (its seven with their pictures take 692 of
+    // 725 pixels); a table drafted from a rule replaces the input, so the input editor's menu
+    // offers it.
     pMenuIn = new QMenu(this);
     pMenuIn->setObjectName(QStringLiteral("pMenuIn"));
     pMenuIn->addAction(actNewFromRule);
