@@ -130,6 +130,56 @@ TEST(Recover, FewestPoints) {
     }
 }
 
+// On short gentle tables every point stands at its own threshold, so trying every choice of
+// points per column finds the true minimum to hold the search against.
+TEST(Recover, FewestIsTheMinimumOfEveryChoice) {
+    std::mt19937 random(14);
+    auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int n = 0; n < 60; ++n) {
+        const int span = uniform(2, 6);
+        std::vector<std::string> table;
+        std::int32_t on = uniform(13000, 14000), off = uniform(13000, 14000);
+        for (int d = 0; d <= span; ++d) {
+            if (d > 0) on += uniform(-200, 200), off += uniform(-200, 200);
+            if (d == 0 || d == span || uniform(0, 1) == 1) {
+                table.push_back(FormatInt(d) + ";" + *VoltageText(on) + ";" + *VoltageText(off));
+            }
+        }
+        const std::string header = Build(table).header;
+        CorrectionTable t;
+        Recompute(t, test::Views(table), "", "");
+        auto value = [&](const std::int32_t (&column)[kTableEntries], std::uint16_t base, int d) {
+            return d == 0 ? std::int32_t{base} : column[d - 1];
+        };
+        // Each column picks its inner points from a subset of the inner degrees; a line stands
+        // wherever either column has one.
+        const int inner = span - 1;
+        std::size_t fewest = 99;
+        for (unsigned onSet = 0; onSet < (1u << inner); ++onSet) {
+            for (unsigned offSet = 0; offSet < (1u << inner); ++offSet) {
+                std::vector<std::string> lines;
+                for (int d = 0; d <= span; ++d) {
+                    const bool inside = d > 0 && d < span;
+                    const bool hasOn = !inside || (onSet >> (d - 1) & 1), hasOff = !inside || (offSet >> (d - 1) & 1);
+                    if (!hasOn && !hasOff) continue;
+                    std::string line = FormatInt(d) + ";";
+                    if (hasOn) line += *VoltageText(value(t.VOnTable, t.VBaseOn, d));
+                    if (hasOff) line += ";" + *VoltageText(value(t.VOffTable, t.VBaseOff, d));
+                    lines.push_back(line);
+                }
+                if (lines.size() >= fewest) continue;
+                const std::vector<std::string_view> views(lines.begin(), lines.end());
+                CorrectionTable candidate;
+                const auto result = Recompute(candidate, views, "22.12.2026", "06:00:00");
+                if (result.ok() && !CompareHeaders(result.output, header)) fewest = lines.size();
+            }
+        }
+        const RecoveredTable recovered = RecoverTable(header);
+        ASSERT_TRUE(recovered.ok) << recovered.reason;
+        EXPECT_EQ(recovered.lines.size(), fewest) << JoinLines(table, "\n") << "\nrecovered:\n" << recovered.Text();
+    }
+}
+
 // The sample's header with one line replaced (line numbers from 1).
 std::string Edited(std::size_t number, std::string_view line) {
     const Built sample = Build(test::SampleLines());
