@@ -18,6 +18,7 @@
 #endif
 
 #include "engine/recompute.h"
+#include "engine/recover.h"
 #include "engine/text.h"
 
 namespace {
@@ -26,6 +27,8 @@ constexpr std::string_view kProgram = "vorlix-header";
 
 constexpr std::string_view kUsage =
     "Usage: vorlix-header [TABLE|-] [-o HEADER] [--strict]\n"
+    "       vorlix-header --check HEADER [TABLE|-] [--strict]\n"
+    "       vorlix-header --table-from HEADER [-o TABLE]\n"
     "Write the C header for a temperature table, exactly as Vorlix exports it.\n"
     "\n"
     "  TABLE        the table file; standard input when absent or \"-\"\n"
@@ -33,12 +36,20 @@ constexpr std::string_view kUsage =
     "               instead of standard output\n"
     "  --strict     treat warnings (a difference outside int8_t, a base cut to 16 bits,\n"
     "               a curve starting at 0 V, an empty column) as errors\n"
+    "  --check HEADER\n"
+    "               write nothing; compare HEADER with the header TABLE gives, all but the\n"
+    "               date line (line 2), whatever its line ends: exit 0 when they agree, 1 with\n"
+    "               the first differing line when they differ\n"
+    "  --table-from HEADER\n"
+    "               print a table with the fewest points that gives HEADER again, the date\n"
+    "               line aside (LF line ends); exit 1 with the reason when no table does\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "\n"
     "The date line follows the locale's short date and long time; with SOURCE_DATE_EPOCH set,\n"
     "it shows that moment in UTC, for reproducible builds.\n"
-    "Exit status: 0 written, 1 table error or (with --strict) warnings, 2 usage or file error.\n";
+    "Exit status: 0 written (or, with --check, current), 1 table error, (with --strict)\n"
+    "warnings, a header that differs or one that no table gives, 2 usage or file error.\n";
 
 enum Exit { kOk = 0, kTableError = 1, kFailure = 2 };
 
@@ -166,6 +177,56 @@ bool WriteAtomically(const std::string& path, std::string_view bytes) {
     return true;
 }
 
+bool ReadFile(const std::string& path, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    const bool read = ReadAll(file, bytes);
+    const int error = errno;
+    std::fclose(file);
+    errno = error;
+    return read;
+}
+
+// The committed header against the one the table gives: nothing is written.
+int CheckHeader(const std::string& path, const std::string& tableName, std::string_view expected) {
+    std::string found;
+    if (!ReadFile(path, found)) {
+        Message("cannot read " + Quoted(path) + ": " + std::strerror(errno));
+        return kFailure;
+    }
+    const auto difference = vorlix::CompareHeaders(expected, found);
+    if (!difference) return kOk;
+    Message(path + ": line " + std::to_string(difference->line) + " differs from the header " + tableName + " gives");
+    const std::string report =
+        "expected: " + (difference->expectedMissing ? std::string("(no line)") : Latin1ToUtf8(difference->expected)) +
+        "\nfound:    " + (difference->foundMissing ? std::string("(no line)") : Latin1ToUtf8(difference->found)) + "\n";
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    return kTableError;
+}
+
+// A table that gives the header again, for a header whose table was lost.
+int TableFromHeader(const std::string& path, const std::string& output) {
+    std::string header;
+    if (!ReadFile(path, header)) {
+        Message("cannot read " + Quoted(path) + ": " + std::strerror(errno));
+        return kFailure;
+    }
+    const vorlix::RecoveredTable recovered = vorlix::RecoverTable(header);
+    if (!recovered.ok) {
+        Message(path + ": " + recovered.reason);
+        return kTableError;
+    }
+    const std::string table = recovered.Text();
+    if (output.empty()) {
+        if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() || std::fflush(stdout) != 0) {
+            Message(std::string("cannot write standard output: ") + std::strerror(errno));
+            return kFailure;
+        }
+        return kOk;
+    }
+    return WriteAtomically(output, table) ? kOk : kFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,7 +237,7 @@ int main(int argc, char** argv) {
 #endif
 
     std::string input = "-";
-    std::string output;
+    std::string output, check, tableFrom;
     bool haveInput = false, strict = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -196,6 +257,12 @@ int main(int argc, char** argv) {
                 return kFailure;
             }
             output = argv[++i];
+        } else if (!optionsEnded && (arg == "--check" || arg == "--table-from")) {
+            if (i + 1 >= argc) {
+                Message("option " + std::string(arg) + " needs a file name (see --help)");
+                return kFailure;
+            }
+            (arg == "--check" ? check : tableFrom) = argv[++i];
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -208,6 +275,18 @@ int main(int argc, char** argv) {
             input = arg;
             haveInput = true;
         }
+    }
+
+    if (!tableFrom.empty()) {
+        if (haveInput || !check.empty() || strict) {
+            Message("--table-from reads a header only (see --help)");
+            return kFailure;
+        }
+        return TableFromHeader(tableFrom, output);
+    }
+    if (!check.empty() && !output.empty()) {
+        Message("--check writes nothing: no -o (see --help)");
+        return kFailure;
     }
 
     std::string bytes;
@@ -234,9 +313,11 @@ int main(int argc, char** argv) {
     }
     for (const auto& warning : result.warnings) Message("warning: " + warning.text);
     if (strict && !result.warnings.empty()) {
-        Message("no header written: --strict refuses a table with warnings");
+        Message(check.empty() ? "no header written: --strict refuses a table with warnings"
+                              : "--strict refuses a table with warnings");
         return kTableError;
     }
+    if (!check.empty()) return CheckHeader(check, fromStdin ? inputName : Quoted(inputName), result.output);
 
     // The export form: CR LF between lines, nothing after the last.
     const std::string header = vorlix::JoinLines(
