@@ -242,11 +242,17 @@ void Editor::ReplaceText(std::string_view text) {
     SetBytes(vorlix::JoinLines(vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsNothing), lineEnd_));
 }
 
-QString Editor::LoadFromFile(const QString& path) {
+QString Editor::ReadBytes(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return CannotOpen(path, file.errorString());
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return CannotOpen(path, file.errorString());
+    return {};
+}
+
+QString Editor::LoadFromFile(const QString& path) {
+    QByteArray bytes;
+    if (const QString error = ReadBytes(path, bytes); !error.isEmpty()) return error;
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     lineEnd_ = vorlix::DetectLineEnd(text);
     setEolMode(EolModeOf(lineEnd_));
@@ -275,6 +281,10 @@ bool Editor::Modified() const {
 void Editor::MarkNotModified() {
     forcedModified_ = false;
     setModified(false);
+}
+
+void Editor::MarkModified() {
+    forcedModified_ = true;
 }
 
 void Editor::MarkLine(int line) {

@@ -30,6 +30,7 @@ public:
     void AppendLine(std::string_view line);
     void ReplaceText(std::string_view text);  // a line end at the very end adds no empty line
     QString LoadFromFile(const QString& path);  // the error text, empty on success
+    static QString ReadBytes(const QString& path, QByteArray& bytes);  // likewise
     QString SaveToFile(const QString& path) const;  // likewise
 
     // The line end a save writes between lines: that of the last loaded file, CR LF before.
@@ -38,6 +39,7 @@ public:
     // Set by every edit of the user, cleared by undoing back to the last save point.
     bool Modified() const;
     void MarkNotModified();
+    void MarkModified();  // a text the program made that was never saved
 
     void SetContextMenu(QMenu* menu) { contextMenu_ = menu; }
     void SetCaretLineColour(const QColor& colour);

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "diagram/diagram.h"
+#include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "qtcanvas/qt_canvas.h"
@@ -275,7 +276,8 @@ void TfrmMain::CreateDialogs() {
     const QStringList tables = {QStringLiteral("Text files [*.txt] (*.txt)"),
                                 QStringLiteral("Csv files [*.csv] (*.csv)"),
                                 QStringLiteral("All files [*.*] (*)")};
-    dOpen = {FileDialog::Kind::Open, QStringLiteral("Open File.."), tables, QStringLiteral("txt"), QString()};
+    dOpen = {FileDialog::Kind::Open, QStringLiteral("Open File.."),
+             tables + QStringList{QStringLiteral("C header files [*.h] (*.h)")}, QStringLiteral("txt"), QString()};
     dSave = {FileDialog::Kind::Save, QStringLiteral("Save File As.."), tables, QStringLiteral("txt"), QString()};
     dExport = {FileDialog::Kind::Save, QStringLiteral("Export C Header File.."),
                {QStringLiteral("C header files [*.h] (*.h)")}, QStringLiteral("h"), QStringLiteral("usertcdata")};
@@ -415,7 +417,8 @@ void TfrmMain::actOpenExecute() {
     if (!AskSaveChanges()) return;
     const QString path = RunDialog(dOpen);
     if (path.isEmpty()) return;
-    if (!LoadTable(path)) return;
+    const bool header = Extension(path).compare(QLatin1String(".h"), Qt::CaseInsensitive) == 0;
+    if (!(header ? LoadTableFromHeader(path) : LoadTable(path))) return;
     seInChange();
 }
 
@@ -435,6 +438,25 @@ bool TfrmMain::LoadTable(const QString& path) {
         return false;
     }
     SetCaption(path);
+    return true;
+}
+
+// A header whose table was lost: the table that gives it again becomes a new, unsaved table.
+bool TfrmMain::LoadTableFromHeader(const QString& path) {
+    QByteArray bytes;
+    if (const QString error = Editor::ReadBytes(path, bytes); !error.isEmpty()) {
+        ShowError(error);
+        return false;
+    }
+    const auto recovered =
+        vorlix::RecoverTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!recovered.ok) {
+        ShowError(QStringLiteral("No table gives the header \"%1\": %2").arg(path, QString::fromLatin1(recovered.reason)));
+        return false;
+    }
+    seIn->ReplaceText(recovered.Text());
+    seIn->MarkModified();
+    setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" - untitled"));
     return true;
 }
 

@@ -90,6 +90,7 @@ private:
     void MoveMarker(std::uint8_t step);
     void SetDiagramHeight();
     bool LoadTable(const QString& path);
+    bool LoadTableFromHeader(const QString& path);
     QString RunDialog(FileDialog& dialog);
     void SetCaption(const QString& path);
     void ShowError(QString text);
