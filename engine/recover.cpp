@@ -26,7 +26,8 @@ std::vector<std::string_view> HeaderLines(std::string_view text) {
 struct SideNumbers {
     std::int64_t base = 0;
     std::vector<std::int64_t> differences, thresholds;
-    std::size_t baseLine = 0, rowsLine = 0;  // 1-based: "#define VBASE_*", first comment row
+    // 1-based: "#define VBASE_*", the array's first row, the comment's first row.
+    std::size_t baseLine = 0, differencesLine = 0, rowsLine = 0;
 };
 
 struct HeaderNumbers {
@@ -69,7 +70,7 @@ public:
             return Fail(at_, "DATA_NO " + FormatInt(dataNo) + " is out of range (1 to 80)");
         }
         // The table's temperatures are -99 to 999.
-        if (zeroOffset > 99 || -zeroOffset + dataNo > 999) {
+        if (zeroOffset > 99 || zeroOffset < dataNo - 999) {
             return Fail(zeroLine, "ZERO_OFFSET " + FormatInt(zeroOffset) + " is out of range (" +
                                       FormatInt(dataNo - 999) + " to 99 with DATA_NO " + FormatInt(dataNo) + ")");
         }
@@ -172,6 +173,7 @@ private:
             return Failed(side.baseLine, macro + " " + FormatInt(side.base) + " is out of range (0 to 65535)");
         }
         if (!Expect("PROGMEM const int8_t " + array + "[DATA_NO]={")) return false;
+        side.differencesLine = at_ + 1;
         if (!Rows(array, dataNo, side.differences)) return false;
         if (!Expect("};") || !Expect("/*")) return false;
         ++at_;  // "  Voltage threshold for switching on the charge:", compared with the rest
@@ -199,8 +201,15 @@ std::optional<Failure> CheckSums(const HeaderNumbers& numbers, const SideNumbers
     for (int k = 0; k < numbers.dataNo; ++k) {
         const std::size_t line = side.rowsLine + static_cast<std::size_t>(k / 10);
         const std::int64_t degree = std::int64_t{numbers.minTemp} + 1 + k;
-        sum += side.differences[static_cast<std::size_t>(k)];
+        const std::int64_t difference = side.differences[static_cast<std::size_t>(k)];
         const std::int64_t listed = side.thresholds[static_cast<std::size_t>(k)];
+        // Thresholds lie between 0 and 2^31 - 1, so no difference of a table is larger.
+        if (difference < -kInt32Max || difference > kInt32Max) {
+            return Failure{side.differencesLine + static_cast<std::size_t>(k / 10),
+                           "no table gives the difference " + FormatInt(difference) + " at " + FormatInt(degree) +
+                               " " + std::string(kDegrees)};
+        }
+        sum += difference;
         if (sum != listed) {
             return Failure{line, "the comment row disagrees with " + std::string(macro) + " and the differences: they give " +
                                      FormatInt(sum) + " at " + FormatInt(degree) + " " + std::string(kDegrees) +
