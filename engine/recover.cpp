@@ -304,7 +304,11 @@ public:
 
 private:
     bool Allowed(std::int64_t value) const {
-        return value > 0 && value <= kInt32Max && value % vf_ == 0 && VoltageText(value / vf_).has_value();
+        if (value <= 0 || value > kInt32Max || value % vf_ != 0) return false;
+        const std::int64_t millivolts = value / vf_;
+        // From 100 V up only whole volts fit six characters.
+        if (millivolts >= 100000 && millivolts % 1000 != 0) return false;
+        return VoltageText(millivolts).has_value();
     }
 
     // Does the walk from `from` to `to` record exactly the thresholds between them, and leave
@@ -342,19 +346,23 @@ private:
             auto& first = values[0];
             if (base == 0) first.push_back(0);
             // Above 65535 only the first stretch tells its value: look along each straight line
-            // from the first degree back to MinTemp.
-            std::vector<std::int64_t> cuts{0};
+            // from the first degree back to MinTemp. A steep stretch records each degree up to a
+            // run of 1/250 degree's climb away from that line, so the look is as wide as that.
+            for (std::int64_t m = 0; m <= 1; ++m) {
+                if (Allowed(base + 65536 * m)) first.push_back(base + 65536 * m);
+            }
             for (int d = 2; d <= n_; ++d) {
-                const std::int64_t guess = target_[1] - (target_[static_cast<std::size_t>(d)] - target_[1]) / (d - 1);
-                const std::int64_t m = (guess - base + 32768) / 65536;
-                for (const std::int64_t near : {m - 1, m, m + 1}) {
-                    if (near > 0 && std::find(cuts.begin(), cuts.end(), near) == cuts.end()) cuts.push_back(near);
+                const std::int64_t slope = (target_[static_cast<std::size_t>(d)] - target_[1]) / (d - 1);
+                const std::int64_t run = (slope < 0 ? -slope : slope) / 125 + 2;
+                const std::int64_t guess = target_[1] - slope;
+                const std::int64_t from = std::max<std::int64_t>(0, (guess - run - base) / 65536 - 1);
+                const std::int64_t to = std::min((guess + run - base) / 65536 + 1, from + 4096);
+                for (std::int64_t m = from; m <= to; ++m) {
+                    if (Allowed(base + 65536 * m)) first.push_back(base + 65536 * m);
                 }
             }
-            for (const std::int64_t m : cuts) {
-                const std::int64_t value = base + 65536 * m;
-                if (Allowed(value) && std::find(first.begin(), first.end(), value) == first.end()) first.push_back(value);
-            }
+            std::sort(first.begin(), first.end());
+            first.erase(std::unique(first.begin(), first.end()), first.end());
             if (Allowed(target_[static_cast<std::size_t>(n_)])) values[static_cast<std::size_t>(n_)].push_back(target_[static_cast<std::size_t>(n_)]);
             // Between them a point normally stands at its own threshold; under a steep stretch that
             // rewrites its degree, it stands where that stretch's first steps lead to the threshold.
