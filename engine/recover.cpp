@@ -225,6 +225,12 @@ std::optional<Failure> CheckSums(const HeaderNumbers& numbers, const SideNumbers
 
 // ---- which stretches the walk draws exactly
 
+// The parse takes the factor from the highest voltage of the table: 1 from 12 V up, 2 from 6 V,
+// 6 below. So a table read with a factor keeps its millivolts under the ceiling and has one at
+// or above the floor.
+std::int64_t Ceiling(std::int32_t vf) { return vf == 1 ? kInt32Max + 1 : vf == 2 ? 12000 : 6000; }
+std::int64_t Floor(std::int32_t vf) { return vf == 1 ? 12000 : vf == 2 ? 6000 : 0; }
+
 // What the walk records over a stretch of n degrees that climbs by dy, relative to its start
 // value: entry k for the stretch's k-th degree, entry 0 for its first degree, where a steep
 // stretch overwrites what the stretch before it left (0 when it does not). Only n and dy
@@ -306,6 +312,7 @@ private:
     bool Allowed(std::int64_t value) const {
         if (value <= 0 || value > kInt32Max || value % vf_ != 0) return false;
         const std::int64_t millivolts = value / vf_;
+        if (millivolts >= Ceiling(vf_)) return false;
         // From 100 V up only whole volts fit six characters.
         if (millivolts >= 100000 && millivolts % 1000 != 0) return false;
         return VoltageText(millivolts).has_value();
@@ -424,43 +431,51 @@ std::optional<std::vector<std::string>> FewestLines(const HeaderNumbers& numbers
     const std::size_t width = offStates.size();
     if (onStates.empty() || offStates.empty()) return std::nullopt;
 
-    std::vector<int> parent(onStates.size() * width, -2);  // -2: not reached, -1: a start
+    // A search state is a pair of column states and whether a point so far reaches the floor of
+    // the factor (the parse would take another factor otherwise).
+    const std::int64_t floor = Floor(vf) * vf;
+    std::vector<int> parent(onStates.size() * width * 2, -2);  // -2: not reached, -1: a start
     std::deque<int> queue;
-    auto reach = [&](int from, int i, int j) {
-        const int key = static_cast<int>(static_cast<std::size_t>(i) * width + static_cast<std::size_t>(j));
+    auto reach = [&](int from, bool high, int i, int j) {
+        high = high || onStates[static_cast<std::size_t>(i)].value >= floor || offStates[static_cast<std::size_t>(j)].value >= floor;
+        const int key = static_cast<int>((static_cast<std::size_t>(i) * width + static_cast<std::size_t>(j)) * 2) + high;
         if (parent[static_cast<std::size_t>(key)] != -2) return;
         parent[static_cast<std::size_t>(key)] = from;
         queue.push_back(key);
     };
     for (int i = 0; i < static_cast<int>(onStates.size()) && onStates[static_cast<std::size_t>(i)].degree == 0; ++i) {
-        for (int j = 0; j < static_cast<int>(width) && offStates[static_cast<std::size_t>(j)].degree == 0; ++j) reach(-1, i, j);
+        for (int j = 0; j < static_cast<int>(width) && offStates[static_cast<std::size_t>(j)].degree == 0; ++j) {
+            reach(-1, false, i, j);
+        }
     }
     int goal = -1;
     while (!queue.empty() && goal < 0) {
         const int key = queue.front();
         queue.pop_front();
-        const int i = key / static_cast<int>(width), j = key % static_cast<int>(width);
+        const bool high = key % 2 == 1;
+        const int pair = key / 2;
+        const int i = pair / static_cast<int>(width), j = pair % static_cast<int>(width);
         const int onDegree = onStates[static_cast<std::size_t>(i)].degree, offDegree = offStates[static_cast<std::size_t>(j)].degree;
         if (onDegree == last && offDegree == last) {
-            goal = key;
-            break;
+            if (high) goal = key;
+            continue;
         }
         const int front = std::max(onDegree, offDegree);
         const auto& nextOn = on.Successors(i);
         const auto& nextOff = off.Successors(j);
         for (const int a : nextOn) {
             const int d = onStates[static_cast<std::size_t>(a)].degree;
-            if (d > front && d < last) reach(key, a, j);
+            if (d > front && d < last) reach(key, high, a, j);
         }
         for (const int b : nextOff) {
             const int d = offStates[static_cast<std::size_t>(b)].degree;
-            if (d > front && d < last) reach(key, i, b);
+            if (d > front && d < last) reach(key, high, i, b);
         }
         for (const int a : nextOn) {
             const int d = onStates[static_cast<std::size_t>(a)].degree;
             if (d <= front) continue;
             for (const int b : nextOff) {
-                if (offStates[static_cast<std::size_t>(b)].degree == d) reach(key, a, b);
+                if (offStates[static_cast<std::size_t>(b)].degree == d) reach(key, high, a, b);
             }
         }
     }
@@ -473,7 +488,7 @@ std::optional<std::vector<std::string>> FewestLines(const HeaderNumbers& numbers
     std::vector<std::string> lines;
     int previousOn = -1, previousOff = -1;
     for (const int key : path) {
-        const int i = key / static_cast<int>(width), j = key % static_cast<int>(width);
+        const int i = key / 2 / static_cast<int>(width), j = key / 2 % static_cast<int>(width);
         const auto& a = onStates[static_cast<std::size_t>(i)];
         const auto& b = offStates[static_cast<std::size_t>(j)];
         const int degree = std::max(a.degree, b.degree);
@@ -555,13 +570,13 @@ RecoveredTable RecoverTable(std::string_view header) {
     if (auto failure = CheckSums(numbers, numbers.on, "VBASE_ON")) return fail(*failure);
     if (auto failure = CheckSums(numbers, numbers.off, "VBASE_OFF")) return fail(*failure);
 
-    // A factor of 2 or 6 only narrows the values a point can have, so the 12 V reading is tried
-    // first; the others when the table's highest voltage would not give a factor of 1.
+    // Each factor reads the header's numbers as a table of its own battery; the fewest points
+    // win, the 12 V reading on a tie.
     Stretches stretches;
     std::optional<HeaderDifference> firstDifference;
     for (const std::int32_t vf : {1, 2, 6}) {
         auto lines = FewestLines(numbers, vf, stretches);
-        if (!lines) continue;
+        if (!lines || (result.ok && lines->size() >= result.lines.size())) continue;
         const std::vector<std::string_view> views(lines->begin(), lines->end());
         CorrectionTable table;
         const auto again = Recompute(table, views, "", "");
@@ -571,10 +586,11 @@ RecoveredTable RecoverTable(std::string_view header) {
             result.ok = true;
             result.lines = std::move(*lines);
             result.voltFactor = vf;
-            return result;
+        } else if (!firstDifference) {
+            firstDifference = difference;
         }
-        if (!firstDifference && table.VoltFactor == vf) firstDifference = difference;
     }
+    if (result.ok) return result;
     if (firstDifference) {
         const std::string found = firstDifference->foundMissing ? "(end of file)" : Quote(firstDifference->found);
         const std::string expected = firstDifference->expectedMissing ? "the end of the file" : Quote(firstDifference->expected);
