@@ -201,6 +201,9 @@ TEST_F(Tool, TableFromAHeader) {
     EXPECT_EQ(Run("--table-from missing.h"), 2);
     EXPECT_EQ(Run("--table-from usertcdata.h table.txt"), 2);
     EXPECT_EQ(Run("--table-from"), 2);
+    ASSERT_EQ(Run("--help"), 0);
+    EXPECT_NE(out.find("--check HEADER [TABLE|-] [--strict]"), std::string::npos) << out;
+    EXPECT_NE(out.find("--table-from HEADER [-o TABLE]"), std::string::npos) << out;
 }
 
 TEST_F(Tool, ReplacesAnExistingHeaderWhole) {

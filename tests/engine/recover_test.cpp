@@ -92,6 +92,22 @@ TEST(Recover, EveryExampleComesBack) {
     Report("examples", tally);
 }
 
+// The example headers as a firmware's repository keeps them (LF line ends, a placeholder date).
+TEST(Recover, EveryExampleHeaderGivesItsTableBack) {
+    int headers = 0;
+    for (const auto& entry : fs::directory_iterator(GOLDEN_DIR)) {
+        if (entry.path().extension() != ".h") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        const RecoveredTable recovered = RecoverTable(bytes.str());
+        ASSERT_TRUE(recovered.ok) << entry.path() << ": " << recovered.reason;
+        EXPECT_FALSE(CompareHeaders(Build(recovered.lines).header, bytes.str()).has_value()) << entry.path();
+        ++headers;
+    }
+    EXPECT_GE(headers, 8);
+}
+
 TEST(Recover, GeneratedTablesComeBackWithNoMorePoints) {
     std::mt19937 random(20261222);
     Tally tally;
