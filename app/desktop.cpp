@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,10 +20,14 @@ QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
     box.setOption(QFileDialog::HideNameFilterDetails);
     box.setNameFilters(dialog.filters);
     box.selectNameFilter(dialog.filters.value(0));
-    box.setDefaultSuffix(dialog.defaultSuffix);
+    // An existing file opens as typed, extension or not; the suffix is only for a new name.
+    if (!open) box.setDefaultSuffix(dialog.defaultSuffix);
     if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
-    return box.selectedFiles().constFirst();
+    const QString chosen = box.selectedFiles().constFirst();
+    if (!open || dialog.defaultSuffix.isEmpty() || QFileInfo::exists(chosen) || QFileInfo(chosen).fileName().contains(u'.'))
+        return chosen;
+    return chosen + u'.' + dialog.defaultSuffix;
 }
 
 Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {

@@ -30,7 +30,6 @@ public:
     void AppendLine(std::string_view line);
     void ReplaceText(std::string_view text);  // a line end at the very end adds no empty line
     QString LoadFromFile(const QString& path);  // the error text, empty on success
-    static QString ReadBytes(const QString& path, QByteArray& bytes);  // likewise
     QString SaveToFile(const QString& path) const;  // likewise
 
     // The line end a save writes between lines: that of the last loaded file, CR LF before.
@@ -49,6 +48,7 @@ signals:
     void Changed();                                         // once per edit of the user
     void KeyDown(int key, Qt::KeyboardModifiers modifiers); // before the editor acts on it
     void FilesDropped(const QStringList& paths);            // files dragged from the desktop
+    void InsertionRefused(const QString& reason);           // pasted text beyond a table's bound
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -65,6 +65,7 @@ private:
 
     void SetBytes(std::string_view bytes);
     void OnTextChanged();
+    void CheckInsertion(int position, int type, const char* text, int length);
     void UpdateLineNumberWidth();
     void SetUpLook();
     bool MoveToLineEndEnhanced(bool extend);
