@@ -471,11 +471,14 @@ std::optional<std::vector<std::string>> FewestLines(const HeaderNumbers& numbers
             const int d = offStates[static_cast<std::size_t>(b)].degree;
             if (d > front && d < last) reach(key, high, i, b);
         }
+        // Both columns at one line: both lists run in the order of their degrees.
+        std::size_t b = 0;
         for (const int a : nextOn) {
             const int d = onStates[static_cast<std::size_t>(a)].degree;
             if (d <= front) continue;
-            for (const int b : nextOff) {
-                if (offStates[static_cast<std::size_t>(b)].degree == d) reach(key, high, a, b);
+            while (b < nextOff.size() && offStates[static_cast<std::size_t>(nextOff[b])].degree < d) ++b;
+            for (std::size_t k = b; k < nextOff.size() && offStates[static_cast<std::size_t>(nextOff[k])].degree == d; ++k) {
+                reach(key, high, a, nextOff[k]);
             }
         }
     }
