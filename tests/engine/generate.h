@@ -8,7 +8,7 @@
 
 #include "engine/correction_table.h"
 
-namespace vorlix::test {
+namespace vorlix {
 
 // A table as the parser would leave it, with voltages of every kind.
 inline CorrectionTable Generate(std::mt19937& random) {
@@ -53,4 +53,4 @@ inline CorrectionTable Generate(std::mt19937& random) {
     return t;
 }
 
-}  // namespace vorlix::test
+}  // namespace vorlix

@@ -112,7 +112,7 @@ TEST(Recover, GeneratedTablesComeBackWithNoMorePoints) {
     std::mt19937 random(20261222);
     Tally tally;
     for (int n = 0; n < 2000; ++n) {
-        RoundTrip(TableText(test::Generate(random)), "generated table " + std::to_string(n), tally);
+        RoundTrip(TableText(Generate(random)), "generated table " + std::to_string(n), tally);
         if (HasFatalFailure()) return;
     }
     Report("generated", tally);

@@ -63,7 +63,7 @@ void LiteralInterpolate(CorrectionTable& t, std::int32_t base, std::int32_t (&va
 TEST(Walk, JumpsGiveExactlyTheLiteralWalk) {
     std::mt19937 random(20261222);
     for (int n = 0; n < 3000; ++n) {
-        CorrectionTable fast = test::Generate(random);
+        CorrectionTable fast = Generate(random);
         CorrectionTable slow = fast;
         ComputeTables(fast);
         slow.VBaseOn = static_cast<std::uint16_t>(std::int64_t{slow.VOn[0]} * slow.VoltFactor);
