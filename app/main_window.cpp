@@ -431,6 +431,17 @@ void TfrmMain::actOpenExecute() {
     if (!AskSaveChanges()) return;
     const QString path = RunDialog(dOpen);
     if (path.isEmpty()) return;
+    OpenChosenFile(path);
+}
+
+void TfrmMain::OpenAtStart(const QString& path) {
+    if (!AskSaveChanges()) return;
+    dOpen.fileName = path;
+    OpenChosenFile(path);
+}
+
+// What Open does with the file its dialog chose.
+void TfrmMain::OpenChosenFile(const QString& path) {
     const bool header = Extension(path).compare(QLatin1String(".h"), Qt::CaseInsensitive) == 0;
     if (!(header ? LoadTableFromHeader(path) : LoadTable(path))) return;
     seInChange();

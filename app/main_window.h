@@ -74,6 +74,8 @@ public:
     void pbDiagramPaint(QPainter& painter, int width, int height);
     void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     bool AskSaveChanges();
+    // A table named on the command line: opened as if chosen in the open dialog.
+    void OpenAtStart(const QString& path);
 
     // SIGTERM, SIGHUP, SIGINT: an unsaved table goes to a rescue file first, then the program ends.
     void FormSignal(int signal);
@@ -105,6 +107,7 @@ private:
     void MoveMarker(std::uint8_t step);
     void SetDiagramHeight();
     bool LoadTableFromHeader(const QString& path);
+    void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
     void SetCaption(const QString& path);
     void ShowError(QString text);
