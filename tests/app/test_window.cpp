@@ -581,6 +581,13 @@ private slots:
                  "No table gives the header \"" + Path("broken.h") + "\": line 18: DATA_NO 93 is out of range (1 to 80).");
         QCOMPARE(Text(window->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
+
+        // Named at start, a header opens as Open opens it.
+        TfrmMain other(*desktop);
+        other.OpenAtStart(Path("usertcdata.H"));
+        QCOMPARE(Text(other.seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
+        QCOMPARE(other.windowTitle(), QStringLiteral("Vorlix - untitled"));
+        QVERIFY(other.seIn->Modified());
     }
 
     // A table named on the command line opens exactly as F3 opens it: compared with a second
