@@ -40,7 +40,9 @@ public:
     QAction* actLeft = nullptr;
     QAction* actRight = nullptr;
     QAction* actExit = nullptr;
+    QAction* actNewFromRule = nullptr;
     QMenu* pMenu = nullptr;  // the editors' context menu
+    QMenu* pMenuIn = nullptr;  // the input editor's: "New from rule…" above pMenu's items
 
     FileDialog dOpen;
     FileDialog dSave;
@@ -76,6 +78,7 @@ public:
     void actLeftExecute();
     void actRightExecute();
     void actExitExecute();
+    void actNewFromRuleExecute();
     void pbDiagramPaint(QPainter& painter, int width, int height);
     void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     bool AskSaveChanges();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <io.h>
 #endif
 
+#include "engine/draft.h"
 #include "engine/recompute.h"
 #include "engine/recover.h"
 #include "engine/text.h"
@@ -29,6 +31,7 @@ constexpr std::string_view kUsage =
     "Usage: vorlix-header [TABLE|-] [-o HEADER] [--strict]\n"
     "       vorlix-header --check HEADER [TABLE|-] [--strict]\n"
     "       vorlix-header --table-from HEADER [-o TABLE]\n"
+    "       vorlix-header --draft RULE [-o TABLE]\n"
     "Write the C header for a temperature table, exactly as Vorlix exports it.\n"
     "\n"
     "  TABLE        the table file (a regular file of at most 1 MiB); standard input when\n"
@@ -41,7 +44,15 @@ constexpr std::string_view kUsage =
     "               header); in a folder that may not be written, a writable file is\n"
     "               overwritten in place\n"
     "  --strict     treat warnings (a difference outside int8_t, a base cut to 16 bits,\n"
-    "               a curve starting at 0 V, an empty column) as errors\n"
+    "               a curve starting at 0 V, an empty column, switch-on not below\n"
+    "               switch-off) as errors\n"
+    "  --draft RULE print the table drafted from a battery's temperature-compensation rule\n"
+    "               instead of a header. RULE is key=value,... with cells (1, 3 or 6), ref\n"
+    "               (the reference temperature), on and off (volts per cell at ref), on-coef\n"
+    "               and off-coef (mV per degree and cell), range (LOW..HIGH) and, where the\n"
+    "               charger stops compensating outside a window, hold (LOW..HIGH); degrees\n"
+    "               Celsius, '.' as the decimal point. For example\n"
+    "               cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50,hold=0..40\n"
     "  --check HEADER\n"
     "               write nothing; compare HEADER with the header TABLE gives, all but the\n"
     "               date line (line 2), whatever its line ends: exit 0 when they agree, 1 with\n"
@@ -55,7 +66,8 @@ constexpr std::string_view kUsage =
     "The date line follows the locale's short date and long time; with SOURCE_DATE_EPOCH set,\n"
     "it shows that moment in UTC, for reproducible builds.\n"
     "Exit status: 0 written (or, with --check, current), 1 table error, (with --strict)\n"
-    "warnings, a header that differs or one that no table gives, 2 usage or file error.\n";
+    "warnings, a rule that cannot be drafted, a header that differs or one that no table\n"
+    "gives, 2 usage or file error.\n";
 
 enum Exit { kOk = 0, kTableError = 1, kFailure = 2 };
 
@@ -197,6 +209,31 @@ int TableFromHeader(const std::string& path, const std::string& output) {
     return WriteHeader(output, table) ? kOk : kFailure;
 }
 
+// The drafted table as a text file: its own LF line ends.
+int WriteDraft(std::string_view text, const std::string& output) {
+    vorlix::CompensationRule rule;
+    std::string reason = vorlix::ParseRule(text, rule);
+    vorlix::DraftResult draft;
+    if (reason.empty()) {
+        draft = vorlix::DraftTable(rule);
+        reason = draft.reason;
+    }
+    if (!reason.empty()) {
+        Message("--draft: " + reason);
+        return kTableError;
+    }
+    if (output.empty()) {
+        if (std::fwrite(draft.table.data(), 1, draft.table.size(), stdout) != draft.table.size() ||
+            std::fflush(stdout) != 0) {
+            SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
+            return kFailure;
+        }
+        return kOk;
+    }
+    vorlix::RemoveTemporaryOnSignals();
+    return WriteHeader(output, draft.table) ? kOk : kFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,6 +245,7 @@ int main(int argc, char** argv) {
 
     std::string input = "-";
     std::string output, check, tableFrom;
+    std::optional<std::string> rule;
     bool haveInput = false, strict = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -237,6 +275,13 @@ int main(int argc, char** argv) {
                 return kFailure;
             }
             (arg == "--check" ? check : tableFrom) = argv[++i];
+        } else if (!optionsEnded && arg == "--draft") {
+            // A rule starts with a key, never with "-": "--draft -o x" lacks its rule.
+            if (i + 1 >= argc || argv[i + 1][0] == '-') {
+                Message("option --draft needs a rule (see --help)");
+                return kFailure;
+            }
+            rule = argv[++i];
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -251,6 +296,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (rule) {
+        if (haveInput) {
+            Message("--draft reads no table (see --help)");
+            return kFailure;
+        }
+        return WriteDraft(*rule, output);
+    }
     if (!tableFrom.empty()) {
         if (haveInput || !check.empty() || strict) {
             Message("--table-from reads a header only (see --help)");
