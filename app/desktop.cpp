@@ -3,12 +3,22 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 
 QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
+    int filter = 0;
+    return ChooseFileAndFilter(parent, dialog, filter);
+}
+
+QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) {
     QFileDialog box(parent, dialog.title);
     const bool open = dialog.kind == FileDialog::Kind::Open;
     box.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -21,8 +31,37 @@ QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
     box.selectNameFilter(dialog.filters.value(0));
     box.setDefaultSuffix(dialog.defaultSuffix);
     if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
+    if (dialog.suffixFollowsFilter) {
+        // "SVG drawings [*.svg] (*.svg)" adds ".svg" to a name typed without an extension, and
+        // a proposed "name.png" becomes "name.svg", so the name shows what will be written.
+        const auto suffixOf = [](const QString& filter) {
+            const QRegularExpressionMatch pattern =
+                QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)\\)$")).match(filter);
+            return pattern.hasMatch() ? pattern.captured(1) : QString();
+        };
+        QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box, &dialog, suffixOf](const QString& selected) {
+            const QString suffix = suffixOf(selected);
+            if (suffix.isEmpty()) return;
+            box.setDefaultSuffix(suffix);
+            const QFileInfo typed(box.selectedFiles().value(0));
+            for (const QString& other : dialog.filters) {
+                const QString old = suffixOf(other);
+                if (!old.isEmpty() && old != suffix && typed.suffix().compare(old, Qt::CaseInsensitive) == 0) {
+                    box.selectFile(typed.completeBaseName() + u'.' + suffix);
+                    break;
+                }
+            }
+        });
+    }
+    filter = 0;
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
+    filter = static_cast<int>(std::max<qsizetype>(0, dialog.filters.indexOf(box.selectedNameFilter())));
     return box.selectedFiles().constFirst();
+}
+
+bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog box(&printer, parent);
+    return box.exec() == QDialog::Accepted;
 }
 
 Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {

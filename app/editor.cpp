@@ -254,10 +254,13 @@ QString Editor::LoadFromFile(const QString& path) {
     return {};
 }
 
+QString Editor::SaveToFile(const QString& path) const {
+    return SaveBytes(path, vorlix::JoinLines(Lines(), lineEnd_));
+}
+
 // Written to a temporary file that replaces the target only once it is complete, so a failed
 // write leaves the old file whole.
-QString Editor::SaveToFile(const QString& path) const {
-    const std::string bytes = vorlix::JoinLines(Lines(), lineEnd_);
+QString SaveBytes(const QString& path, std::string_view bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return CannotCreate(path, file.errorString());
     const auto size = static_cast<qint64>(bytes.size());

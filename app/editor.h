@@ -12,6 +12,10 @@
 class QMenu;
 class QsciLexerCPP;
 
+// Writes a whole file, as saving a table and exporting the header do: the error text, empty
+// on success.
+QString SaveBytes(const QString& path, std::string_view bytes);
+
 class Editor : public QsciScintilla {
     Q_OBJECT
 

@@ -1,6 +1,12 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +25,7 @@
 #include <cmath>
 
 #include "diagram/diagram.h"
+#include "diagram/hover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "qtcanvas/qt_canvas.h"
@@ -131,6 +138,7 @@ void TfrmMain::CreateActions() {
     actLeft = Command("actLeft", QStringLiteral("actLeft"), "left", {Qt::Key_F8}, &TfrmMain::actLeftExecute);
     actRight = Command("actRight", QStringLiteral("actright"), "right", {Qt::Key_F9}, &TfrmMain::actRightExecute);
     actExit = Command("actExit", QStringLiteral("Exit"), "exit", {}, &TfrmMain::actExitExecute);
+    CreateDiagramCommands();
 }
 
 QAction* TfrmMain::Command(const char* name, const QString& caption, const char* picture,
@@ -183,6 +191,7 @@ void TfrmMain::CreateLayout() {
     pbDiagram->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
         pbDiagramMouseDown(button, modifiers, x, y);
     };
+    pbDiagram->onHover = [this](int x, int y) { return pbDiagramHover(x, y); };
 
     pOut = new QFrame(Splitter2);
     pOut->setObjectName(QStringLiteral("pOut"));
@@ -257,6 +266,14 @@ void TfrmMain::CreateMenus() {
     pMenu->addAction(actHelp);
     seIn->SetContextMenu(pMenu);
     seOut->SetContextMenu(pMenu);
+
+    // After the seven given items, in the row's free end: nothing of theirs moves.
+    pDiagramMenu = new QMenu(QStringLiteral("&Diagram"), this);
+    pDiagramMenu->setObjectName(QStringLiteral("pDiagramMenu"));
+    pDiagramMenu->addAction(actSaveDiagram);
+    pDiagramMenu->addAction(actCopyDiagram);
+    pDiagramMenu->addAction(actPrintDiagram);
+    menuBar()->addMenu(pDiagramMenu)->setObjectName(QStringLiteral("miDiagram"));
 }
 
 // A menu bar item carries a caption of its own, runs its command and follows its enabled state.
@@ -279,6 +296,12 @@ void TfrmMain::CreateDialogs() {
     dSave = {FileDialog::Kind::Save, QStringLiteral("Save File As.."), tables, QStringLiteral("txt"), QString()};
     dExport = {FileDialog::Kind::Save, QStringLiteral("Export C Header File.."),
                {QStringLiteral("C header files [*.h] (*.h)")}, QStringLiteral("h"), QStringLiteral("usertcdata")};
+    // In the order DiagramFormatFor counts the filters.
+    dDiagram = {FileDialog::Kind::Save, QStringLiteral("Save Diagram As.."),
+                {QStringLiteral("PNG images [*.png] (*.png)"),
+                 QStringLiteral("PNG images, twice the size [*.png] (*.png)"),
+                 QStringLiteral("SVG drawings [*.svg] (*.svg)")},
+                QStringLiteral("png"), QString(), true};
 }
 
 int TfrmMain::OuterHeight() const {
@@ -329,6 +352,8 @@ void TfrmMain::seInChange() {
         actSave->setEnabled(seIn->Modified());
     }
     ShowStatus(result);
+    // Like export, the diagram goes out only while it shows a valid table.
+    for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(result.ok());
     Invalidate();
 }
 
@@ -393,6 +418,81 @@ void TfrmMain::actLeftExecute() {
 void TfrmMain::actRightExecute() {
     MoveMarker(1);
     Invalidate();
+}
+
+// ---- the diagram out of the window
+
+void TfrmMain::CreateDiagramCommands() {
+    actSaveDiagram = Command("actSaveDiagram", QStringLiteral("Save diagram.."), "save-diagram", {Qt::Key_F6},
+                             &TfrmMain::actSaveDiagramExecute);
+    actCopyDiagram = Command("actCopyDiagram", QStringLiteral("Copy diagram"), "copy-diagram",
+                             {Qt::CTRL | Qt::SHIFT | Qt::Key_C}, &TfrmMain::actCopyDiagramExecute);
+    actPrintDiagram = Command("actPrintDiagram", QStringLiteral("Print diagram.."), "print-diagram",
+                              {Qt::CTRL | Qt::Key_P}, &TfrmMain::actPrintDiagramExecute);
+}
+
+DiagramPicture TfrmMain::Diagram() const {
+    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY()};
+}
+
+QString TfrmMain::TableName() const {
+    return tablePath_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(tablePath_).fileName();
+}
+
+// The name proposed is the table's with the picture's extension, beside the table.
+void TfrmMain::actSaveDiagramExecute() {
+    if (table.ErrorLine != 0) return;
+    if (!tablePath_.isEmpty()) {
+        const QFileInfo source(tablePath_);
+        dDiagram.fileName = source.dir().filePath(source.completeBaseName() + QStringLiteral(".png"));
+    } else if (dDiagram.fileName.isEmpty()) {
+        dDiagram.fileName = QStringLiteral("diagram.png");
+    }
+    int filter = 0;
+    const QString path = desktop_.ChooseFileAndFilter(this, dDiagram, filter);
+    if (path.isEmpty()) return;
+    dDiagram.fileName = path;
+    const QByteArray bytes = DiagramFile(Diagram(), DiagramFormatFor(path, filter));
+    if (const QString error = SaveBytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        !error.isEmpty())
+        ShowError(error);
+}
+
+void TfrmMain::actCopyDiagramExecute() {
+    if (table.ErrorLine != 0) return;
+    QGuiApplication::clipboard()->setMimeData(DiagramMimeData(Diagram()));
+}
+
+void TfrmMain::actPrintDiagramExecute() {
+    if (table.ErrorLine != 0) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(TableName());
+    if (!desktop_.ChoosePrinter(this, printer)) return;
+    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table))) return;
+    if (printer.outputFileName().isEmpty())
+        ShowError(QStringLiteral("Cannot print the diagram"));
+    else
+        ShowError(QStringLiteral("Cannot create file \"%1\"").arg(printer.outputFileName()));
+}
+
+QString TfrmMain::pbDiagramHover(int x, int y) const {
+    const int column = vorlix::ColumnAt(table, view, x, y, pbDiagram->height());
+    if (column < 0) return {};
+    return QString::fromLatin1(vorlix::HoverText(table, column));
+}
+
+// A right-click moves the marker as every click does, so the diagram's own menu comes from
+// the keyboard: the Menu key or Shift+F10 while the pointer rests over the diagram. Elsewhere
+// the keys go on to the editor, as they always did.
+bool TfrmMain::OpenDiagramMenu(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                         (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (!menuKey) return false;
+    const QPoint pointer = QCursor::pos();
+    if (!pbDiagram->isVisible() || !pbDiagram->rect().contains(pbDiagram->mapFromGlobal(pointer))) return false;
+    pDiagramMenu->popup(pointer);
+    return true;
 }
 
 // ---- files
@@ -472,6 +572,7 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
 }
 
 void TfrmMain::SetCaption(const QString& path) {
+    tablePath_ = path;
     setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" - ") + path);
 }
 
@@ -510,6 +611,9 @@ QString TfrmMain::HelpText() {
         QStringLiteral("Filling all value fields in the first line is required."),
         QStringLiteral("Voltage values in next lines is optional."),
         QStringLiteral("The cariage return character <CR> is a line terminator."),
+        QStringLiteral("F6: save the diagram as a PNG or SVG picture."),
+        QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard."),
+        QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file."),
     };
     return lines.join(u'\n');
 }
@@ -544,7 +648,7 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    if (TakenByMenus(*event)) return;
+    if (TakenByMenus(*event) || OpenDiagramMenu(*event)) return;
     FormKeyDown(event->key(), event->modifiers());
 }
 
@@ -568,7 +672,17 @@ void TfrmMain::showEvent(QShowEvent* event) {
 // A disabled command's first key is still the menus' and goes no further; its second key
 // reaches the editor like any other.
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && TakenByMenus(*static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (TakenByMenus(key) || OpenDiagramMenu(key)) return true;
+    }
+    // The platform's own menu event for the same key, which may follow the key itself.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard &&
+        pbDiagram->rect().contains(pbDiagram->mapFromGlobal(QCursor::pos()))) {
+        if (!pDiagramMenu->isVisible()) pDiagramMenu->popup(QCursor::pos());
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/desktop.h"
+#include "app/diagram_export.h"
 #include "app/editor.h"
 #include "app/paint_box.h"
 #include "diagram/view_state.h"
@@ -40,10 +41,16 @@ public:
     QAction* actRight = nullptr;
     QAction* actExit = nullptr;
     QMenu* pMenu = nullptr;  // the editors' context menu
+    // The diagram out of the window; in the menu bar's "Diagram" and the diagram's own menu.
+    QAction* actSaveDiagram = nullptr;
+    QAction* actCopyDiagram = nullptr;
+    QAction* actPrintDiagram = nullptr;
+    QMenu* pDiagramMenu = nullptr;
 
     FileDialog dOpen;
     FileDialog dSave;
     FileDialog dExport;
+    FileDialog dDiagram;
 
     vorlix::CorrectionTable table;
     vorlix::ViewState view;
@@ -70,6 +77,11 @@ public:
     void pbDiagramPaint(QPainter& painter, int width, int height);
     void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     bool AskSaveChanges();
+    void actSaveDiagramExecute();
+    void actCopyDiagramExecute();
+    void actPrintDiagramExecute();
+    QString pbDiagramHover(int x, int y) const;  // the tooltip over the plot
+    DiagramPicture Diagram() const;               // the diagram as it stands, to take out
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -96,7 +108,11 @@ private:
     void ShowStatus(const vorlix::RecomputeResult& result);
     bool TakenByMenus(const QKeyEvent& event) const;
     void Invalidate();
+    void CreateDiagramCommands();
+    QString TableName() const;
+    bool OpenDiagramMenu(const QKeyEvent& event);
 
     Desktop& desktop_;
     bool framed_ = false;  // the outer size has been set once the frame was known
+    QString tablePath_;    // of the table last opened, dropped or saved; empty while untitled
 };

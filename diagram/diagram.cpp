@@ -1,6 +1,7 @@
 #include "diagram/diagram.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -243,12 +244,17 @@ void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& v
     }
 }
 
-std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t voltage,
-                         std::int32_t difference, std::int32_t factor, Colour colour, std::int32_t voltFactor) {
+std::string ReadoutText(std::int32_t voltage, std::int32_t difference, std::int32_t factor) {
     std::string text = FormatFixed(static_cast<long double>(voltage) / (factor * 1000), 3, 1);
     text += "V ";
     text += FormatFixed(static_cast<long double>(difference) / factor, 1, 5);
     text += "mV/\xB0" "C  ";
+    return text;
+}
+
+std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t voltage,
+                         std::int32_t difference, std::int32_t factor, Colour colour, std::int32_t voltFactor) {
+    const std::string text = ReadoutText(voltage, difference, factor);
     canvas.SetFontColour(factor == voltFactor ? colour : kGray);
     canvas.TextOut(x, y, std::string_view(text).substr(0, text.size() - 2));
     return canvas.TextWidth(text);
@@ -281,6 +287,23 @@ void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width
             if (view.MarkerX <= kLeft || view.MarkerIndex >= before) break;
         }
     }
+}
+
+int ColumnAt(const CorrectionTable& table, const ViewState& view, int x, int y, int height) {
+    if (table.ErrorLine != 0 || table.DataNo < 1 || table.DataNo > kMaxSpan) return -1;
+    if (y < kTop || y > height - kBottomMargin || x < ColumnX(view, 0) ||
+        x > ColumnX(view, table.DataNo))
+        return -1;
+    int nearest = 0;
+    std::int64_t best = INT64_MAX;
+    for (int k = 0; k <= table.DataNo; ++k) {
+        const std::int64_t distance = std::llabs(std::int64_t{x} - ColumnX(view, k));
+        if (distance < best) {
+            best = distance;
+            nearest = k;
+        }
+    }
+    return nearest;
 }
 
 }  // namespace vorlix

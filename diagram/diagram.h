@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "diagram/canvas.h"
 #include "diagram/view_state.h"
@@ -27,6 +28,9 @@ void DrawVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewSta
 // MarkerIndex already clamped and the canvas as the paint leaves it.
 void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int height);
 
+// The text of one readout, "%1.3fV %5.1fmV/°C  " with its two trailing blanks.
+std::string ReadoutText(std::int32_t voltage, std::int32_t difference, std::int32_t factor);
+
 // One readout, a threshold in volts and its slope in millivolts per degree for the battery
 // of 12 / factor volts, coloured when that battery is the table's own. Yields the width of
 // the whole text, its trailing blanks included.
@@ -40,5 +44,10 @@ void MoveMarker(ViewState& view, const CorrectionTable& table, std::uint8_t step
 // A click at column x of a diagram `width` pixels wide: steps the marker to the first column
 // beyond the click, or to the end of the plot.
 void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width);
+
+// The column under (x, y) of a diagram `height` pixels high at the scale of its last paint:
+// the degree above MinTemp whose grid line lies nearest to x (the left one of two equally
+// near), or -1 when the point lies off the plot or the table is in error.
+int ColumnAt(const CorrectionTable& table, const ViewState& view, int x, int y, int height);
 
 }  // namespace vorlix

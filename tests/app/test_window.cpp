@@ -179,7 +179,7 @@ private slots:
         QStringList bar;
         for (QAction* item : window->menuBar()->actions()) bar << item->text();
         QCOMPARE(bar, (QStringList{"F3:&Open..", "F2:&Save..", "F5:&Expot header", "F8:Marker &Left",
-                                   "F9:Marker &Right", "F1:&Help", "Esc:E&xit"}));
+                                   "F9:Marker &Right", "F1:&Help", "Esc:E&xit", "&Diagram"}));
         QStringList context;
         for (QAction* item : window->pMenu->actions()) context << (item->isSeparator() ? "-" : item->text());
         QCOMPARE(context, (QStringList{"Open..", "Save..", "-", "Expot header", "-", "Help"}));
@@ -750,12 +750,16 @@ private slots:
         QCOMPARE(box.kind, MessageKind::Plain);
         QCOMPARE(box.caption, QStringLiteral("Vorlix"));
         const QStringList lines = box.text.split(u'\n');
-        QCOMPARE(lines.size(), 23);
+        QCOMPARE(lines.size(), 26);
         QCOMPARE(lines[19], QStringLiteral("The maximum number of temperature points must be equal to or less than 81."));
         QCOMPARE(lines[6], QString::fromLatin1("%\xB1" "2d;%.3f;%.3f<CR>"));
         QCOMPARE(lines[3].mid(12, 6), QString::fromLatin1("[\xB0 C];"));
         QCOMPARE(lines[11], QStringLiteral("  0;;14.5<CR>"));
         QCOMPARE(lines[22], QStringLiteral("The cariage return character <CR> is a line terminator."));
+        // One line for each command added after the given ones, led by its key.
+        const QAction* added[] = {window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(lines[23 + i].startsWith(added[i]->shortcut().toString() + u':'), qPrintable(lines[23 + i]));
         QVERIFY(!box.text.endsWith(u'\n'));
     }
 
