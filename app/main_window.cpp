@@ -688,7 +688,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 bool TfrmMain::TakenByMenus(const QKeyEvent& event) const {
     const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
-    for (const QAction* command : {actOpen, actSave, actExport, actHelp, actLeft, actRight, actExit})
+    for (const QAction* command : {actOpen, actSave, actExport, actHelp, actLeft, actRight, actExit, actSaveDiagram,
+                                   actCopyDiagram, actPrintDiagram})
         if (!command->isEnabled() && !command->shortcut().isEmpty() && command->shortcut() == pressed) return true;
     return false;
 }
