@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyleOptionMenuItem>
+#include <QToolButton>
 #include <algorithm>
 #include <clocale>
 #include <climits>
@@ -267,13 +268,26 @@ void TfrmMain::CreateMenus() {
     seIn->SetContextMenu(pMenu);
     seOut->SetContextMenu(pMenu);
 
-    // After the seven given items, in the row's free end: nothing of theirs moves.
-    pDiagramMenu = new QMenu(QStringLiteral("&Diagram"), this);
+    // The menu row is full: its seven items with their pictures end at pixel 691 of 725, and
+    // an item with a caption needs more than the 33 left. So the diagram's menu opens from a
+    // button at the right end of the status line, and from the keyboard over the diagram.
+    pDiagramMenu = new QMenu(QStringLiteral("Diagram"), this);
     pDiagramMenu->setObjectName(QStringLiteral("pDiagramMenu"));
     pDiagramMenu->addAction(actSaveDiagram);
     pDiagramMenu->addAction(actCopyDiagram);
     pDiagramMenu->addAction(actPrintDiagram);
-    menuBar()->addMenu(pDiagramMenu)->setObjectName(QStringLiteral("miDiagram"));
+    btnDiagram = new QToolButton(this);
+    btnDiagram->setObjectName(QStringLiteral("btnDiagram"));
+    btnDiagram->setText(QStringLiteral("Diagram"));
+    btnDiagram->setToolTip(QStringLiteral("Save, copy or print the diagram"));
+    btnDiagram->setMenu(pDiagramMenu);
+    btnDiagram->setPopupMode(QToolButton::InstantPopup);
+    btnDiagram->setAutoRaise(true);
+    btnDiagram->setFocusPolicy(Qt::NoFocus);  // the editors keep the keyboard
+    QPalette light = btnDiagram->palette();
+    light.setColor(QPalette::ButtonText, QColor(192, 192, 192));
+    btnDiagram->setPalette(light);
+    statusBar()->addPermanentWidget(btnDiagram);
 }
 
 // A menu bar item carries a caption of its own, runs its command and follows its enabled state.
@@ -466,7 +480,8 @@ void TfrmMain::actCopyDiagramExecute() {
 void TfrmMain::actPrintDiagramExecute() {
     if (table.ErrorLine != 0) return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(TableName());
+    // The print dialog names its PDF after the document: charger-12v.pdf.
+    printer.setDocName(QFileInfo(TableName()).completeBaseName());
     if (!desktop_.ChoosePrinter(this, printer)) return;
     if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table))) return;
     if (printer.outputFileName().isEmpty())

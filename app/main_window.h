@@ -17,6 +17,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QToolButton;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -41,11 +42,12 @@ public:
     QAction* actRight = nullptr;
     QAction* actExit = nullptr;
     QMenu* pMenu = nullptr;  // the editors' context menu
-    // The diagram out of the window; in the menu bar's "Diagram" and the diagram's own menu.
+    // The diagram out of the window, in the diagram's own menu.
     QAction* actSaveDiagram = nullptr;
     QAction* actCopyDiagram = nullptr;
     QAction* actPrintDiagram = nullptr;
     QMenu* pDiagramMenu = nullptr;
+    QToolButton* btnDiagram = nullptr;  // opens pDiagramMenu from the status line
 
     FileDialog dOpen;
     FileDialog dSave;

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
 #include <memory>
@@ -284,18 +285,29 @@ private slots:
             QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
     }
 
-    // The given seven items keep their places; the Diagram menu fits into the row's free end.
+    // With their pictures the seven given items fill the row; the diagram's menu opens from
+    // the status line instead.
     void menuRowKeepsEveryItemInside() {
         QCOMPARE(window->menuBar()->width(), 725);
         const QList<QAction*> items = window->menuBar()->actions();
-        QCOMPARE(items.size(), 8);
+        QCOMPARE(items.size(), 7);
         for (QAction* item : items) {
+            QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));  // measured as the program shows it
             const QRect place = window->menuBar()->actionGeometry(item);
             QVERIFY2(!place.isEmpty() && place.right() < 725, qPrintable(item->text()));
         }
-        QCOMPARE(items.last()->menu(), window->pDiagramMenu);
+        QCOMPARE(window->btnDiagram->menu(), window->pDiagramMenu);
+        QVERIFY(window->btnDiagram->isVisible());
         QCOMPARE(window->pDiagramMenu->actions(),
                  (QList<QAction*>{window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram}));
+        // The button runs the menu in a loop of its own; it is looked at and closed from there.
+        bool shown = false;
+        QTimer::singleShot(100, window->pDiagramMenu, [&] {
+            shown = window->pDiagramMenu->isVisible();
+            window->pDiagramMenu->close();
+        });
+        QTest::mouseClick(window->btnDiagram, Qt::LeftButton);
+        QTRY_VERIFY(shown);
     }
 
     // Over the diagram the Menu key and Shift+F10 open its menu; elsewhere they stay the

@@ -179,7 +179,7 @@ private slots:
         QStringList bar;
         for (QAction* item : window->menuBar()->actions()) bar << item->text();
         QCOMPARE(bar, (QStringList{"F3:&Open..", "F2:&Save..", "F5:&Expot header", "F8:Marker &Left",
-                                   "F9:Marker &Right", "F1:&Help", "Esc:E&xit", "&Diagram"}));
+                                   "F9:Marker &Right", "F1:&Help", "Esc:E&xit"}));
         QStringList context;
         for (QAction* item : window->pMenu->actions()) context << (item->isSeparator() ? "-" : item->text());
         QCOMPARE(context, (QStringList{"Open..", "Save..", "-", "Expot header", "-", "Help"}));
