@@ -88,8 +88,8 @@ void QtDesktop::Show(QWidget* parent, MessageKind kind, const QString& caption, 
 
 ClockTexts QtDesktop::Now() {
     const QLocale locale = QLocale::system();
-    const QString date = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
-    const QString time = locale.toString(QTime::currentTime(), QLocale::LongFormat);
+    const QString date = locale.toString(clock_.date(), QLocale::ShortFormat);
+    const QString time = locale.toString(clock_.time(), QLocale::LongFormat);
     return {date.toLatin1().toStdString(), time.toLatin1().toStdString()};
 }
 

@@ -2,8 +2,11 @@
 // end of the program. Abstract so that tests can answer for the user; QtDesktop is the real one.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTime>
+#include <functional>
 #include <string>
 
 class QPrinter;
@@ -48,8 +51,15 @@ public:
     virtual void Terminate() = 0;
 };
 
+// Where the real desktop reads the date and the time; a test sets a clock of its own.
+struct SystemClock {
+    std::function<QDate()> date = [] { return QDate::currentDate(); };
+    std::function<QTime()> time = [] { return QTime::currentTime(); };
+};
+
 class QtDesktop final : public Desktop {
 public:
+    explicit QtDesktop(SystemClock clock = {}) : clock_(std::move(clock)) {}
     QString ChooseFile(QWidget* parent, const FileDialog& dialog) override;
     QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) override;
     bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
@@ -57,4 +67,7 @@ public:
     void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;
     ClockTexts Now() override;
     void Terminate() override;
+
+private:
+    SystemClock clock_;
 };

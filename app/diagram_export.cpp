@@ -16,11 +16,10 @@
 namespace {
 
 // The paint writes the scales and the marker's column into the view state it is given; a
-// copy keeps the window's own as it is.
+// copy keeps the window's own as it is (and the window's height share is not touched).
 void Paint(vorlix::Canvas& canvas, const DiagramPicture& picture) {
     vorlix::ViewState view = picture.view;
-    vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height(),
-                         picture.size.height());
+    vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height());
 }
 
 int DotsPerMeter(int dpi) { return static_cast<int>(std::lround(dpi / 0.0254)); }

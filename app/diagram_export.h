@@ -1,6 +1,6 @@
 // The diagram out of the window: as a PNG picture, an SVG drawing, on the clipboard and on
 // paper. Each paints from the table and a copy of the view state, so the window's own view
-// state (marker, scales, height share) is never touched by an export.
+// state (marker, scales) and its height share are never touched by an export.
 #pragma once
 
 #include <QByteArray>

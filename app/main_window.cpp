@@ -25,6 +25,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/texts.h"
 #include "diagram/diagram.h"
 #include "diagram/hover.h"
 #include "engine/sample.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Vorlix");
 const QColor kSplitterColour(40, 40, 40);
 const QColor kWarningColour(255, 170, 0);
 const QColor kErrorColour(255, 110, 110);
@@ -129,16 +129,15 @@ TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent) : QMainWindow(parent), des
 }
 
 void TfrmMain::CreateActions() {
-    actOpen = Command("actOpen", QStringLiteral("Open.."), "open", {Qt::Key_F3, Qt::CTRL | Qt::Key_O},
-                      &TfrmMain::actOpenExecute);
-    actSave = Command("actSave", QStringLiteral("Save.."), "save", {Qt::Key_F2, Qt::CTRL | Qt::Key_S}, nullptr);
+    actOpen = Command("actOpen", texts::kOpen, "open", {Qt::Key_F3, Qt::CTRL | Qt::Key_O}, &TfrmMain::actOpenExecute);
+    actSave = Command("actSave", texts::kSave, "save", {Qt::Key_F2, Qt::CTRL | Qt::Key_S}, nullptr);
     connect(actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
-    actExport = Command("actExport", QStringLiteral("Expot header"), "export", {Qt::Key_F5, Qt::CTRL | Qt::Key_E},
+    actExport = Command("actExport", texts::kExport, "export", {Qt::Key_F5, Qt::CTRL | Qt::Key_E},
                         &TfrmMain::actExportExecute);
-    actHelp = Command("actHelp", QStringLiteral("Help"), "help", {Qt::Key_F1}, &TfrmMain::actHelpExecute);
-    actLeft = Command("actLeft", QStringLiteral("actLeft"), "left", {Qt::Key_F8}, &TfrmMain::actLeftExecute);
-    actRight = Command("actRight", QStringLiteral("actright"), "right", {Qt::Key_F9}, &TfrmMain::actRightExecute);
-    actExit = Command("actExit", QStringLiteral("Exit"), "exit", {}, &TfrmMain::actExitExecute);
+    actHelp = Command("actHelp", texts::kHelp, "help", {Qt::Key_F1}, &TfrmMain::actHelpExecute);
+    actLeft = Command("actLeft", texts::kLeft, "left", {Qt::Key_F8}, &TfrmMain::actLeftExecute);
+    actRight = Command("actRight", texts::kRight, "right", {Qt::Key_F9}, &TfrmMain::actRightExecute);
+    actExit = Command("actExit", texts::kExit, "exit", {}, &TfrmMain::actExitExecute);
     CreateDiagramCommands();
 }
 
@@ -155,11 +154,14 @@ QAction* TfrmMain::Command(const char* name, const QString& caption, const char*
 }
 
 // The diagram's width at start; its columns then lie 8 pixels apart for an 80-degree table.
+// Also the least width of the window, so that the menu row always shows whole.
 constexpr int kStartClientWidth = 725;
+constexpr int kStartHeight = 500;       // outer, also the least height
+constexpr int kMinDiagramHeight = 200;
 
 void TfrmMain::CreateLayout() {
-    setMinimumSize(725, 500);
-    resize(kStartClientWidth, 500);
+    setMinimumSize(kStartClientWidth, kStartHeight);
+    resize(kStartClientWidth, kStartHeight);
     move(291, 214);
     setFont(SansSerif());
     const QIcon icon(QStringLiteral(":/icons/vorlix.png"));
@@ -180,8 +182,8 @@ void TfrmMain::CreateLayout() {
 
     pbDiagram = new PaintBox(Splitter2);
     pbDiagram->setObjectName(QStringLiteral("pbDiagram"));
-    pbDiagram->setMinimumSize(725, 200);
-    pbDiagram->resize(725, 200);
+    pbDiagram->setMinimumSize(kStartClientWidth, kMinDiagramHeight);
+    pbDiagram->resize(kStartClientWidth, kMinDiagramHeight);
     pbDiagram->setAutoFillBackground(true);  // cleared to black before every paint
     QPalette diagram = pbDiagram->palette();
     diagram.setColor(QPalette::Window, Qt::black);
@@ -248,13 +250,13 @@ void TfrmMain::CreateMenus() {
     auto* style = new MenuBarStyle();
     style->setParent(this);
     menuBar()->setStyle(style);
-    MenuItem("miOpen", QStringLiteral("F3:&Open.."), actOpen);
-    MenuItem("miSave", QStringLiteral("F2:&Save.."), actSave);
-    MenuItem("miExport", QStringLiteral("F5:&Expot header"), actExport);
-    MenuItem("miLeft", QStringLiteral("F8:Marker &Left"), actLeft);
-    MenuItem("miRight", QStringLiteral("F9:Marker &Right"), actRight);
-    MenuItem("miHelp", QStringLiteral("F1:&Help"), actHelp);
-    MenuItem("miExit", QStringLiteral("Esc:E&xit"), actExit);
+    MenuItem("miOpen", texts::kMenuOpen, actOpen);
+    MenuItem("miSave", texts::kMenuSave, actSave);
+    MenuItem("miExport", texts::kMenuExport, actExport);
+    MenuItem("miLeft", texts::kMenuLeft, actLeft);
+    MenuItem("miRight", texts::kMenuRight, actRight);
+    MenuItem("miHelp", texts::kMenuHelp, actHelp);
+    MenuItem("miExit", texts::kMenuExit, actExit);
 
     // The context menu's items are the commands themselves: caption, first key and picture.
     pMenu = new QMenu(this);
@@ -302,14 +304,10 @@ QAction* TfrmMain::MenuItem(const char* name, const QString& caption, QAction* c
 }
 
 void TfrmMain::CreateDialogs() {
-    // "*" stands for the "*.*" of the filter's caption: here a name need not have a dot.
-    const QStringList tables = {QStringLiteral("Text files [*.txt] (*.txt)"),
-                                QStringLiteral("Csv files [*.csv] (*.csv)"),
-                                QStringLiteral("All files [*.*] (*)")};
-    dOpen = {FileDialog::Kind::Open, QStringLiteral("Open File.."), tables, QStringLiteral("txt"), QString()};
-    dSave = {FileDialog::Kind::Save, QStringLiteral("Save File As.."), tables, QStringLiteral("txt"), QString()};
-    dExport = {FileDialog::Kind::Save, QStringLiteral("Export C Header File.."),
-               {QStringLiteral("C header files [*.h] (*.h)")}, QStringLiteral("h"), QStringLiteral("usertcdata")};
+    dOpen = {FileDialog::Kind::Open, texts::kOpenTitle, texts::kTableFilters, QStringLiteral("txt"), QString()};
+    dSave = {FileDialog::Kind::Save, texts::kSaveTitle, texts::kTableFilters, QStringLiteral("txt"), QString()};
+    dExport = {FileDialog::Kind::Save, texts::kExportTitle, texts::kHeaderFilters, QStringLiteral("h"),
+               texts::kExportName};
     // In the order DiagramFormatFor counts the filters.
     dDiagram = {FileDialog::Kind::Save, QStringLiteral("Save Diagram As.."),
                 {QStringLiteral("PNG images [*.png] (*.png)"),
@@ -325,12 +323,12 @@ int TfrmMain::OuterHeight() const {
 // ---- start-up, layout and the recompute cycle
 
 void TfrmMain::FormCreate() {
-    QCoreApplication::setApplicationName(kTitle);
-    setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" - untitled"));
+    QCoreApplication::setApplicationName(texts::kTitle);
+    setWindowTitle(QCoreApplication::applicationName() + texts::kUntitled);
     // Every number read or written, the C library's included, uses '.', whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
     view.MarkerIndex = 0;
-    view.HeightRatio = 4.0L;
+    HeightRatio = 4.0L;
     view.LeftEnabled = false;
     actLeft->setEnabled(view.LeftEnabled);
     actRight->setEnabled(view.RightEnabled);
@@ -345,9 +343,9 @@ void TfrmMain::FormResize() {
 // The diagram keeps the share of the window's height it had at the last valid paint.
 void TfrmMain::SetDiagramHeight() {
     // nearbyint rounds halves to the even neighbour under the default rounding mode.
-    const long double exact = static_cast<long double>(OuterHeight()) / view.HeightRatio;
+    const long double exact = static_cast<long double>(OuterHeight()) / HeightRatio;
     const long double rounded = std::nearbyint(exact);
-    const int height = rounded >= INT_MAX ? INT_MAX : std::max(200, static_cast<int>(rounded));
+    const int height = rounded >= INT_MAX ? INT_MAX : std::max(kMinDiagramHeight, static_cast<int>(rounded));
     const int total = Splitter2->height() - Splitter2->handleWidth();
     Splitter2->setSizes({height, std::max(0, total - height)});
 }
@@ -406,7 +404,10 @@ void TfrmMain::Invalidate() {
 
 void TfrmMain::pbDiagramPaint(QPainter& painter, int width, int height) {
     vorlix::QtCanvas canvas(painter);
-    vorlix::PaintDiagram(canvas, table, view, width, height, OuterHeight());
+    // A valid paint sets the diagram's share of the window that a resize keeps; the notice
+    // leaves the last one.
+    if (const std::optional<int> drawn = vorlix::PaintDiagram(canvas, table, view, width, height))
+        HeightRatio = static_cast<long double>(OuterHeight()) / *drawn;
 }
 
 void TfrmMain::pbDiagramMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, int x,
@@ -425,12 +426,12 @@ void TfrmMain::MoveMarker(std::uint8_t step) {
 }
 
 void TfrmMain::actLeftExecute() {
-    MoveMarker(255);
+    MoveMarker(vorlix::kStepLeft);
     Invalidate();
 }
 
 void TfrmMain::actRightExecute() {
-    MoveMarker(1);
+    MoveMarker(vorlix::kStepRight);
     Invalidate();
 }
 
@@ -514,7 +515,7 @@ bool TfrmMain::OpenDiagramMenu(const QKeyEvent& event) {
 
 bool TfrmMain::AskSaveChanges() {
     if (!seIn->Modified()) return true;
-    switch (desktop_.Ask(this, QStringLiteral("Warning"), QStringLiteral("Save Changes to File?"))) {
+    switch (desktop_.Ask(this, texts::kWarning, texts::kSaveChanges)) {
     case Answer::Yes:
         // A save that did not happen must not let the caller go on and lose the table.
         return actSaveExecute();
@@ -588,53 +589,28 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
 
 void TfrmMain::SetCaption(const QString& path) {
     tablePath_ = path;
-    setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" - ") + path);
+    setWindowTitle(QCoreApplication::applicationName() + texts::kTitleSeparator + path);
 }
 
 void TfrmMain::ShowError(QString text) {
     if (!text.endsWith(u'.')) text += u'.';
-    desktop_.Show(this, MessageKind::Error, kTitle, text);
+    desktop_.Show(this, MessageKind::Error, texts::kTitle, text);
 }
 
 // ---- help and leaving
 
 QString TfrmMain::HelpText() {
-    const QStringList lines = {
-        QStringLiteral("Temperature correction factor definition generator (C Header) for ORVE lead acid battery "
-                       "charger with ATTiny13 microcontroller."),
-        QString(),
-        QStringLiteral("Syntax line of input editor or input text file:"),
-        QString::fromLatin1("Temperature [\xB0 C]; Voltage threshold for switching on the charge [V]; Voltage "
-                            "threshold for switching off the charge [V]<CR>"),
-        QString(),
-        QStringLiteral("Line data format:"),
-        QString::fromLatin1("%\xB1" "2d;%.3f;%.3f<CR>"),
-        QString(),
-        QStringLiteral("Example:"),
-        QStringLiteral("-30;14.5;15.9<CR>"),
-        QStringLiteral("-20;14.2;;<CR>"),
-        QStringLiteral("  0;;14.5<CR>"),
-        QStringLiteral(" 50;13.4;13.5<CR>"),
-        QString(),
-        QStringLiteral("Rules:"),
-        QStringLiteral("The colon is a separator of the value fields."),
-        QStringLiteral("More than one temperature point with different values is required."),
-        QStringLiteral("At least two temperature points of different values are required."),
-        QStringLiteral("Temperature values must be ordered in ascending order."),
-        QStringLiteral("The maximum number of temperature points must be equal to or less than %1.")
-            .arg(vorlix::kMaxPoints),
-        QStringLiteral("Filling all value fields in the first line is required."),
-        QStringLiteral("Voltage values in next lines is optional."),
-        QStringLiteral("The cariage return character <CR> is a line terminator."),
+    // After the given lines, one for each command added since; none of them holds a "%".
+    const QStringList lines = texts::kHelpLines + QStringList{
         QStringLiteral("F6: save the diagram as a PNG or SVG picture."),
         QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard."),
         QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file."),
     };
-    return lines.join(u'\n');
+    return lines.join(u'\n').arg(vorlix::kMaxPoints);
 }
 
 void TfrmMain::actHelpExecute() {
-    desktop_.Show(this, MessageKind::Plain, kTitle, HelpText());
+    desktop_.Show(this, MessageKind::Plain, texts::kTitle, HelpText());
 }
 
 void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
@@ -671,21 +647,23 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     FormClose(event);
 }
 
-// The start height and the minimum are outer sizes, frame included; the frame is known once
-// the window is on the screen. The start width is the diagram's 725 pixels: the outer 733 of
-// a frame 4 pixels wide, whatever frame this desktop draws.
+// Qt's sizes leave the frame out. The start height and the least size are outer sizes, so the
+// frame, known only once the window is on the screen, comes off them. The start width is not:
+// it is the diagram's own 725 pixels (an outer 733 with a frame 4 pixels wide), whatever frame
+// this desktop draws.
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (framed_) return;
     framed_ = true;
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame == QSize(0, 0)) return;
-    setMinimumSize(QSize(725, 500) - frame);
-    resize(kStartClientWidth, 500 - frame.height());
+    setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
+    resize(kStartClientWidth, kStartHeight - frame.height());
 }
 
 // A disabled command's first key is still the menus' and goes no further; its second key
-// reaches the editor like any other.
+// reaches the editor like any other. The menus carry only the first key: a key a menu owns is
+// the menu's even while its item is greyed, so F5 with no header to export types nothing.
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = *static_cast<QKeyEvent*>(event);

@@ -56,6 +56,9 @@ public:
 
     vorlix::CorrectionTable table;
     vorlix::ViewState view;
+    // The window's outer height over the diagram's height at the last valid paint: the share of
+    // the window the diagram keeps on a resize.
+    long double HeightRatio = 4.0L;
 
     // The window's height with its frame, caption and menu bar, as the diagram's share is kept.
     int OuterHeight() const;

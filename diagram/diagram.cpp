@@ -13,13 +13,27 @@
 namespace vorlix {
 namespace {
 
-constexpr int kLeft = 25;          // x of MinTemp
+// The diagram's own texts, kept exactly as given, "Avaiable" included: they are what the
+// program shows, not slips to correct.
+constexpr std::string_view kNoDiagram = "Diagram No Avaiable..";
+constexpr std::string_view kTemperatureCaption = "Temp:";
+constexpr std::string_view kBatteryCaption = "Cell*";
+constexpr std::string_view kOffCaption = "vOff: ";
+constexpr std::string_view kOnCaption = "vOn:  ";
+constexpr std::string_view kFontName = "courier";
+constexpr int kFontSize = 12;
+
+constexpr int kLeft = 25;          // x of MinTemp, and of the legend's texts
 constexpr int kTop = 40;           // y of MaxVoltage
 constexpr int kRightMargin = 60;   // x of MaxTemp is width - 60
 constexpr int kBottomMargin = 30;  // y of MinVoltage is height - 30
-
-constexpr std::string_view kFontName = "courier";
-constexpr int kFontSize = 12;
+constexpr int kUpperRow = 3;       // y of the legend's upper row: vOff, and the temperature
+constexpr int kLowerRow = 20;      // y of its lower row: vOn, the battery, or the notice
+constexpr int kLabelShift = 3;     // a temperature label starts 3 pixels right of its column
+constexpr int kVoltageLabelInset = 42;  // a voltage label starts at width - 42, past its tick
+// The plot is 85 pixels narrower than the area (25 left, 60 right) and 70 lower (40, 30).
+constexpr int kPlotWidthLoss = kLeft + kRightMargin;
+constexpr int kPlotHeightLoss = kTop + kBottomMargin;
 
 // Offsets are added after rounding: rnd(k * ScaleX) + 25 differs from rnd(k * ScaleX + 25)
 // at exact halves.
@@ -56,7 +70,7 @@ void DrawTemperatureAxis(Canvas& canvas, const CorrectionTable& table, const Vie
     for (std::int32_t k = 0; k <= table.DataNo; ++k) {
         const std::int64_t t = std::int64_t{k} - table.IndexBias - 1;
         const int x = ColumnX(view, k);
-        if (t % 5 == 0) canvas.TextOut(Rnd(k * view.ScaleX) + 28, height - 20, FormatInt(t));
+        if (t % 5 == 0) canvas.TextOut(x + kLabelShift, height - 20, FormatInt(t));
         canvas.MoveTo(x, kTop);
         canvas.SetPenColour(kDarkGray);
         canvas.LineTo(x, height - kBottomMargin);
@@ -95,6 +109,8 @@ void DrawVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewSta
         line = low + 1;
 
         const std::int64_t firstLabel = FirstMultipleFrom(from, labelStep);
+        // The last multiple at or below `to`: % keeps the sign of `to`, so below 0 the
+        // remainder is made positive before it comes off.
         const std::int64_t lastLabel = to - ((to % labelStep) + labelStep) % labelStep;
         canvas.MoveTo(kLeft, y);
         canvas.SetPenColour(kDarkGray);
@@ -116,7 +132,7 @@ void DrawVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewSta
             longestLater = std::max(longestLater, labels[i].size());
         }
         for (std::size_t i = 0; i < labels.size(); ++i)
-            if (seen[i]) canvas.TextOut(width - 42, y - 8, labels[i]);
+            if (seen[i]) canvas.TextOut(width - kVoltageLabelInset, y - 8, labels[i]);
     }
 }
 
@@ -150,18 +166,17 @@ void DrawCrosses(Canvas& canvas, const CorrectionTable& table, const ViewState& 
 
 }  // namespace
 
-void PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height,
-                  int formHeight) {
+std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height) {
     canvas.SetFontName(kFontName);
     canvas.SetFontSize(kFontSize);
     canvas.SetFontColour(kWhite);
     if (table.ErrorLine != 0) {
-        canvas.TextOut(25, 20, "Diagram No Avaiable..");
-        return;
+        canvas.TextOut(kLeft, kLowerRow, kNoDiagram);
+        return std::nullopt;
     }
     // A valid table guarantees 1 <= DataNo <= 80 and VoltageSpan != 0.
-    view.ScaleX = static_cast<long double>(width - 85) / table.DataNo;
-    view.ScaleY = static_cast<long double>(height - 70) / table.VoltageSpan;
+    view.ScaleX = static_cast<long double>(width - kPlotWidthLoss) / table.DataNo;
+    view.ScaleY = static_cast<long double>(height - kPlotHeightLoss) / table.VoltageSpan;
 
     canvas.SetPenWidth(1);
     canvas.SetPenColour(kDarkGray);
@@ -199,8 +214,8 @@ void PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view,
     canvas.SetPenColour(kWhite);
     DrawCrosses(canvas, table, view);
 
-    view.HeightRatio = static_cast<long double>(formHeight) / height;
     DrawMarker(canvas, table, view, height);
+    return height;
 }
 
 void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int height) {
@@ -209,60 +224,71 @@ void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& v
     canvas.SetPenColour(kWhite);
     canvas.MoveTo(xm - 5, kTop);
     canvas.LineTo(xm + 5, kTop);
+    // The stem ends one row above the bottom grid line, at the lower bar.
+    const int bottom = height - kBottomMargin - 1;
     canvas.MoveTo(xm, kTop);
-    canvas.LineTo(xm, height - 31);
-    canvas.MoveTo(xm - 5, height - 31);
-    canvas.LineTo(xm + 5, height - 31);
+    canvas.LineTo(xm, bottom);
+    canvas.MoveTo(xm - 5, bottom);
+    canvas.LineTo(xm + 5, bottom);
 
-    std::string temperature = "Temp:";
+    std::string temperature(kTemperatureCaption);
     AppendInt(temperature, std::int64_t{m} - table.IndexBias - 1, 3);
-    temperature += "\xB0" "C ";
-    int x = 25 + canvas.TextWidth(temperature);
-    canvas.TextOut(25, 3, temperature);
+    temperature += kDegrees;
+    temperature += ' ';
+    int x = kLeft + canvas.TextWidth(temperature);
+    canvas.TextOut(kLeft, kUpperRow, temperature);
 
-    std::string battery = "Cell*";
+    std::string battery(kBatteryCaption);
     AppendInt(battery, 6 / table.VoltFactor);
     battery += '=';
     AppendInt(battery, 12 / table.VoltFactor);
     battery += 'V';
-    canvas.TextOut(25, 20, battery);
+    canvas.TextOut(kLeft, kLowerRow, battery);
 
     canvas.SetFontColour(kRed);
-    canvas.TextOut(x, 3, "vOff: ");
+    canvas.TextOut(x, kUpperRow, kOffCaption);
     canvas.SetFontColour(kGreen);
-    canvas.TextOut(x, 20, "vOn:  ");
-    x += canvas.TextWidth("vOn:  ");
+    canvas.TextOut(x, kLowerRow, kOnCaption);
+    x += canvas.TextWidth(kOnCaption);
 
     const std::int32_t offVoltage = m > 0 ? table.VOffTable[m - 1] : table.VBaseOff;
     const std::int32_t offDifference = m > 0 ? table.DvOff[m - 1] : 0;
     const std::int32_t onVoltage = m > 0 ? table.VOnTable[m - 1] : table.VBaseOn;
     const std::int32_t onDifference = m > 0 ? table.DvOn[m - 1] : 0;
     for (const std::uint8_t factor : ReadoutFactors) {
-        DrawReadout(canvas, x, 3, offVoltage, offDifference, factor, kRed, table.VoltFactor);
+        DrawReadout(canvas, x, kUpperRow,
+                    {.voltage = offVoltage, .difference = offDifference, .factor = factor,
+                     .voltFactor = table.VoltFactor},
+                    kRed);
         // Both rows of a battery start at the same x; the lower row's text sets the advance.
-        x += DrawReadout(canvas, x, 20, onVoltage, onDifference, factor, kGreen, table.VoltFactor);
+        x += DrawReadout(canvas, x, kLowerRow,
+                         {.voltage = onVoltage, .difference = onDifference, .factor = factor,
+                          .voltFactor = table.VoltFactor},
+                         kGreen);
     }
 }
 
-std::string ReadoutText(std::int32_t voltage, std::int32_t difference, std::int32_t factor) {
-    std::string text = FormatFixed(static_cast<long double>(voltage) / (factor * 1000), 3, 1);
+std::string ReadoutText(const Reading& readout) {
+    const std::int32_t factor = readout.factor;
+    std::string text = FormatFixed(static_cast<long double>(readout.voltage) / (factor * 1000), 3, 1);
     text += "V ";
-    text += FormatFixed(static_cast<long double>(difference) / factor, 1, 5);
-    text += "mV/\xB0" "C  ";
+    text += FormatFixed(static_cast<long double>(readout.difference) / factor, 1, 5);
+    text += "mV/";
+    text += kDegrees;
+    text += "  ";
     return text;
 }
 
-std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t voltage,
-                         std::int32_t difference, std::int32_t factor, Colour colour, std::int32_t voltFactor) {
-    const std::string text = ReadoutText(voltage, difference, factor);
-    canvas.SetFontColour(factor == voltFactor ? colour : kGray);
+std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, const Reading& readout, Colour colour) {
+    const std::string text = ReadoutText(readout);
+    canvas.SetFontColour(readout.factor == readout.voltFactor ? colour : kGray);
     canvas.TextOut(x, y, std::string_view(text).substr(0, text.size() - 2));
     return canvas.TextWidth(text);
 }
 
 void MoveMarker(ViewState& view, const CorrectionTable& table, std::uint8_t step) {
     view.MarkerIndex = static_cast<std::uint8_t>(view.MarkerIndex + step);
-    if (view.MarkerIndex == 255) view.MarkerIndex = 0;  // a step left from 0 stays at 0
+    if (view.MarkerIndex == 255) view.MarkerIndex = 0;  // a step left from 0 wrapped: it stays at 0
     if (view.MarkerIndex > table.DataNo) view.MarkerIndex = static_cast<std::uint8_t>(table.DataNo);
     view.LeftEnabled = view.MarkerIndex != 0;
     view.RightEnabled = view.MarkerIndex != table.DataNo;
@@ -275,14 +301,14 @@ void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width
     if (x > view.MarkerX) {
         while (x >= view.MarkerX) {
             const std::uint8_t before = view.MarkerIndex;
-            MoveMarker(view, table, 1);
+            MoveMarker(view, table, kStepRight);
             view.MarkerX = ColumnX(view, view.MarkerIndex);
             if (view.MarkerX >= width - kRightMargin || view.MarkerIndex <= before) break;
         }
     } else {
         while (x <= view.MarkerX) {
             const std::uint8_t before = view.MarkerIndex;
-            MoveMarker(view, table, 255);
+            MoveMarker(view, table, kStepLeft);
             view.MarkerX = ColumnX(view, view.MarkerIndex);
             if (view.MarkerX <= kLeft || view.MarkerIndex >= before) break;
         }

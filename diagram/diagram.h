@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "diagram/canvas.h"
@@ -14,11 +15,15 @@ namespace vorlix {
 // Battery sizes of the readouts, as divisors of the 12 V values: a 2 V cell, 6 V, 12 V.
 inline constexpr std::uint8_t ReadoutFactors[3] = {6, 2, 1};
 
+// The marker's steps. MarkerIndex wraps modulo 256, so a step left adds 255.
+inline constexpr std::uint8_t kStepRight = 1;
+inline constexpr std::uint8_t kStepLeft = 255;
+
 // Paints the whole diagram into a width x height area that the caller has cleared to black.
-// A table in error gets a notice and leaves the view state alone; otherwise the scales, the
-// marker and HeightRatio (formHeight / height) are brought up to date.
-void PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height,
-                  int formHeight);
+// A table in error (a table never parsed included) gets a notice and leaves the view state
+// alone; otherwise the scales and the marker are brought up to date. Yields the height of the
+// plot it drew, nothing when it drew only the notice.
+std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height);
 
 // The horizontal grid with its ticks and voltage labels, every multiple of the grid step
 // from MinVoltage to MaxVoltage.
@@ -28,17 +33,25 @@ void DrawVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewSta
 // MarkerIndex already clamped and the canvas as the paint leaves it.
 void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int height);
 
+// What one readout shows, in named members so that no two of its numbers can change places
+// unseen: DrawReadout(canvas, x, y, {.voltage = v, .difference = d, .factor = 6, .voltFactor = 1}, kRed).
+struct Reading {
+    std::int32_t voltage;     // a threshold in millivolts, 12 V system
+    std::int32_t difference;  // its change in millivolts per degree, 12 V system
+    std::int32_t factor;      // one of ReadoutFactors: the battery of 12 / factor volts
+    std::int32_t voltFactor;  // the table's own battery, whose readout is coloured
+};
+
 // The text of one readout, "%1.3fV %5.1fmV/°C  " with its two trailing blanks.
-std::string ReadoutText(std::int32_t voltage, std::int32_t difference, std::int32_t factor);
+std::string ReadoutText(const Reading& readout);
 
 // One readout, a threshold in volts and its slope in millivolts per degree for the battery
-// of 12 / factor volts, coloured when that battery is the table's own. Yields the width of
-// the whole text, its trailing blanks included.
-std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t voltage,
-                         std::int32_t difference, std::int32_t factor, Colour colour, std::int32_t voltFactor);
+// of 12 / factor volts, in `colour` when that battery is the table's own, else gray. Yields the
+// width of the whole text, its trailing blanks included.
+std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, const Reading& readout, Colour colour);
 
-// One degree right (step 1) or left (step 255), held inside 0 ... DataNo, and the marker
-// commands' enabled states that follow from it. Does not repaint.
+// One degree right (kStepRight) or left (kStepLeft), held inside 0 ... DataNo, and the
+// enabled states of the marker's steps that follow from it. Does not repaint.
 void MoveMarker(ViewState& view, const CorrectionTable& table, std::uint8_t step);
 
 // A click at column x of a diagram `width` pixels wide: steps the marker to the first column

@@ -10,7 +10,7 @@ namespace {
 
 // The readout's text without the blanks that separate it from the next one.
 std::string Readout(std::int32_t voltage, std::int32_t difference, std::int32_t factor) {
-    std::string text = ReadoutText(voltage, difference, factor);
+    std::string text = ReadoutText({.voltage = voltage, .difference = difference, .factor = factor, .voltFactor = 0});
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
@@ -27,7 +27,7 @@ std::string HoverText(const CorrectionTable& table, int column) {
 
     std::string text = "Temp:";
     AppendInt(text, std::int64_t{m} - table.IndexBias - 1, 3);
-    text += "\xB0" "C";
+    text += kDegrees;
     const auto battery = [&](std::int32_t factor) {
         text += '\n';
         AppendInt(text, 12 / factor);

@@ -1,5 +1,5 @@
-// What the window remembers about the diagram between paints. The window owns it; the
-// diagram's paint and the marker commands read and write it.
+// What the diagram keeps between paints: its scales and the marker. Its owner holds it for the
+// whole run; the diagram's paint and the marker moves read and write it.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,8 @@ struct ViewState {
     long double ScaleY = 0;         // pixels per millivolt, likewise
     std::uint8_t MarkerIndex = 0;   // marked degree above MinTemp; arithmetic wraps at 256
     std::int32_t MarkerX = 0;       // the marker's column in pixels
-    long double HeightRatio = 4.0L; // window outer height / diagram height at the last valid paint
-    bool LeftEnabled = false;       // actLeft's enabled state, kept by marker moves
-    bool RightEnabled = true;       // actRight's enabled state, kept by marker moves
+    bool LeftEnabled = false;       // a step left can move the marker (it is not at 0)
+    bool RightEnabled = true;       // a step right can move the marker (it is not at DataNo)
 };
 
 }  // namespace vorlix

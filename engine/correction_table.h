@@ -1,14 +1,22 @@
 // The one record from which Vorlix computes, writes and draws.
+//
+// Names in this folder: the record's given fields (PascalCase, as in CorrectionTable and the
+// names the program is described by) keep their given names; the fields of the engine's own
+// result types (ParseOutcome, RecomputeResult, Warning) are camelCase, like local variables.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace vorlix {
 
 inline constexpr int kMaxPoints = 81;     // point limit of an input table
 inline constexpr int kMaxSpan = 80;       // degrees between the lowest and highest point
 inline constexpr int kTableEntries = 81;  // room of each per-degree table
+
+// ErrorLine of a table that no parse has filled yet: not valid, and no line to blame.
+inline constexpr std::size_t kNotParsed = std::numeric_limits<std::size_t>::max();
 
 struct CorrectionTable {
     std::uint8_t PointCount = 0;
@@ -29,8 +37,9 @@ struct CorrectionTable {
     std::int32_t VOffTable[kTableEntries] = {};
     std::int32_t DvOn[kTableEntries] = {};
     std::int32_t DvOff[kTableEntries] = {};
-    // Wider than a byte on purpose: line 256 must never read as 0, the value that means success.
-    std::size_t ErrorLine = 0;
+    // 0: valid. Wider than a byte on purpose: line 256 must never read as 0. A table that was
+    // never parsed is not valid either, so that nothing draws or writes its zeros.
+    std::size_t ErrorLine = kNotParsed;
 };
 
 }  // namespace vorlix

@@ -2,10 +2,12 @@
 
 #include "engine/text.h"
 
+// The header's texts all stand in this file (the degree sign in text.h, the error report in
+// parse.cpp) and are kept exactly as given, to the blank: firmware builds include the header,
+// and one that changes by a character is a new header.
 namespace vorlix {
 namespace {
 
-constexpr std::string_view kDegrees = "\xB0" "C";
 constexpr char kLineEnd = '\r';
 
 // "//" and 77 underscores, and "//" and 77 dashes: 79 characters each.

@@ -73,6 +73,8 @@ void InterpolateTable(CorrectionTable& t, std::int32_t base, std::int32_t (&valu
                     p += sx;
                     e -= 2 * ay;
                 } else {
+                    // e < 0 and each step up adds 2 * ax: ceil(-e / (2 * ax)) steps bring it to
+                    // 0 or above, where the next step moves across.
                     steps = ax == 0 ? remaining : std::min(remaining, (-e + 2 * ax - 1) / (2 * ax));
                 }
                 v += sy * steps;

@@ -177,12 +177,19 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts) {
     return ParseFault::None;
 }
 
-void StoreField(std::int32_t value, std::int32_t& low, std::int32_t& high, std::int32_t& column,
-                std::int32_t sentinel) {
-    column = value;
-    if (value == sentinel) return;
-    if (value < low) low = value;
-    if (value > high) high = value;
+void StoreField(std::int32_t value, const FieldTarget& target) {
+    target.column = value;
+    if (value == target.sentinel) return;
+    if (value < target.low) target.low = value;
+    if (value > target.high) target.high = value;
+}
+
+std::int32_t VoltageStep(std::int32_t span) {
+    if (span >= 1 && span <= 960) return 20;
+    if (span >= 961 && span <= 1900) return 50;
+    if (span >= 1901 && span <= 4800) return 100;
+    if (span >= 4801 && span <= 9600) return 200;
+    return 500;
 }
 
 std::size_t ParseTable(CorrectionTable& t, std::span<const std::string_view> lines, ParseOutcome* outcome) {
@@ -216,12 +223,16 @@ std::size_t ParseTable(CorrectionTable& t, std::span<const std::string_view> lin
             if (fields == 0) {
                 const std::int32_t* previous = t.PointCount > 0 ? &t.Temps[t.PointCount - 1] : nullptr;
                 fault = ParseTemperature(field, previous, value);
-                if (fault == ParseFault::None) StoreField(value, t.MinTemp, t.MaxTemp, temperature, kNoTemperature);
+                if (fault == ParseFault::None)
+                    StoreField(value, {.column = temperature, .low = t.MinTemp, .high = t.MaxTemp,
+                                       .sentinel = kNoTemperature});
             } else {
                 fault = ParseVoltage(field, value);
                 // A fourth or later field is tested but not stored.
-                if (fault == ParseFault::None && fields == 1) StoreField(value, t.MinVoltage, t.MaxVoltage, on, 0);
-                if (fault == ParseFault::None && fields == 2) StoreField(value, t.MinVoltage, t.MaxVoltage, off, 0);
+                if (fault == ParseFault::None && fields == 1)
+                    StoreField(value, {.column = on, .low = t.MinVoltage, .high = t.MaxVoltage, .sentinel = 0});
+                if (fault == ParseFault::None && fields == 2)
+                    StoreField(value, {.column = off, .low = t.MinVoltage, .high = t.MaxVoltage, .sentinel = 0});
             }
             if (fault != ParseFault::None) break;
             ++fields;
@@ -248,17 +259,15 @@ std::size_t ParseTable(CorrectionTable& t, std::span<const std::string_view> lin
     if (t.MaxVoltage < 6000) t.VoltFactor = 6;
     t.DataNo = Wrap32(std::int64_t{t.MaxTemp} - t.MinTemp);
     const std::int32_t span = Wrap32(std::int64_t{t.MaxVoltage} - t.MinVoltage);
-    std::int32_t step = 500;
-    if (span >= 1 && span <= 960) step = 20;
-    else if (span >= 961 && span <= 1900) step = 50;
-    else if (span >= 1901 && span <= 4800) step = 100;
-    else if (span >= 4801 && span <= 9600) step = 200;
+    const std::int32_t step = VoltageStep(span);
     // Both bounds move one whole step outward, also when they already lie on the grid.
     t.MinVoltage = Wrap32(std::int64_t{t.MinVoltage} - t.MinVoltage % step - step);
     t.MaxVoltage = Wrap32(std::int64_t{t.MaxVoltage} - t.MaxVoltage % step + step);
     t.VoltageSpan = Wrap32(std::int64_t{t.MaxVoltage} - t.MinVoltage);
     t.IndexBias = Wrap32(-std::int64_t{t.MinTemp} - 1);
 
+    // A span too wide keeps the failed line, if any, as the one to report; when every line
+    // was read the fault lies past the last line, so the report names line n + 1.
     if (t.DataNo > kMaxSpan) {
         t.ErrorLine = result.failedLine != 0 ? result.failedLine : n + 1;
         if (result.failedLine == 0) result.fault = ParseFault::SpanTooWide;

@@ -33,8 +33,10 @@ enum class ParseFault : std::uint8_t {
 // The plain-words reason ("temperature not greater than the previous point").
 std::string_view FaultText(ParseFault fault);
 
+// Two faults, because the line reported is not always the line that failed: a check of the
+// whole table (too few points, one temperature) runs after the lines and overrides it.
 struct ParseOutcome {
-    ParseFault fault = ParseFault::None;  // what decided ErrorLine
+    ParseFault fault = ParseFault::None;  // what decided ErrorLine: a line's fault or the table's
     std::size_t failedLine = 0;           // the line that failed, 0 when none did
     ParseFault lineFault = ParseFault::None;  // why that line failed
 
@@ -49,10 +51,23 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts);
 
 enum class Column : std::uint8_t { Temperature, SwitchOn, SwitchOff };
 
-// Writes `value` into `column` of the candidate point, and widens [low, high] by it unless
+// Where StoreField puts a field: the column of the candidate point, the bounds it widens and
+// the value that widens neither. Named members, so that bounds and column cannot change places
+// unseen: StoreField(v, {.column = on, .low = t.MinVoltage, .high = t.MaxVoltage, .sentinel = 0}).
+struct FieldTarget {
+    std::int32_t& column;
+    std::int32_t& low;
+    std::int32_t& high;
+    std::int32_t sentinel;
+};
+
+// Writes `value` into the column of the candidate point, and widens [low, high] by it unless
 // it equals the sentinel.
-void StoreField(std::int32_t value, std::int32_t& low, std::int32_t& high, std::int32_t& column,
-                std::int32_t sentinel);
+void StoreField(std::int32_t value, const FieldTarget& target);
+
+// The grid step, in millivolts, by which the parse moves both voltage bounds outward, for the
+// span between the lowest and the highest voltage read.
+std::int32_t VoltageStep(std::int32_t span);
 
 // Rebuilds every field it owns from the lines (line 1 first) and yields ErrorLine:
 // 0 for a usable table, otherwise the line to report. Leaves VBaseOn, VBaseOff and the four

@@ -7,8 +7,6 @@
 namespace vorlix {
 namespace {
 
-constexpr std::string_view kDegrees = "\xB0" "C";
-
 struct ColumnView {
     Column column;
     std::string_view name;   // "switch-on"

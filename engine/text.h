@@ -9,6 +9,9 @@
 
 namespace vorlix {
 
+// The degree sign and the C of Celsius, in the single-byte text.
+inline constexpr std::string_view kDegrees = "\xB0" "C";
+
 // How a text's last line end is treated when it is cut into lines.
 enum class FinalLineEnd {
     AddsEmptyLine,  // a loaded file: "a\r\n" gives "a" and "" (an empty file gives no line)

@@ -7,19 +7,7 @@
 
 #include "app/desktop.h"
 #include "app/main_window.h"
-
-namespace {
-
-class StillDesktop final : public Desktop {
-public:
-    QString ChooseFile(QWidget*, const FileDialog&) override { return {}; }
-    Answer Ask(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
-    void Show(QWidget*, MessageKind, const QString&, const QString&) override {}
-    ClockTexts Now() override { return {"22.12.2026", "02:00:00"}; }
-    void Terminate() override {}
-};
-
-}  // namespace
+#include "tests/app/fake_desktop.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -29,7 +17,8 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlix"));
-    StillDesktop desktop;
+    FakeDesktop desktop;
+    desktop.clock = {"22.12.2026", "02:00:00"};
     TfrmMain frmMain(desktop);
     frmMain.show();
     int status = 1;

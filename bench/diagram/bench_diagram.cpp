@@ -29,7 +29,7 @@ void Paint(benchmark::State& state, const std::vector<std::string_view>& lines) 
         image.fill(Qt::black);  // the widget clears to its background before each paint
         QPainter painter(&image);
         vorlix::QtCanvas canvas(painter);
-        vorlix::PaintDiagram(canvas, table, view, width, height, 500);
+        vorlix::PaintDiagram(canvas, table, view, width, height);
     }
     benchmark::DoNotOptimize(image.constBits());
 }

@@ -159,12 +159,30 @@ private slots:
         QCOMPARE(proposed, last);
     }
 
-    void clockReadsTheLocale() {
-        QtDesktop desktop;
+    // A clock that stands still and says in which order it was read: the date first, so that
+    // a header written across midnight never pairs a new date with the old day's time.
+    void clockTextsDateFirst() {
+        QStringList reads;
+        SystemClock clock;
+        clock.date = [&] {
+            reads << "date";
+            return QDate(2026, 12, 22);
+        };
+        clock.time = [&] {
+            reads << "time";
+            return QTime(23, 58, 7);
+        };
+        QtDesktop desktop(clock);
         const ClockTexts now = desktop.Now();
-        QVERIFY(!now.date.empty());
-        QVERIFY(!now.time.empty());
-        QCOMPARE(QString::fromLatin1(now.date), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        QCOMPARE(reads, (QStringList{"date", "time"}));
+        // The locale decides the order and the separators; the numbers are the clock's.
+        const QString date = QString::fromLatin1(now.date), time = QString::fromLatin1(now.time);
+        for (const char* part : {"22", "26"}) QVERIFY2(date.contains(QLatin1String(part)), qPrintable(date));
+        QVERIFY2(date.contains(QLatin1String("12")) || date.contains(QLatin1String("Dec")), qPrintable(date));
+        QVERIFY2(!date.contains(QLatin1String("58")), qPrintable(date));
+        for (const char* part : {"58", "07"}) QVERIFY2(time.contains(QLatin1String(part)), qPrintable(time));
+        QVERIFY2(time.contains(QLatin1String("23")) || time.contains(QLatin1String("11")), qPrintable(time));
+        QVERIFY2(!time.contains(QLatin1String("2026")), qPrintable(time));
     }
 };
 

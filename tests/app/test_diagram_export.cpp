@@ -16,39 +16,15 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "tests/app/fake_desktop.h"
 
 namespace {
 
-class FakeDesktop final : public Desktop {
-public:
-    QString file;      // the save dialog's answer; empty cancels
-    int filter = 0;    // and the filter selected in it
-    QString pdf;       // the print dialog prints to this PDF file; empty cancels
-    QList<FileDialog> dialogs;
-    QStringList messages;
-    int printDialogs = 0;
-
-    QString ChooseFile(QWidget*, const FileDialog& dialog) override {
-        dialogs << dialog;
-        return {};
-    }
-    QString ChooseFileAndFilter(QWidget*, const FileDialog& dialog, int& chosen) override {
-        dialogs << dialog;
-        chosen = filter;
-        return file;
-    }
-    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
-        ++printDialogs;
-        if (pdf.isEmpty()) return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    }
-    Answer Ask(QWidget*, const QString&, const QString&) override { return Answer::No; }
-    void Show(QWidget*, MessageKind, const QString&, const QString& text) override { messages << text; }
-    ClockTexts Now() override { return {"22.12.26", "01:02:03"}; }
-    void Terminate() override {}
-};
+QString Texts(const QList<Message>& messages) {
+    QStringList texts;
+    for (const Message& message : messages) texts << message.text;
+    return texts.join(u'\n');
+}
 
 QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
@@ -94,8 +70,8 @@ class DiagramExportTest : public QObject {
         window->seInChange();
     }
     void Save(const QString& name, int filter) {
-        desktop->file = Path(name);
-        desktop->filter = filter;
+        desktop->files = {Path(name)};
+        desktop->filters = {filter};
         window->actSaveDiagram->trigger();
     }
 
@@ -120,7 +96,7 @@ private slots:
     void pngIsThePaintPixelForPixel() {
         const QImage shown = Shown();
         Save(QStringLiteral("diagram.png"), 0);
-        QVERIFY2(desktop->messages.isEmpty(), qPrintable(desktop->messages.join(u'\n')));
+        QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
         const QImage saved(Path(QStringLiteral("diagram.png")));
         QCOMPARE(saved.size(), QSize(725, 200));
         QCOMPARE(Rgb(saved), shown);
@@ -197,7 +173,6 @@ private slots:
     void saveProposesTheTablesNameAndReportsFailures() {
         const QString table = Path(QStringLiteral("charger-12v.txt"));
         QVERIFY(window->seIn->SaveToFile(table).isEmpty());
-        desktop->file.clear();
         window->seInDropFiles({table});
         window->actSaveDiagram->trigger();
         QCOMPARE(desktop->dialogs.size(), 1);
@@ -206,7 +181,7 @@ private slots:
 
         Save(QStringLiteral("no-such-folder/diagram.png"), 0);
         QCOMPARE(desktop->messages.size(), 1);
-        QVERIFY2(desktop->messages[0].startsWith(QStringLiteral("Cannot create file \"")), qPrintable(desktop->messages[0]));
+        QVERIFY2(desktop->messages[0].text.startsWith(QStringLiteral("Cannot create file \"")), qPrintable(desktop->messages[0].text));
     }
 
     void formatFollowsTheNameThenTheFilter_data() {
@@ -228,13 +203,13 @@ private slots:
     }
 
     void printedPdfHasOnePageWithLegendAndCaption() {
-        desktop->pdf = Path(QStringLiteral("diagram.pdf"));
+        desktop->printTo = Path(QStringLiteral("diagram.pdf"));
         window->actPrintDiagram->trigger();
         QCOMPARE(desktop->printDialogs, 1);
-        QVERIFY2(desktop->messages.isEmpty(), qPrintable(desktop->messages.join(u'\n')));
-        const QString info = Run(QStringLiteral("pdfinfo"), {desktop->pdf});
+        QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
+        const QString info = Run(QStringLiteral("pdfinfo"), {desktop->printTo});
         QVERIFY2(QRegularExpression(QStringLiteral("(?m)^Pages:\\s+1$")).match(info).hasMatch(), qPrintable(info));
-        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), desktop->pdf, QStringLiteral("-")});
+        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), desktop->printTo, QStringLiteral("-")});
         for (const QString& expected : {QStringLiteral("untitled: -30\u00B0C to 50\u00B0C"), QStringLiteral("vOff:"),
                                         QStringLiteral("vOn:"), QStringLiteral("Cell*6=12V"),
                                         QStringLiteral("Temp:-28\u00B0C"), QStringLiteral("16.140V")})
@@ -242,10 +217,10 @@ private slots:
     }
 
     void printToAFileThatCannotBeCreatedSaysSo() {
-        desktop->pdf = Path(QStringLiteral("no-such-folder/diagram.pdf"));
+        desktop->printTo = Path(QStringLiteral("no-such-folder/diagram.pdf"));
         window->actPrintDiagram->trigger();
         QCOMPARE(desktop->messages.size(), 1);
-        QVERIFY2(desktop->messages[0].contains(desktop->pdf), qPrintable(desktop->messages[0]));
+        QVERIFY2(desktop->messages[0].text.contains(desktop->printTo), qPrintable(desktop->messages[0].text));
     }
 
     void copyPutsThePictureAndTheDrawingOnTheClipboard() {
@@ -265,7 +240,6 @@ private slots:
     // The keys reach the commands from the editor, and a table in error disables all three.
     void keysAndTheErrorState() {
         window->seIn->setFocus();
-        desktop->file.clear();
         QTest::keyClick(window->seIn, Qt::Key_F6);
         QCOMPARE(desktop->dialogs.size(), 1);
         QTest::keyClick(window->seIn, Qt::Key_P, Qt::ControlModifier);

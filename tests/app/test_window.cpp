@@ -21,39 +21,9 @@
 #include "engine/recompute.h"
 #include "engine/sample.h"
 #include "engine/text.h"
+#include "tests/app/fake_desktop.h"
 
 namespace {
-
-struct Message {
-    MessageKind kind;
-    QString caption;
-    QString text;
-};
-
-class FakeDesktop final : public Desktop {
-public:
-    QStringList files;      // the dialogs' answers in turn; an empty name cancels
-    QList<Answer> answers;  // the question's answers in turn; none left means Cancel
-    QList<FileDialog> dialogs;
-    QStringList questions;
-    QList<Message> messages;
-    int terminations = 0;
-    ClockTexts clock{"22.12.26", "01:02:03"};
-
-    QString ChooseFile(QWidget*, const FileDialog& dialog) override {
-        dialogs << dialog;
-        return files.isEmpty() ? QString() : files.takeFirst();
-    }
-    Answer Ask(QWidget*, const QString& caption, const QString& text) override {
-        questions << caption + u'|' + text;
-        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
-    }
-    void Show(QWidget*, MessageKind kind, const QString& caption, const QString& text) override {
-        messages << Message{kind, caption, text};
-    }
-    ClockTexts Now() override { return clock; }
-    void Terminate() override { ++terminations; }
-};
 
 std::string Text(const Editor* editor) {
     return std::string(editor->Text());
@@ -782,11 +752,11 @@ private slots:
         QTRY_COMPARE(window->pbDiagram->height(), 200);
         QCOMPARE(window->pbDiagram->width(), 725);
         window->pbDiagram->repaint();
-        QCOMPARE(window->view.HeightRatio, 2.5L);
+        QCOMPARE(window->HeightRatio, 2.5L);
         QCOMPARE(window->view.ScaleX, 8.0L);
         QCOMPARE(window->seIn->width(), 225);
         QCOMPARE(window->Splitter2->handleWidth(), 3);
-        if (ratio != 0) window->view.HeightRatio = ratio;
+        if (ratio != 0) window->HeightRatio = ratio;
         window->resize(window->width(), outer - (window->OuterHeight() - window->height()));
         QTRY_COMPARE(window->OuterHeight(), outer);
         QCOMPARE(window->pbDiagram->height(), height);
@@ -812,9 +782,9 @@ private slots:
         window->pbDiagram->repaint();
         window->seIn->ReplaceText("x");
         window->seInChange();
-        window->view.HeightRatio = 3.0L;
+        window->HeightRatio = 3.0L;
         window->pbDiagram->repaint();
-        QCOMPARE(window->view.HeightRatio, 3.0L);
+        QCOMPARE(window->HeightRatio, 3.0L);
     }
 
     void statusLine_data() {
@@ -854,18 +824,29 @@ private slots:
                  qPrintable(window->lblStatus->text()));
     }
 
+    // A comma locale set after start-up, for the C library and for Qt: the table is still read
+    // with '.', and the header and the status line still write plain digits.
     void numbersIgnoreTheLocale() {
-        // The window's own start-up leaves the C library's numbers at '.'.
-        char text[16];
-        std::snprintf(text, sizeof text, "%.2f", 13.25);
-        QCOMPARE(QByteArray(text), QByteArray("13.25"));
-        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray("."));
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
+        QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale is not installed");
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const std::string point = std::localeconv()->decimal_point;
         window->seIn->ReplaceText("20;13.6\n25;13.5\n30;13,6");
         window->seInChange();
-        QCOMPARE(Text(window->seOut), std::string("[Error] in line: (3)"));
-        window->seIn->ReplaceText("20;13.6\n30;13.5");
+        const std::string rejected = Text(window->seOut);
+        window->seIn->ReplaceText("20;13.6\n21;15;16");
         window->seInChange();
-        QVERIFY(Text(window->seOut).find("13600U") != std::string::npos);
+        const std::string header = Text(window->seOut);
+        const QString status = window->lblStatus->text();
+        std::setlocale(LC_ALL, saved.c_str());
+        QLocale::setDefault(QLocale::c());
+
+        QCOMPARE(point, std::string(","));
+        QCOMPARE(rejected, std::string("[Error] in line: (3)"));
+        QVERIFY(header.find("#define VBASE_ON 13600U") != std::string::npos);
+        QVERIFY(header.find("  1400   //  21.. 30") != std::string::npos);  // the difference to 15000 mV
+        QVERIFY2(status.startsWith(QStringLiteral("switch-on difference at 21 ")), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral(" is 1400, ")), qPrintable(status));
     }
 };
 

@@ -35,7 +35,7 @@ std::string Readout(std::string_view text) { return std::string(text) + "mV/" + 
 
 RecordingCanvas Paint(const CorrectionTable& table, ViewState& view, int width = 725, int height = 200) {
     RecordingCanvas canvas;
-    PaintDiagram(canvas, table, view, width, height, 500);
+    PaintDiagram(canvas, table, view, width, height);
     return canvas;
 }
 
@@ -57,12 +57,12 @@ std::vector<int> HorizontalGridRows(const RecordingCanvas& canvas, int width) {
 TEST(PaintDiagram, SamplePlot) {
     const CorrectionTable table = SampleTable();
     ViewState view;
-    const RecordingCanvas canvas = Paint(table, view);
+    RecordingCanvas canvas;
+    EXPECT_EQ(PaintDiagram(canvas, table, view, 725, 200), 200);
 
     EXPECT_EQ(view.ScaleX, 8.0L);
     EXPECT_EQ(view.ScaleY, 130.0L / 3000);
     EXPECT_EQ(view.MarkerX, 25);
-    EXPECT_EQ(view.HeightRatio, 2.5L);
     EXPECT_EQ(canvas.penWidth, 1);
     for (const std::string& font : canvas.fontsAtText) EXPECT_EQ(font, "courier 12");
 
@@ -213,24 +213,38 @@ TEST(PaintDiagram, TableInErrorShowsOnlyTheNotice) {
     view.ScaleY = 0.25L;
     view.MarkerIndex = 200;
     view.MarkerX = 77;
-    view.HeightRatio = 3.0L;
     view.LeftEnabled = true;
     view.RightEnabled = false;
-    const RecordingCanvas canvas = Paint(table, view);
+    RecordingCanvas canvas;
+    EXPECT_EQ(PaintDiagram(canvas, table, view, 725, 200), std::nullopt);
     EXPECT_EQ(canvas.ops, std::vector<Op>{TextOp(25, 20, "Diagram No Avaiable..", kWhite)});
     EXPECT_EQ(canvas.fontsAtText, std::vector<std::string>{"courier 12"});
     EXPECT_EQ(view.ScaleX, 1.5L);
     EXPECT_EQ(view.ScaleY, 0.25L);
     EXPECT_EQ(view.MarkerIndex, 200);
     EXPECT_EQ(view.MarkerX, 77);
-    EXPECT_EQ(view.HeightRatio, 3.0L);
     EXPECT_TRUE(view.LeftEnabled);
     EXPECT_FALSE(view.RightEnabled);
+}
+
+// A table no parse has filled has zeros for its divisors (VoltFactor, DataNo): it must not be
+// taken for a valid one.
+TEST(PaintDiagram, TableNeverParsedShowsOnlyTheNotice) {
+    const CorrectionTable table{};
+    ViewState view;
+    view.MarkerIndex = 7;
+    RecordingCanvas canvas;
+    EXPECT_EQ(PaintDiagram(canvas, table, view, 725, 200), std::nullopt);
+    EXPECT_EQ(canvas.ops, std::vector<Op>{TextOp(25, 20, "Diagram No Avaiable..", kWhite)});
+    EXPECT_EQ(view.MarkerIndex, 7);
+    EXPECT_EQ(view.MarkerX, 0);
+    EXPECT_EQ(view.ScaleX, 0.0L);
 }
 
 // A two-point table over 10 degrees with the given voltage axis, as a parse would leave it.
 CorrectionTable AxisTable(std::int32_t minVoltage, std::int32_t maxVoltage) {
     CorrectionTable t;
+    t.ErrorLine = 0;
     t.PointCount = 2;
     t.Temps[0] = 20;
     t.Temps[1] = 30;
@@ -337,7 +351,10 @@ TEST(DrawReadout, TextColourAndWidth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         RecordingCanvas canvas;
-        const int width = DrawReadout(canvas, 7, 20, c.voltage, c.difference, c.factor, kGreen, c.voltFactor);
+        const int width = DrawReadout(
+            canvas, 7, 20,
+            {.voltage = c.voltage, .difference = c.difference, .factor = c.factor, .voltFactor = c.voltFactor},
+            kGreen);
         EXPECT_EQ(canvas.ops, std::vector<Op>{TextOp(7, 20, c.text, c.colour)});
         EXPECT_EQ(width, kCharWidth * static_cast<int>(c.text.size() + 2));
     }
@@ -446,7 +463,7 @@ TEST(Diagram, HugeVoltageSpanDrawsEachRowOnce) {
     ASSERT_EQ(Recompute(table, lines, "", "").errorLine, 0u);
     ViewState view;
     test::RecordingCanvas canvas;
-    PaintDiagram(canvas, table, view, 725, 200, 500);
+    PaintDiagram(canvas, table, view, 725, 200);
     std::size_t texts = 0, moves = 0;
     for (const auto& op : canvas.ops) {
         texts += op.kind == test::Op::Text;
@@ -464,7 +481,7 @@ TEST(Diagram, RowsFarOffTheAxisDoNotOverflow) {
     ASSERT_EQ(Recompute(table, lines, "", "").errorLine, 0u);
     ViewState view;
     test::RecordingCanvas canvas;
-    PaintDiagram(canvas, table, view, 725, 1080, 1200);
+    PaintDiagram(canvas, table, view, 725, 1080);
     ASSERT_FALSE(canvas.ops.empty());
     bool heldAtTheLimit = false;
     for (const auto& op : canvas.ops) heldAtTheLimit = heldAtTheLimit || op.y == INT32_MAX;

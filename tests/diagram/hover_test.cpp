@@ -24,7 +24,7 @@ CorrectionTable TableOf(std::vector<std::string_view> lines) {
 ViewState PaintedView(const CorrectionTable& table, int width) {
     ViewState view;
     test::RecordingCanvas canvas;
-    PaintDiagram(canvas, table, view, width, 200, 500);
+    PaintDiagram(canvas, table, view, width, 200);
     return view;
 }
 

@@ -25,6 +25,28 @@ QImage Image(int width, int height, QRgb fill = kBackground) {
     return image;
 }
 
+// One line from `from` to `to` on a square image of `size` pixels.
+QImage Stroke(int size, QPoint from, QPoint to, Colour colour, PenStyle style = PenStyle::Solid) {
+    QImage image = Image(size, size);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.SetPenWidth(1);
+        canvas.SetPenColour(colour);
+        canvas.SetPenStyle(style);
+        canvas.MoveTo(from.x(), from.y());
+        canvas.LineTo(to.x(), to.y());
+    }
+    return image;
+}
+
+int PaintedPixels(const QImage& image) {
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) painted += image.pixel(x, y) != kBackground;
+    return painted;
+}
+
 TEST(QtCanvas, LineLeavesOutItsEndPoint) {
     struct Case {
         const char* name;
@@ -39,22 +61,11 @@ TEST(QtCanvas, LineLeavesOutItsEndPoint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QImage image = Image(20, 20);
-        {
-            QPainter painter(&image);
-            QtCanvas canvas(painter);
-            canvas.SetPenWidth(1);
-            canvas.SetPenColour(kWhite);
-            canvas.MoveTo(c.from.x(), c.from.y());
-            canvas.LineTo(c.to.x(), c.to.y());
-        }
+        const QImage image = Stroke(20, c.from, c.to, kWhite);
         EXPECT_EQ(image.pixel(c.from), qRgb(255, 255, 255));
         EXPECT_EQ(image.pixel(c.beforeEnd), qRgb(255, 255, 255));
         EXPECT_EQ(image.pixel(c.to), kBackground);
-        int painted = 0;
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x) painted += image.pixel(x, y) != kBackground;
-        EXPECT_EQ(painted, std::max(std::abs(c.to.x() - c.from.x()), std::abs(c.to.y() - c.from.y())));
+        EXPECT_EQ(PaintedPixels(image), std::max(std::abs(c.to.x() - c.from.x()), std::abs(c.to.y() - c.from.y())));
     }
 }
 
@@ -71,29 +82,28 @@ TEST(QtCanvas, LineToTheCurrentPositionPaintsNothing) {
     EXPECT_EQ(image, Image(10, 10));
 }
 
-TEST(QtCanvas, DottedLineHasBlackGaps) {
-    QImage image = Image(30, 3);
-    {
-        QPainter painter(&image);
-        QtCanvas canvas(painter);
-        canvas.SetPenWidth(1);
-        canvas.SetPenColour(kGray);
-        canvas.SetPenStyle(PenStyle::Dotted);
-        canvas.MoveTo(2, 1);
-        canvas.LineTo(25, 1);
+// One dot, two black gaps, from the line's first pixel on, in every direction.
+TEST(QtCanvas, DottedLineIsOneDotTwoGaps) {
+    struct Case {
+        const char* name;
+        QPoint from, to;
+    };
+    const std::vector<Case> cases = {
+        {"right", {2, 5}, {25, 5}},      {"left", {25, 5}, {2, 5}},      {"down", {5, 2}, {5, 25}},
+        {"up", {5, 25}, {5, 2}},         {"down right", {2, 2}, {24, 24}}, {"up left", {24, 24}, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = Stroke(30, c.from, c.to, kGray, PenStyle::Dotted);
+        const QPoint step((c.to.x() > c.from.x()) - (c.to.x() < c.from.x()), (c.to.y() > c.from.y()) - (c.to.y() < c.from.y()));
+        const int length = std::max(std::abs(c.to.x() - c.from.x()), std::abs(c.to.y() - c.from.y()));
+        for (int i = 0; i < length; ++i) {
+            const QPoint at = c.from + i * step;
+            EXPECT_EQ(image.pixel(at), i % 3 == 0 ? qRgb(128, 128, 128) : qRgb(0, 0, 0)) << "pixel " << i;
+        }
+        EXPECT_EQ(image.pixel(c.to), kBackground) << "the end point is left out";
+        EXPECT_EQ(PaintedPixels(image), length);
     }
-    int dots = 0, gaps = 0;
-    for (int x = 2; x < 25; ++x) {
-        const QRgb p = image.pixel(x, 1);
-        dots += p == qRgb(128, 128, 128);
-        gaps += p == qRgb(0, 0, 0);
-    }
-    EXPECT_EQ(image.pixel(2, 1), qRgb(128, 128, 128)) << "the pattern starts with a dot";
-    EXPECT_GT(dots, 0);
-    EXPECT_GT(gaps, 0);
-    EXPECT_EQ(dots + gaps, 23);
-    EXPECT_EQ(image.pixel(25, 1), kBackground);
-    EXPECT_EQ(image.pixel(1, 1), kBackground);
 }
 
 TEST(QtCanvas, TextCellIsBlackBehindTheText) {
@@ -142,7 +152,7 @@ TEST(QtCanvas, SampleDiagramPicture) {
     {
         QPainter painter(&image);
         QtCanvas canvas(painter);
-        PaintDiagram(canvas, table, view, 725, 200, 500);
+        PaintDiagram(canvas, table, view, 725, 200);
     }
     image.save(PICTURE_DIR "/sample_diagram.png");
 

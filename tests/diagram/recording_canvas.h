@@ -17,9 +17,10 @@ struct Op {
     enum Kind { Move, Line, Text } kind;
     int x = 0, y = 0;
     std::string text;  // Text only
-    Colour colour{};   // the pen's colour for a Line, the font's for a Text
-    PenStyle style = PenStyle::Solid;  // Line only
+    Colour colour{};   // the pen's colour for a Move or a Line, the font's for a Text
+    PenStyle style = PenStyle::Solid;  // the pen's style for a Move or a Line
 
+    // A Move equals any Move to the same point, whatever the pen.
     friend bool operator==(const Op& a, const Op& b) {
         if (a.kind != b.kind || a.x != b.x || a.y != b.y) return false;
         if (a.kind == Text) return a.text == b.text && a.colour == b.colour;
@@ -55,7 +56,7 @@ public:
     void SetPenWidth(int pixels) override { penWidth = pixels; }
     void SetPenColour(Colour colour) override { penColour_ = colour; }
     void SetPenStyle(PenStyle style) override { penStyle_ = style; }
-    void MoveTo(int x, int y) override { ops.push_back(MoveOp(x, y)); }
+    void MoveTo(int x, int y) override { ops.push_back({Op::Move, x, y, {}, penColour_, penStyle_}); }
     void LineTo(int x, int y) override { ops.push_back(LineOp(x, y, penColour_, penStyle_)); }
     void TextOut(int x, int y, std::string_view text) override {
         ops.push_back(TextOp(x, y, std::string(text), fontColour_));

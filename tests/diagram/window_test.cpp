@@ -10,24 +10,12 @@
 #include "diagram/diagram.h"
 #include "diagram/format.h"
 #include "qtcanvas/qt_canvas.h"
-
-namespace {
-
-class QuietDesktop final : public Desktop {
-public:
-    QString ChooseFile(QWidget*, const FileDialog&) override { return {}; }
-    Answer Ask(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
-    void Show(QWidget*, MessageKind, const QString&, const QString&) override {}
-    ClockTexts Now() override { return {"22.12.26", "01:02:03"}; }
-    void Terminate() override {}
-};
-
-}  // namespace
+#include "tests/app/fake_desktop.h"
 
 class DiagramWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QuietDesktop> desktop;
+    std::unique_ptr<FakeDesktop> desktop;
     std::unique_ptr<TfrmMain> window;
 
     // The diagram as the window's table and a marker at `marker` paint it on their own.
@@ -38,14 +26,14 @@ class DiagramWindowTest : public QObject {
         image.fill(Qt::black);
         QPainter painter(&image);
         vorlix::QtCanvas canvas(painter);
-        vorlix::PaintDiagram(canvas, window->table, view, image.width(), image.height(), window->OuterHeight());
+        vorlix::PaintDiagram(canvas, window->table, view, image.width(), image.height());
         return image;
     }
     QImage Shown() const { return window->pbDiagram->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 private slots:
     void init() {
-        desktop = std::make_unique<QuietDesktop>();
+        desktop = std::make_unique<FakeDesktop>();
         window = std::make_unique<TfrmMain>(*desktop);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));

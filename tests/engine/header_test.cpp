@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,11 +15,15 @@
 namespace vorlix {
 namespace {
 
-std::string ReadGolden(const std::string& name) {
-    std::ifstream file(std::string(GOLDEN_DIR) + "/" + name, std::ios::binary);
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
-    std::string text = bytes.str();
+    return bytes.str();
+}
+
+std::string ReadGolden(const std::string& name) {
+    std::string text = ReadBytes(std::filesystem::path(GOLDEN_DIR) / name);
     std::replace(text.begin(), text.end(), '\n', '\r');  // kept with LF in the repository
     return text;
 }
@@ -42,6 +47,31 @@ TEST(BuildHeaderText, SampleTableByteForByte) {
     const auto t = Computed(test::SampleLines());
     EXPECT_EQ(BuildHeaderText(t, "<date>", "<time>"), ReadGolden("sample.h"));
     EXPECT_EQ(HeaderLines(t).size(), 71u);
+}
+
+// The window starts with kSampleTable, the scripts and the package read examples/sample.txt.
+TEST(Examples, SampleFileHoldsTheStartUpTable) {
+    const std::string file = ReadBytes(std::filesystem::path(EXAMPLES_DIR) / "sample.txt");
+    EXPECT_EQ(file, JoinLines(kSampleTable, "\n") + "\n");
+}
+
+// Every example as a loaded file, through the whole recompute, against its header under
+// golden/ (the example's name with ".h"): a change to any example's output shows in review.
+TEST(Examples, EachGivesItsGoldenHeader) {
+    int examples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".txt") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        const std::string text = ReadBytes(entry.path());
+        const auto lines = SplitLines(text, FinalLineEnd::AddsEmptyLine);
+        CorrectionTable t;
+        const RecomputeResult result = Recompute(t, lines, "<date>", "<time>");
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(GOLDEN_DIR) / (name + ".h")));
+        EXPECT_EQ(result.output, ReadGolden(name + ".h"));
+        ++examples;
+    }
+    EXPECT_GE(examples, 8);
 }
 
 TEST(BuildHeaderText, DateLineTakesTheCallersTexts) {

@@ -1,45 +1,31 @@
 // Arbitrary bytes as a diagram size, a run of marker moves and clicks, and a loaded table file:
 // the recompute, then the paint after every move as the window repaints. Besides the
-// sanitizers' findings, the marker must stay on the plot and its commands' states must follow.
+// sanitizers' findings, every paint is read back: a table in error shows the notice alone; a
+// valid one keeps its plot inside the paint box, stands the marker's stem at MarkerX and draws
+// one readout block; the marker stays on the plot and its steps' states follow it.
 //
-// Input: width, height and the window's height (two bytes each, little end first), the number
-// of marker steps (the low four bits of one byte), that many steps, then the table text. A step
-// byte is 0 for F9 (right), 1 for F8 (left), and otherwise a click at that share of the width.
+// Input: width, height and two bytes the paint does not read (two bytes each, little end
+// first; the two keep every recorded case's layout), the number of marker steps (the low four
+// bits of one byte), that many steps, then the table text. A step byte is 0 for F9 (right), 1
+// for F8 (left), and otherwise a click at that share of the width.
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "diagram/canvas.h"
 #include "diagram/diagram.h"
 #include "engine/recompute.h"
 #include "engine/text.h"
+#include "tests/diagram/recording_canvas.h"
 
 #include "expect.h"
 
 using namespace vorlix;
+using test::Op;
 
 namespace {
-
-// Draws nothing; counts the calls and measures texts as a fixed-pitch font would.
-class NullCanvas final : public Canvas {
-public:
-    long long calls = 0;
-    void SetFontName(std::string_view) override { ++calls; }
-    void SetFontSize(int) override { ++calls; }
-    void SetFontColour(Colour) override { ++calls; }
-    void SetPenWidth(int) override { ++calls; }
-    void SetPenColour(Colour) override { ++calls; }
-    void SetPenStyle(PenStyle) override { ++calls; }
-    void MoveTo(int, int) override { ++calls; }
-    void LineTo(int, int) override { ++calls; }
-    void TextOut(int, int, std::string_view text) override {
-        ++calls;
-        EXPECT(text.find('\0') == std::string_view::npos);
-    }
-    int TextWidth(std::string_view text) override { return 10 * static_cast<int>(text.size()); }
-};
 
 struct Reader {
     const std::uint8_t* data;
@@ -52,13 +38,81 @@ struct Reader {
     int Size() { return (Byte() | Byte() << 8) & 0x0FFF; }  // up to 4095 pixels
 };
 
+bool Inside(const Op& op, int width, int height) {
+    return op.x >= 0 && op.x <= width && op.y >= 0 && op.y <= height;
+}
+
+void CheckNotice(const test::RecordingCanvas& canvas, const std::optional<int>& drawn, const ViewState& before,
+                 const ViewState& after) {
+    EXPECT(!drawn.has_value());
+    EXPECT(canvas.ops.size() == 1, static_cast<long long>(canvas.ops.size()));
+    EXPECT(canvas.ops[0] == test::TextOp(25, 20, "Diagram No Avaiable..", kWhite));
+    EXPECT(after.ScaleX == before.ScaleX && after.ScaleY == before.ScaleY);
+    EXPECT(after.MarkerIndex == before.MarkerIndex && after.MarkerX == before.MarkerX, after.MarkerIndex,
+           after.MarkerX);
+}
+
+void CheckPlot(const test::RecordingCanvas& canvas, const std::optional<int>& drawn, const CorrectionTable& table,
+               const ViewState& view, int width, int height) {
+    EXPECT(drawn.has_value() && *drawn == height, drawn.value_or(-1), height);
+    EXPECT(view.MarkerIndex <= table.DataNo, view.MarkerIndex, table.DataNo);
+
+    // The marker's stem, from the top border down to one row above the bottom grid line.
+    EXPECT(test::ContainsRun(canvas.ops, {test::MoveOp(view.MarkerX, 40), test::LineOp(view.MarkerX, height - 31, kWhite)}),
+           view.MarkerX);
+
+    // One readout block: its captions once each, three readouts a row, each row coloured once.
+    const std::string_view degrees = kDegrees;
+    int temperatures = 0, batteries = 0, offCaptions = 0, onCaptions = 0;
+    int upper = 0, lower = 0, upperRed = 0, lowerGreen = 0;
+    for (const Op& op : canvas.Texts()) {
+        const std::string_view text = op.text;
+        temperatures += text.starts_with("Temp:");
+        batteries += text.starts_with("Cell*");
+        offCaptions += text == "vOff: ";
+        onCaptions += text == "vOn:  ";
+        if (!text.ends_with(std::string("mV/") + std::string(degrees))) continue;
+        if (op.y == 3) {
+            ++upper;
+            upperRed += op.colour == kRed;
+            EXPECT(op.colour == kRed || op.colour == kGray);
+        } else {
+            EXPECT(op.y == 20, op.y);
+            ++lower;
+            lowerGreen += op.colour == kGreen;
+            EXPECT(op.colour == kGreen || op.colour == kGray);
+        }
+    }
+    EXPECT(temperatures == 1 && batteries == 1 && offCaptions == 1 && onCaptions == 1, temperatures, batteries);
+    EXPECT(upper == 3 && lower == 3, upper, lower);
+    EXPECT(upperRed == 1 && lowerGreen == 1, upperRed, lowerGreen);
+
+    // Inside the paint box, once the plot has a size: the grid, its ticks and labels, the
+    // marker, the crosses, and every point of the curves that the table gives. Not a curve's
+    // start (a first point without a value starts at 0 V, off the axis), the dotted lines'
+    // rows (from per-degree values, a cut base included), nor the legend beyond the first
+    // texts, which runs on past a narrow box.
+    if (width < 85 || height < 70) return;
+    for (const Op& op : canvas.ops) {
+        if (op.kind == Op::Text) {
+            if (op.y != 3 && op.y != 20) EXPECT(Inside(op, width, height), op.x, op.y);  // an axis label
+        } else if (op.style == PenStyle::Dotted) {
+            EXPECT(op.x >= 0 && op.x <= width, op.x);
+        } else if (op.colour == kGreen || op.colour == kRed) {
+            if (op.kind == Op::Line) EXPECT(Inside(op, width, height), op.x, op.y);
+        } else {
+            EXPECT(Inside(op, width, height), op.x, op.y);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Reader in{data, size};
     const int width = in.Size();
     const int height = in.Size();
-    const int formHeight = in.Size();
+    in.Size();
     const int stepCount = in.Byte() & 0x0F;
     std::uint8_t steps[15];
     for (int i = 0; i < stepCount; ++i) steps[i] = in.Byte();
@@ -68,14 +122,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CorrectionTable table;
     const RecomputeResult result = Recompute(table, lines, "22.12.2026", "03:04:05");
 
-    NullCanvas canvas;
     ViewState view;
-    PaintDiagram(canvas, table, view, width, height, formHeight);
+    auto paint = [&] {
+        test::RecordingCanvas canvas;
+        const ViewState before = view;
+        const std::optional<int> drawn = PaintDiagram(canvas, table, view, width, height);
+        for (const Op& op : canvas.Texts()) EXPECT(op.text.find('\0') == std::string::npos);
+        if (result.ok()) CheckPlot(canvas, drawn, table, view, width, height);
+        else CheckNotice(canvas, drawn, before, view);
+    };
+    paint();
     for (int i = 0; i < stepCount; ++i) {
         if (steps[i] == 0) {
-            MoveMarker(view, table, 1);
+            MoveMarker(view, table, kStepRight);
         } else if (steps[i] == 1) {
-            MoveMarker(view, table, 255);
+            MoveMarker(view, table, kStepLeft);
         } else {
             ClickMarker(view, table, steps[i] * width / 255, width);
         }
@@ -86,8 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 EXPECT(view.RightEnabled == (view.MarkerIndex != table.DataNo), view.MarkerIndex);
             }
         }
-        PaintDiagram(canvas, table, view, width, height, formHeight);
-        if (result.ok()) EXPECT(view.MarkerIndex <= table.DataNo, view.MarkerIndex, table.DataNo);
+        paint();
     }
     return 0;
 }

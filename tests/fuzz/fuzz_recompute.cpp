@@ -54,12 +54,8 @@ void CheckParse(const CorrectionTable& t) {
         return;
     }
     EXPECT(t.VoltFactor == (high >= 12000 ? 1 : high >= 6000 ? 2 : 6), t.VoltFactor, high);
-    const std::int64_t span = high - low;
-    const std::int64_t step = span >= 1 && span <= 960     ? 20
-                              : span >= 961 && span <= 1900  ? 50
-                              : span >= 1901 && span <= 4800 ? 100
-                              : span >= 4801 && span <= 9600 ? 200
-                                                             : 500;
+    // Both extremes are voltages read, 1 mV to 2^31 - 1 mV: their distance fits 32 bits.
+    const std::int64_t step = VoltageStep(static_cast<std::int32_t>(high - low));
     // One whole step outward from the grid point at or below each extreme.
     EXPECT(t.MinVoltage == low - low % step - step, t.MinVoltage, low);
     EXPECT(t.MaxVoltage == high - high % step + step, t.MaxVoltage, high);

@@ -58,23 +58,17 @@ if [ "$HAVE_WINDOW" = 1 ] && [ -x "$root/usr/bin/vorlix" ]; then
 fi
 
 # The installed tool: its version is the package's, and it writes the same header as the
-# tool of this build, for every installed example (or the window's start-up table if none).
+# tool of this build, for every installed example.
 tool=$root/usr/bin/vorlix-header
 if [ -x "$tool" ]; then
   [ "$("$tool" --version)" = "vorlix-header $version" ] || fail "--version says '$("$tool" --version)', package is $version"
   tables=()
-  if [ -d "$SOURCE_DIR/examples" ]; then
-    for example in "$SOURCE_DIR"/examples/*.txt; do
-      [ -e "$example" ] || continue
-      installed=$root/usr/share/vorlix/examples/$(basename "$example")
-      if cmp -s "$example" "$installed"; then tables+=("$installed"); else fail "example $(basename "$example") is not installed as it is"; fi
-    done
-  fi
-  if [ ${#tables[@]} -eq 0 ]; then
-    printf '%s\n' "-30;14.500;16.200" " 20;13.6" " 25;13.53 " " 30;13.48" " 35;13.445 " " 40;13.42" \
-      " 45;13.405;" " 50;13.4;13.800" >"$work/start-up.txt"
-    tables+=("$work/start-up.txt")
-  fi
+  for example in "$SOURCE_DIR"/examples/*.txt; do
+    [ -e "$example" ] || continue
+    installed=$root/usr/share/vorlix/examples/$(basename "$example")
+    if cmp -s "$example" "$installed"; then tables+=("$installed"); else fail "example $(basename "$example") is not installed as it is"; fi
+  done
+  [ ${#tables[@]} -gt 0 ] || fail "no example tables in $SOURCE_DIR/examples"
   written=0
   for table in "${tables[@]}"; do
     name=$(basename "$table")

@@ -1,0 +1,75 @@
+// The window's texts as the user sees them, kept exactly as given: "Expot header", the
+// caption "actright", "cariage" and the like are the program's own words, not slips to correct.
+// (The editor's file messages stand with the file handling in editor.cpp.)
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace texts {
+
+inline const QString kTitle = QStringLiteral("Vorlix");
+inline const QString kUntitled = QStringLiteral(" - untitled");
+inline const QString kTitleSeparator = QStringLiteral(" - ");
+
+// The commands' captions, also shown by the editors' context menu.
+inline const QString kOpen = QStringLiteral("Open..");
+inline const QString kSave = QStringLiteral("Save..");
+inline const QString kExport = QStringLiteral("Expot header");
+inline const QString kHelp = QStringLiteral("Help");
+inline const QString kLeft = QStringLiteral("actLeft");
+inline const QString kRight = QStringLiteral("actright");
+inline const QString kExit = QStringLiteral("Exit");
+
+// The menu bar's own captions.
+inline const QString kMenuOpen = QStringLiteral("F3:&Open..");
+inline const QString kMenuSave = QStringLiteral("F2:&Save..");
+inline const QString kMenuExport = QStringLiteral("F5:&Expot header");
+inline const QString kMenuLeft = QStringLiteral("F8:Marker &Left");
+inline const QString kMenuRight = QStringLiteral("F9:Marker &Right");
+inline const QString kMenuHelp = QStringLiteral("F1:&Help");
+inline const QString kMenuExit = QStringLiteral("Esc:E&xit");
+
+inline const QString kWarning = QStringLiteral("Warning");
+inline const QString kSaveChanges = QStringLiteral("Save Changes to File?");
+
+// The dialogs; "*" stands for the "*.*" of the filter's caption: here a name need not have a dot.
+inline const QString kOpenTitle = QStringLiteral("Open File..");
+inline const QString kSaveTitle = QStringLiteral("Save File As..");
+inline const QString kExportTitle = QStringLiteral("Export C Header File..");
+inline const QStringList kTableFilters = {QStringLiteral("Text files [*.txt] (*.txt)"),
+                                          QStringLiteral("Csv files [*.csv] (*.csv)"),
+                                          QStringLiteral("All files [*.*] (*)")};
+inline const QStringList kHeaderFilters = {QStringLiteral("C header files [*.h] (*.h)")};
+inline const QString kExportName = QStringLiteral("usertcdata");
+
+// The help box, one entry a line; %1 is the point limit.
+inline const QStringList kHelpLines = {
+    QStringLiteral("Temperature correction factor definition generator (C Header) for ORVE lead acid battery "
+                   "charger with ATTiny13 microcontroller."),
+    QString(),
+    QStringLiteral("Syntax line of input editor or input text file:"),
+    QString::fromLatin1("Temperature [\xB0 C]; Voltage threshold for switching on the charge [V]; Voltage "
+                        "threshold for switching off the charge [V]<CR>"),
+    QString(),
+    QStringLiteral("Line data format:"),
+    QString::fromLatin1("%\xB1" "2d;%.3f;%.3f<CR>"),
+    QString(),
+    QStringLiteral("Example:"),
+    QStringLiteral("-30;14.5;15.9<CR>"),
+    QStringLiteral("-20;14.2;;<CR>"),
+    QStringLiteral("  0;;14.5<CR>"),
+    QStringLiteral(" 50;13.4;13.5<CR>"),
+    QString(),
+    QStringLiteral("Rules:"),
+    QStringLiteral("The colon is a separator of the value fields."),
+    QStringLiteral("More than one temperature point with different values is required."),
+    QStringLiteral("At least two temperature points of different values are required."),
+    QStringLiteral("Temperature values must be ordered in ascending order."),
+    QStringLiteral("The maximum number of temperature points must be equal to or less than %1."),
+    QStringLiteral("Filling all value fields in the first line is required."),
+    QStringLiteral("Voltage values in next lines is optional."),
+    QStringLiteral("The cariage return character <CR> is a line terminator."),
+};
+
+}  // namespace texts

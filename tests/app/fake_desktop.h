@@ -1,0 +1,56 @@
+// A desktop with no user behind it, for driving the window in tests and offscreen: the dialogs
+// and the question take their answers from lists (none left: cancelled), boxes are recorded
+// instead of shown, and the clock stands still.
+#pragma once
+
+#include <QList>
+#include <QPrinter>
+#include <QString>
+#include <QStringList>
+
+#include "app/desktop.h"
+
+struct Message {
+    MessageKind kind;
+    QString caption;
+    QString text;
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    QStringList files;      // the dialogs' answers in turn; an empty name cancels
+    QList<Answer> answers;  // the question's answers in turn; none left means Cancel
+    QList<FileDialog> dialogs;
+    QStringList questions;
+    QList<Message> messages;
+    int terminations = 0;
+    ClockTexts clock{"22.12.26", "01:02:03"};
+    QList<int> filters;  // the filter chosen in each dialog that reports it; none left: the first
+    QString printTo;     // the print dialog prints to this PDF file; empty cancels
+    int printDialogs = 0;
+
+    QString ChooseFile(QWidget*, const FileDialog& dialog) override {
+        dialogs << dialog;
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
+    QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) override {
+        filter = filters.isEmpty() ? 0 : filters.takeFirst();
+        return ChooseFile(parent, dialog);
+    }
+    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
+        ++printDialogs;
+        if (printTo.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return true;
+    }
+    Answer Ask(QWidget*, const QString& caption, const QString& text) override {
+        questions << caption + u'|' + text;
+        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
+    }
+    void Show(QWidget*, MessageKind kind, const QString& caption, const QString& text) override {
+        messages << Message{kind, caption, text};
+    }
+    ClockTexts Now() override { return clock; }
+    void Terminate() override { ++terminations; }
+};
