@@ -29,7 +29,8 @@ QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog
     box.setOption(QFileDialog::HideNameFilterDetails);
     box.setNameFilters(dialog.filters);
     box.selectNameFilter(dialog.filters.value(0));
-    box.setDefaultSuffix(dialog.defaultSuffix);
+    // An existing file opens as typed, extension or not; the suffix is only for a new name.
+    if (!open) box.setDefaultSuffix(dialog.defaultSuffix);
     if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
     if (dialog.suffixFollowsFilter) {
         // "SVG drawings [*.svg] (*.svg)" adds ".svg" to a name typed without an extension, and
@@ -56,7 +57,10 @@ QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog
     filter = 0;
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
     filter = static_cast<int>(std::max<qsizetype>(0, dialog.filters.indexOf(box.selectedNameFilter())));
-    return box.selectedFiles().constFirst();
+    const QString chosen = box.selectedFiles().constFirst();
+    if (!open || dialog.defaultSuffix.isEmpty() || QFileInfo::exists(chosen) || QFileInfo(chosen).fileName().contains(u'.'))
+        return chosen;
+    return chosen + u'.' + dialog.defaultSuffix;
 }
 
 bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer) {

@@ -11,14 +11,15 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 #include <string>
 
+#include "app/window_files.h"
 #include "engine/text.h"
+#include "fileio/table_file.h"
 
 namespace {
 
@@ -29,20 +30,6 @@ constexpr int kBorderMargin = 2;  // one grey pixel between the numbers and the 
 
 const QColor kYellow(255, 255, 0);
 const QColor kGrey(128, 128, 128);
-
-// The system's description of a cause, as the error box quotes it.
-QString Cause(QString text) {
-    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'.')) text.chop(1);
-    return text;
-}
-
-QString CannotOpen(const QString& path, const QString& cause) {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, Cause(cause));
-}
-
-QString CannotCreate(const QString& path, const QString& cause) {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, Cause(cause));
-}
 
 QsciScintilla::EolMode EolModeOf(std::string_view lineEnd) {
     if (lineEnd == "\r") return QsciScintilla::EolMac;
@@ -138,6 +125,19 @@ Editor::Editor(QWidget* parent) : QsciScintilla(parent) {
     setFrameShape(QFrame::NoFrame);
     SetUpLook();
     connect(this, &QsciScintilla::textChanged, this, &Editor::OnTextChanged);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &Editor::CheckInsertion);
+}
+
+// Pasted or dragged text that would take the editor past a table's bound is not inserted.
+// The box is shown once the editor has finished the insertion it is in.
+void Editor::CheckInsertion(int /*position*/, int type, const char* /*text*/, int length) {
+    if (programChanges_ > 0 || !(type & SC_MOD_INSERTCHECK)) return;
+    const auto size = static_cast<std::uint64_t>(SendScintilla(SCI_GETLENGTH)) + static_cast<std::uint64_t>(length);
+    if (size <= vorlix::kMaxTableBytes) return;
+    SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
+    const QString reason = QStringLiteral("The text is not inserted: the table would be %1; a table is at most a few KB")
+                               .arg(QString::fromStdString(vorlix::SizeText(size)));
+    QMetaObject::invokeMethod(this, [this, reason] { emit InsertionRefused(reason); }, Qt::QueuedConnection);
 }
 
 void Editor::SetUpLook() {
@@ -242,33 +242,33 @@ void Editor::ReplaceText(std::string_view text) {
     SetBytes(vorlix::JoinLines(vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsNothing), lineEnd_));
 }
 
+namespace {
+
+// Text of two or four bytes a character: its NULs are no line ends, so its bytes are kept as
+// they are, to be written back unchanged.
+bool WideText(std::string_view bytes) {
+    const vorlix::TextForm form = vorlix::DetectTextForm(bytes);
+    return form == vorlix::TextForm::Utf16 || form == vorlix::TextForm::Utf32;
+}
+
+}  // namespace
+
 QString Editor::LoadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return CannotOpen(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return CannotOpen(path, file.errorString());
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const LoadedFile file = ReadWindowFile(path);
+    if (!file.error.isEmpty()) return file.error;
+    const std::string_view text = file.bytes;
     lineEnd_ = vorlix::DetectLineEnd(text);
     setEolMode(EolModeOf(lineEnd_));
-    SetBytes(vorlix::JoinLines(vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsEmptyLine), lineEnd_));
+    if (WideText(text))
+        SetBytes(text);
+    else
+        SetBytes(vorlix::JoinLines(vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsEmptyLine), lineEnd_));
     return {};
 }
 
 QString Editor::SaveToFile(const QString& path) const {
-    return SaveBytes(path, vorlix::JoinLines(Lines(), lineEnd_));
-}
-
-// Written to a temporary file that replaces the target only once it is complete, so a failed
-// write leaves the old file whole.
-QString SaveBytes(const QString& path, std::string_view bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return CannotCreate(path, file.errorString());
-    const auto size = static_cast<qint64>(bytes.size());
-    // commit() alone can report success for a file cut short (a full disk, a size limit):
-    // check the flushed size first, while the old file is still untouched.
-    if (file.write(bytes.data(), size) != size || !file.flush() || file.size() != size || !file.commit())
-        return QStringLiteral("Stream write error");
-    return {};
+    if (WideText(Text())) return WriteWindowFile(path, Text());
+    return WriteWindowFile(path, vorlix::JoinLines(Lines(), lineEnd_));
 }
 
 bool Editor::Modified() const {

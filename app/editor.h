@@ -12,10 +12,6 @@
 class QMenu;
 class QsciLexerCPP;
 
-// Writes a whole file, as saving a table and exporting the header do: the error text, empty
-// on success.
-QString SaveBytes(const QString& path, std::string_view bytes);
-
 class Editor : public QsciScintilla {
     Q_OBJECT
 
@@ -51,6 +47,7 @@ signals:
     void Changed();                                         // once per edit of the user
     void KeyDown(int key, Qt::KeyboardModifiers modifiers); // before the editor acts on it
     void FilesDropped(const QStringList& paths);            // files dragged from the desktop
+    void InsertionRefused(const QString& reason);           // pasted text beyond a table's bound
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +64,7 @@ private:
 
     void SetBytes(std::string_view bytes);
     void OnTextChanged();
+    void CheckInsertion(int position, int type, const char* text, int length);
     void UpdateLineNumberWidth();
     void SetUpLook();
     bool MoveToLineEndEnhanced(bool extend);

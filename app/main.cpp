@@ -3,6 +3,7 @@
 
 #include "app/desktop.h"
 #include "app/main_window.h"
+#include "app/signal_watch.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -11,6 +12,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlix.Vorlix"));
     QtDesktop desktop;
     TfrmMain frmMain(desktop);
+    SignalWatch watch;  // a table with unsaved edits is rescued, not lost, on SIGTERM and the like
+    QObject::connect(&watch, &SignalWatch::Caught, &frmMain, &TfrmMain::FormSignal);
     frmMain.show();
     return QApplication::exec();
 }

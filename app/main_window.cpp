@@ -9,13 +9,17 @@
 #include <QPrinter>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyleOptionMenuItem>
@@ -24,12 +28,15 @@
 #include <clocale>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "app/texts.h"
+#include "app/window_files.h"
 #include "diagram/diagram.h"
 #include "diagram/hover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
+#include "fileio/table_file.h"
 #include "qtcanvas/qt_canvas.h"
 
 namespace {
@@ -125,6 +132,7 @@ TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent) : QMainWindow(parent), des
     CreateLayout();
     CreateMenus();
     CreateDialogs();
+    if (qGuiApp) connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TfrmMain::CommitData);
     FormCreate();
 }
 
@@ -234,6 +242,8 @@ void TfrmMain::CreateLayout() {
     }
     connect(seIn, &Editor::Changed, this, &TfrmMain::seInChange);
     connect(seOut, &Editor::Changed, this, &TfrmMain::seOutChange);
+    connect(seIn, &Editor::InsertionRefused, this, &TfrmMain::ShowError);
+    connect(seOut, &Editor::InsertionRefused, this, &TfrmMain::ShowError);
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
@@ -374,7 +384,9 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
     QString details;
     QColor colour = kWarningColour;
     if (!result.ok()) {
-        text = QString::fromLatin1(result.reason);
+        // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
+        const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(seIn->Text()));
+        text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? std::string_view(result.reason) : form);
         details = text;
         colour = kErrorColour;
     } else if (!result.warnings.empty()) {
@@ -451,14 +463,14 @@ DiagramPicture TfrmMain::Diagram() const {
 }
 
 QString TfrmMain::TableName() const {
-    return tablePath_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(tablePath_).fileName();
+    return path_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(path_).fileName();
 }
 
 // The name proposed is the table's with the picture's extension, beside the table.
 void TfrmMain::actSaveDiagramExecute() {
     if (table.ErrorLine != 0) return;
-    if (!tablePath_.isEmpty()) {
-        const QFileInfo source(tablePath_);
+    if (!path_.isEmpty()) {
+        const QFileInfo source(path_);
         dDiagram.fileName = source.dir().filePath(source.completeBaseName() + QStringLiteral(".png"));
     } else if (dDiagram.fileName.isEmpty()) {
         dDiagram.fileName = QStringLiteral("diagram.png");
@@ -468,7 +480,7 @@ void TfrmMain::actSaveDiagramExecute() {
     if (path.isEmpty()) return;
     dDiagram.fileName = path;
     const QByteArray bytes = DiagramFile(Diagram(), DiagramFormatFor(path, filter));
-    if (const QString error = SaveBytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         !error.isEmpty())
         ShowError(error);
 }
@@ -588,7 +600,7 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
 }
 
 void TfrmMain::SetCaption(const QString& path) {
-    tablePath_ = path;
+    path_ = path;
     setWindowTitle(QCoreApplication::applicationName() + texts::kTitleSeparator + path);
 }
 
@@ -629,6 +641,53 @@ void TfrmMain::FormClose(QCloseEvent* event) {
     }
     desktop_.Terminate();
     event->accept();
+}
+
+// ---- signals and log-out
+
+QString TfrmMain::WriteRescueFile() {
+    // Beside the table, else (an untitled table, a folder that takes no new file) at home.
+    QStringList bases;
+    if (!path_.isEmpty()) bases << path_ << QDir::home().filePath(QFileInfo(path_).fileName());
+    else bases << QDir::home().filePath(QStringLiteral("vorlix-untitled"));
+    const std::string text(seIn->Text());
+    for (const QString& base : bases) {
+        for (int number = 0; number < 1000; ++number) {
+            const QString path = number == 0 ? base + QStringLiteral(".save")
+                                             : base + QStringLiteral(".%1.save").arg(number);
+            bool taken = false;
+            const QString error = WriteNewWindowFile(path, text, &taken);
+            if (error.isEmpty()) return path;
+            if (!taken) break;  // this folder will not do: try the next
+        }
+    }
+    return {};
+}
+
+void TfrmMain::FormSignal(int /*signal*/) {
+    if (ending_) return;
+    ending_ = true;
+    if (seIn->Modified()) {
+        const QString rescue = WriteRescueFile();
+        const QByteArray line = rescue.isEmpty()
+                                    ? QByteArray("vorlix: the unsaved table could not be written to a rescue file\n")
+                                    : "vorlix: the unsaved table was written to " + QFile::encodeName(rescue) + "\n";
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+        std::fflush(stderr);
+    }
+    desktop_.Terminate();
+}
+
+void TfrmMain::CommitData(QSessionManager& manager) {
+    if (!seIn->Modified()) return;
+    if (!manager.allowsInteraction()) {
+        // No question may be asked: keep the table where the user will find it.
+        WriteRescueFile();
+        return;
+    }
+    const bool goOn = AskSaveChanges();
+    manager.release();
+    if (!goOn) manager.cancel();
 }
 
 // ---- events

@@ -16,6 +16,7 @@
 class QFrame;
 class QLabel;
 class QMenu;
+class QSessionManager;
 class QSplitter;
 class QToolButton;
 
@@ -88,6 +89,17 @@ public:
     QString pbDiagramHover(int x, int y) const;  // the tooltip over the plot
     DiagramPicture Diagram() const;               // the diagram as it stands, to take out
 
+    // SIGTERM, SIGHUP, SIGINT: an unsaved table goes to a rescue file first, then the program ends.
+    void FormSignal(int signal);
+    // A desktop log-out asks about unsaved changes as Exit does.
+    void CommitData(QSessionManager& manager);
+    // Writes the input editor's text to a new rescue file; yields its path, empty when none
+    // could be written.
+    QString WriteRescueFile();
+    // Loads a table file into the input editor as Open and a drop do: false (and an error box)
+    // when it cannot be read, the editor then untouched.
+    bool LoadTable(const QString& path);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -106,7 +118,6 @@ private:
 
     void MoveMarker(std::uint8_t step);
     void SetDiagramHeight();
-    bool LoadTable(const QString& path);
     QString RunDialog(FileDialog& dialog);
     void SetCaption(const QString& path);
     void ShowError(QString text);
@@ -118,6 +129,7 @@ private:
     bool OpenDiagramMenu(const QKeyEvent& event);
 
     Desktop& desktop_;
+    QString path_;  // the file last opened, dropped or saved, as the caption shows it
+    bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
     bool framed_ = false;  // the outer size has been set once the frame was known
-    QString tablePath_;    // of the table last opened, dropped or saved; empty while untitled
 };

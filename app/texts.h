@@ -1,6 +1,6 @@
 // The window's texts as the user sees them, kept exactly as given: "Expot header", the
 // caption "actright", "cariage" and the like are the program's own words, not slips to correct.
-// (The editor's file messages stand with the file handling in editor.cpp.)
+// (The file messages stand with the file handling in window_files.cpp.)
 #pragma once
 
 #include <QString>

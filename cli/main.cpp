@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +17,8 @@
 
 #include "engine/recompute.h"
 #include "engine/text.h"
+#include "fileio/safe_write.h"
+#include "fileio/table_file.h"
 
 namespace {
 
@@ -28,9 +28,15 @@ constexpr std::string_view kUsage =
     "Usage: vorlix-header [TABLE|-] [-o HEADER] [--strict]\n"
     "Write the C header for a temperature table, exactly as Vorlix exports it.\n"
     "\n"
-    "  TABLE        the table file; standard input when absent or \"-\"\n"
-    "  -o HEADER    write the header to HEADER (replaced whole, or left untouched on failure)\n"
-    "               instead of standard output\n"
+    "  TABLE        the table file (a regular file of at most 1 MiB); standard input when\n"
+    "               absent or \"-\"\n"
+    "  -o HEADER    write the header to HEADER instead of standard output: a file is replaced\n"
+    "               whole by a synced temporary file (or left untouched on failure), keeping\n"
+    "               its mode, owner and group; a symbolic link's target is replaced and the\n"
+    "               link kept; a device, FIFO or /dev/stdout is written directly; a file of\n"
+    "               mode 0444 is refused; hard links are not kept (other names keep the old\n"
+    "               header); in a folder that may not be written, a writable file is\n"
+    "               overwritten in place\n"
     "  --strict     treat warnings (a difference outside int8_t, a base cut to 16 bits,\n"
     "               a curve starting at 0 V, an empty column) as errors\n"
     "  --help       show this text\n"
@@ -82,22 +88,19 @@ std::string Utf8ToLatin1(std::string_view text) {
     return out;
 }
 
-void Message(std::string_view text) {
+// `text` is as the system gives it (file names, its error texts): written unchanged.
+void SystemMessage(std::string_view text) {
     std::string line(kProgram);
     line += ": ";
-    line += Latin1ToUtf8(text);
+    line += text;
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+// `text` is the engine's single-byte text.
+void Message(std::string_view text) { SystemMessage(Latin1ToUtf8(text)); }
 
-bool ReadAll(std::FILE* file, std::string& bytes) {
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    return std::ferror(file) == 0;
-}
+std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 
 struct Stamp {
     std::string date, time;
@@ -131,39 +134,10 @@ bool ReadClock(Stamp& stamp) {
     return true;
 }
 
-// A temporary file beside the target, renamed over it once it is complete, so that a
-// failed write leaves an existing header whole.
-bool WriteAtomically(const std::string& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    std::random_device random;
-    std::string temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(random() % 1000000);
-        file = std::fopen(temporary.c_str(), "wbx");
-        if (file == nullptr && errno != EEXIST) break;
-    }
-    if (file == nullptr) {
-        Message("cannot write " + Quoted(path) + ": " + std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                         std::fflush(file) == 0;
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        Message("cannot write " + Quoted(path) + ": " + std::strerror(written ? errno : writeError));
-        std::remove(temporary.c_str());
-        return false;
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        Message("cannot write " + Quoted(path) + ": " + error.message());
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+bool WriteHeader(const std::string& path, std::string_view bytes) {
+    const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(path, bytes);
+    if (!outcome.ok()) SystemMessage("cannot write " + Quoted(path) + ": " + outcome.cause);
+    return outcome.ok();
 }
 
 }  // namespace
@@ -196,6 +170,10 @@ int main(int argc, char** argv) {
                 return kFailure;
             }
             output = argv[++i];
+            if (output.empty()) {
+                Message("option " + std::string(arg) + " needs a file name, not an empty one (see --help)");
+                return kFailure;
+            }
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -210,15 +188,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string bytes;
     const bool fromStdin = input == "-";
     const std::string inputName = fromStdin ? "standard input" : input;
-    std::FILE* file = fromStdin ? stdin : std::fopen(input.c_str(), "rb");
-    if (file == nullptr || !ReadAll(file, bytes)) {
-        Message("cannot read " + (fromStdin ? inputName : Quoted(inputName)) + ": " + std::strerror(errno));
+    const vorlix::TableFile file = fromStdin ? vorlix::ReadTableStream(0) : vorlix::ReadTableFile(input);
+    if (!file.ok()) {
+        SystemMessage(vorlix::RefusalText(fromStdin ? inputName : Quoted(inputName), file));
         return kFailure;
     }
-    if (!fromStdin) std::fclose(file);
+    const std::string& bytes = file.bytes;
 
     Stamp stamp;
     if (!ReadClock(stamp)) return kFailure;
@@ -229,7 +206,9 @@ int main(int argc, char** argv) {
     if (!result.ok()) {
         const std::string report = result.output + "\n";
         std::fwrite(report.data(), 1, report.size(), stderr);
-        Message(inputName + ": " + result.reason);
+        // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
+        const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(bytes));
+        SystemMessage(inputName + ": " + (form.empty() || result.errorLine != 1 ? Latin1ToUtf8(result.reason) : std::string(form)));
         return kTableError;
     }
     for (const auto& warning : result.warnings) Message("warning: " + warning.text);
@@ -243,10 +222,11 @@ int main(int argc, char** argv) {
         vorlix::SplitLines(result.output, vorlix::FinalLineEnd::AddsNothing), "\r\n");
     if (output.empty()) {
         if (std::fwrite(header.data(), 1, header.size(), stdout) != header.size() || std::fflush(stdout) != 0) {
-            Message(std::string("cannot write standard output: ") + std::strerror(errno));
+            SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
             return kFailure;
         }
         return kOk;
     }
-    return WriteAtomically(output, header) ? kOk : kFailure;
+    vorlix::RemoveTemporaryOnSignals();
+    return WriteHeader(output, header) ? kOk : kFailure;
 }

@@ -116,14 +116,27 @@ private slots:
     void fileDialog_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("accept");
-        QTest::newRow("open, chosen") << int(FileDialog::Kind::Open) << true;
-        QTest::newRow("save, chosen") << int(FileDialog::Kind::Save) << true;
-        QTest::newRow("save, cancelled") << int(FileDialog::Kind::Save) << false;
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing");  // a file made before the dialog opens
+        QTest::addColumn<QString>("expected");
+        const int open = int(FileDialog::Kind::Open), save = int(FileDialog::Kind::Save);
+        QTest::newRow("open, chosen") << open << true << "missing.txt" << "" << "missing.txt";
+        QTest::newRow("open, an existing name without extension") << open << true << "table" << "table" << "table";
+        QTest::newRow("open, a new name without extension") << open << true << "fresh" << "" << "fresh.txt";
+        QTest::newRow("save, chosen") << save << true << "missing.txt" << "" << "missing.txt";
+        QTest::newRow("save, cancelled") << save << false << "" << "" << "";
     }
     void fileDialog() {
         QFETCH(int, kind);
         QFETCH(bool, accept);
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(QString, expected);
         QTemporaryDir dir;
+        if (!existing.isEmpty()) {
+            QFile file(dir.filePath(existing));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         const QString last = dir.filePath("last.csv");
         const FileDialog asked{FileDialog::Kind(kind), "Title..", {"Text files [*.txt] (*.txt)", "Csv files [*.csv] (*.csv)"},
                               "txt", last};
@@ -144,15 +157,16 @@ private slots:
                 box.reject();
                 return;
             }
-            box.selectFile(dir.filePath("missing.txt"));  // need not exist, not even to open
+            box.selectFile(dir.filePath(typed));  // need not exist, not even to open
             QMetaObject::invokeMethod(&box, "accept");
         });
         const QString chosen = desktop.ChooseFile(nullptr, asked);
-        QCOMPARE(chosen, accept ? dir.filePath("missing.txt") : QString());
+        QCOMPARE(chosen, accept ? dir.filePath(expected) : QString());
         QCOMPARE(title, QStringLiteral("Title.."));
         QCOMPARE(filters, asked.filters);
         QCOMPARE(filter, QStringLiteral("Text files [*.txt]"));  // shown without its pattern
-        QCOMPARE(suffix, QStringLiteral("txt"));
+        // The open dialog adds the suffix itself, and only to a name that does not exist.
+        QCOMPARE(suffix, asked.kind == FileDialog::Kind::Save ? QStringLiteral("txt") : QString());
         QCOMPARE(saving, asked.kind == FileDialog::Kind::Save);
         QVERIFY(!confirms);
         QVERIFY(hidesPatterns);

@@ -1,0 +1,59 @@
+#include "app/signal_watch.h"
+
+#include <QSocketNotifier>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWatched[] = {SIGTERM, SIGHUP, SIGINT};
+int g_pipe[2] = {-1, -1};
+
+void Forward(int signal) {
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &number, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch(QObject* parent) : QObject(parent) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) return;
+    notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SignalWatch::Read);
+    for (const int signal : kWatched) {
+        struct sigaction action {};
+        action.sa_handler = Forward;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+SignalWatch::~SignalWatch() {
+    if (!notifier_) return;
+    for (const int signal : kWatched) ::signal(signal, SIG_DFL);
+    delete notifier_;
+    ::close(g_pipe[0]);
+    ::close(g_pipe[1]);
+    g_pipe[0] = g_pipe[1] = -1;
+}
+
+void SignalWatch::Read() {
+    unsigned char number = 0;
+    while (::read(g_pipe[0], &number, 1) == 1) emit Caught(number);
+}
+
+#else
+
+SignalWatch::SignalWatch(QObject* parent) : QObject(parent) {}
+SignalWatch::~SignalWatch() = default;
+void SignalWatch::Read() {}
+
+#endif

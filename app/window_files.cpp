@@ -1,0 +1,54 @@
+#include "app/window_files.h"
+
+#include <QFile>
+#include <cerrno>
+
+#include "fileio/safe_write.h"
+#include "fileio/table_file.h"
+
+namespace {
+
+std::string NativeName(const QString& path) {
+#ifdef _WIN32
+    return path.toStdString();  // fileio takes UTF-8 there
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+// The window's words for an errno value: Qt's, as its file classes give them (English for the
+// common causes, whatever the locale).
+QString SystemText(int error, const std::string& cause) {
+    return error != 0 ? qt_error_string(error) : QString::fromLocal8Bit(cause);
+}
+
+// The system's description of a cause, as the error box quotes it.
+QString Cause(QString text) {
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'.')) text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+LoadedFile ReadWindowFile(const QString& path) {
+    vorlix::TableFile file = vorlix::ReadTableFile(NativeName(path));
+    if (file.ok()) return {QString(), std::move(file.bytes)};
+    const QString cause = file.failure == vorlix::ReadFailure::Open || file.failure == vorlix::ReadFailure::Read
+                              ? SystemText(file.error, file.cause)
+                              : QString::fromStdString(vorlix::RefusalText("It", file));
+    return {QStringLiteral("Cannot open file \"%1\". %2").arg(path, Cause(cause)), {}};
+}
+
+QString WriteWindowFile(const QString& path, std::string_view bytes) {
+    const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(NativeName(path), bytes);
+    if (outcome.ok()) return {};
+    if (outcome.failed == vorlix::WriteStep::Create)
+        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, Cause(SystemText(outcome.error, outcome.cause)));
+    return QStringLiteral("Stream write error");
+}
+
+QString WriteNewWindowFile(const QString& path, std::string_view bytes, bool* exists) {
+    const vorlix::WriteOutcome outcome = vorlix::WriteNewFile(NativeName(path), bytes);
+    if (exists) *exists = outcome.failed == vorlix::WriteStep::Create && outcome.error == EEXIST;
+    return outcome.ok() ? QString() : SystemText(outcome.error, outcome.cause);
+}

@@ -1,0 +1,24 @@
+// The window's way to read and write files: one function each way, used by every command that
+// touches a file, so that open, drop, save and export (and any later file the window writes)
+// follow the same rules as vorlix-header.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+struct LoadedFile {
+    QString error;      // the error box's text; empty when the bytes were read
+    std::string bytes;
+};
+
+// A table file: a regular file of at most a table's bound, read whole.
+LoadedFile ReadWindowFile(const QString& path);
+
+// Writes `bytes` as the file at `path` (see fileio/safe_write.h for what that keeps);
+// yields the error box's text, empty on success.
+QString WriteWindowFile(const QString& path, std::string_view bytes);
+
+// Creates `path` with `bytes`, never replacing anything; yields the system's description of
+// the failure, empty on success. `exists` tells that the name was taken.
+QString WriteNewWindowFile(const QString& path, std::string_view bytes, bool* exists = nullptr);
