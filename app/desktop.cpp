@@ -11,7 +11,26 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTime>
-#include <algorithm>
+
+namespace {
+
+// With its details hidden the dialog shows and reports a filter without its pattern:
+// "PNG images [*.png]" for "PNG images [*.png] (*.png)".
+int FilterIndex(const QStringList& filters, const QString& shown) {
+    for (int i = 0; i < filters.size(); ++i) {
+        const qsizetype pattern = filters[i].lastIndexOf(QLatin1String(" ("));
+        if (filters[i] == shown || (pattern >= 0 && filters[i].left(pattern) == shown)) return i;
+    }
+    return 0;
+}
+
+// "svg" for a filter whose pattern is "(*.svg)"; empty for any other pattern.
+QString SuffixOf(const QString& filter) {
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)\\)$")).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
 
 QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
     int filter = 0;
@@ -33,30 +52,16 @@ QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog
     if (!open) box.setDefaultSuffix(dialog.defaultSuffix);
     if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
     if (dialog.suffixFollowsFilter) {
-        // "SVG drawings [*.svg] (*.svg)" adds ".svg" to a name typed without an extension, and
-        // a proposed "name.png" becomes "name.svg", so the name shows what will be written.
-        const auto suffixOf = [](const QString& filter) {
-            const QRegularExpressionMatch pattern =
-                QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)\\)$")).match(filter);
-            return pattern.hasMatch() ? pattern.captured(1) : QString();
-        };
-        QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box, &dialog, suffixOf](const QString& selected) {
-            const QString suffix = suffixOf(selected);
-            if (suffix.isEmpty()) return;
-            box.setDefaultSuffix(suffix);
-            const QFileInfo typed(box.selectedFiles().value(0));
-            for (const QString& other : dialog.filters) {
-                const QString old = suffixOf(other);
-                if (!old.isEmpty() && old != suffix && typed.suffix().compare(old, Qt::CaseInsensitive) == 0) {
-                    box.selectFile(typed.completeBaseName() + u'.' + suffix);
-                    break;
-                }
-            }
+        // "SVG drawings [*.svg] (*.svg)" adds ".svg" to a name typed without an extension. (The
+        // dialog itself already swaps the ending of a name that has one.)
+        QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box, &dialog](const QString& shown) {
+            const QString suffix = SuffixOf(dialog.filters.value(FilterIndex(dialog.filters, shown)));
+            if (!suffix.isEmpty()) box.setDefaultSuffix(suffix);
         });
     }
     filter = 0;
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
-    filter = static_cast<int>(std::max<qsizetype>(0, dialog.filters.indexOf(box.selectedNameFilter())));
+    filter = FilterIndex(dialog.filters, box.selectedNameFilter());
     const QString chosen = box.selectedFiles().constFirst();
     if (!open || dialog.defaultSuffix.isEmpty() || QFileInfo::exists(chosen) || QFileInfo(chosen).fileName().contains(u'.'))
         return chosen;
