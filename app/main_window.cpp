@@ -296,9 +296,12 @@ void TfrmMain::CreateMenus() {
     btnDiagram->setPopupMode(QToolButton::InstantPopup);
     btnDiagram->setAutoRaise(true);
     btnDiagram->setFocusPolicy(Qt::NoFocus);  // the editors keep the keyboard
-    QPalette light = btnDiagram->palette();
-    light.setColor(QPalette::ButtonText, QColor(192, 192, 192));
-    btnDiagram->setPalette(light);
+    // Light on the black status line, and the splitters' grey behind it while pointed at.
+    btnDiagram->setStyleSheet(QStringLiteral("QToolButton { color: rgb(192, 192, 192); border: none; padding: 1px 6px; }"
+                                             "QToolButton:hover, QToolButton:pressed { background: rgb(%1, %2, %3); }")
+                                  .arg(kSplitterColour.red())
+                                  .arg(kSplitterColour.green())
+                                  .arg(kSplitterColour.blue()));
     statusBar()->addPermanentWidget(btnDiagram);
 }
 
