@@ -2,13 +2,9 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QCursor>
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QPrinter>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProxyStyle>
 #include <QSessionManager>
 #include <QSplitter>
