@@ -1,12 +1,87 @@
 // Vorlix: the window program.
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "app/desktop.h"
 #include "app/main_window.h"
 #include "app/signal_watch.h"
 
+namespace {
+
+constexpr std::string_view kUsage = "Usage: vorlix [--help] [--version] [TABLE]\n";
+
+constexpr std::string_view kHelp =
+    "Usage: vorlix [TABLE]\n"
+    "Edit a charger's temperature table and export its firmware's C header.\n"
+    "\n"
+    "  TABLE        a table file to open at start, as F3 (Open..) opens it\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "Vorlix opens a window: it needs a graphical session (DISPLAY or WAYLAND_DISPLAY).\n"
+    "Exit status: 0; 1 without a graphical session; 2 for a wrong command line.\n";
+
+constexpr std::string_view kNoSession =
+    "vorlix: no graphical session to open the window in (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+    "Start it from a desktop session; without a screen, try: xvfb-run -a vorlix, or\n"
+    "QT_QPA_PLATFORM=offscreen vorlix (runs, but shows nothing).\n";
+
+enum Exit { kOk = 0, kNoDisplay = 1, kUsageError = 2 };
+
+void Write(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Qt ends a program without a display in an abort; say plainly what is missing instead.
+bool HasGraphicalSession() {
+#if defined(__unix__) && !defined(__APPLE__)
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    // The command line is read before Qt starts, so that --help works without a display.
+    QString table;
+    bool haveTable = false, optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            Write(stdout, kHelp);
+            return kOk;
+        }
+        if (!optionsEnded && arg == "--version") {
+            std::printf("vorlix %s\n", VORLIX_VERSION);
+            return kOk;
+        }
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if ((!optionsEnded && arg.size() > 1 && arg[0] == '-') || haveTable) {
+            Write(stderr, kUsage);
+            return kUsageError;
+        } else {
+            table = QFile::decodeName(argv[i]);
+            haveTable = true;
+        }
+    }
+    if (!HasGraphicalSession()) {
+        Write(stderr, kNoSession);
+        return kNoDisplay;
+    }
+
+    int qtArgc = 1;  // the arguments are ours: Qt reads none of them
+    QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlix"));
     // Ties the running window to its desktop entry and icon (Wayland asks for it).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlix.Vorlix"));
@@ -15,5 +90,7 @@ int main(int argc, char* argv[]) {
     SignalWatch watch;  // a table with unsaved edits is rescued, not lost, on SIGTERM and the like
     QObject::connect(&watch, &SignalWatch::Caught, &frmMain, &TfrmMain::FormSignal);
     frmMain.show();
+    // Opened once the window is up, so that an error box stands over it.
+    if (haveTable) frmMain.OpenAtStart(QFileInfo(table).absoluteFilePath());
     return QApplication::exec();
 }

@@ -543,6 +543,17 @@ void TfrmMain::actOpenExecute() {
     if (!AskSaveChanges()) return;
     const QString path = RunDialog(dOpen);
     if (path.isEmpty()) return;
+    OpenChosenFile(path);
+}
+
+void TfrmMain::OpenAtStart(const QString& path) {
+    if (!AskSaveChanges()) return;
+    dOpen.fileName = path;
+    OpenChosenFile(path);
+}
+
+// What Open does with the file its dialog chose.
+void TfrmMain::OpenChosenFile(const QString& path) {
     if (!LoadTable(path)) return;
     seInChange();
 }

@@ -88,6 +88,8 @@ public:
     void actPrintDiagramExecute();
     QString pbDiagramHover(int x, int y) const;  // the tooltip over the plot
     DiagramPicture Diagram() const;               // the diagram as it stands, to take out
+    // A table named on the command line: opened as if chosen in the open dialog.
+    void OpenAtStart(const QString& path);
 
     // SIGTERM, SIGHUP, SIGINT: an unsaved table goes to a rescue file first, then the program ends.
     void FormSignal(int signal);
@@ -118,6 +120,7 @@ private:
 
     void MoveMarker(std::uint8_t step);
     void SetDiagramHeight();
+    void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
     void SetCaption(const QString& path);
     void ShowError(QString text);

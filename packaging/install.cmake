@@ -96,6 +96,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TARGET vorlix)
   # The editors ask fontconfig for "Courier New", which Liberation Mono stands in for.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+  # A sans-serif face for the menu row; with only Liberation Mono its last item overflows.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 endif()
 include(CPack)
 

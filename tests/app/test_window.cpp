@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 #include <clocale>
@@ -159,6 +160,22 @@ private slots:
         QVERIFY(!miExport->isEnabled());
         window->actExport->setEnabled(true);
         QVERIFY(miExport->isEnabled());
+    }
+
+    // At the start-up width every item of the menu row stands in the row itself, none behind
+    // the overflow button: the desktop's sans-serif face decides how wide the captions are.
+    void menuRowFits() {
+        Show();
+        QMenuBar* bar = window->menuBar();
+        QCOMPARE(bar->width(), 725);
+        for (QAction* item : bar->actions()) {
+            const QRect place = bar->actionGeometry(item);
+            QVERIFY2(!place.isEmpty() && bar->rect().contains(place),
+                     qPrintable(item->text() + QStringLiteral(" is not in the row, font: ") +
+                                QFontInfo(bar->font()).family()));
+        }
+        const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(overflow == nullptr || !overflow->isVisible());
     }
 
     // Each step types into the input editor and shows what the cycle then leaves.
@@ -533,6 +550,63 @@ private slots:
         QVERIFY(window->actSaveExecute());
         QCOMPARE(ReadFile(target), saved);
         QCOMPARE(window->windowTitle(), "Vorlix - " + target);
+    }
+
+    // A table named on the command line opens exactly as F3 opens it: compared with a second
+    // window whose open dialog chose the same file, in what either shows and then saves.
+    void openAtStart_data() {
+        QTest::addColumn<QByteArray>("bytes");  // "<none>": no such file, "<folder>": a folder
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("CR line ends") << QByteArray("20;13.5;14\r30;13.4") << true;
+        QTest::newRow("LF line ends, a final one") << QByteArray("20;13.5;14\n30;13.4\n") << true;
+        QTest::newRow("a table in error") << QByteArray("20;13.5;14\nx") << true;
+        QTest::newRow("no such file") << QByteArray("<none>") << false;
+        QTest::newRow("a folder") << QByteArray("<folder>") << false;
+    }
+    void openAtStart() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, opens);
+        const QString path = Path("table.dat");  // Open takes any name, as the command line does
+        if (bytes == "<folder>")
+            QVERIFY(QDir(dir->path()).mkdir("table.dat"));
+        else if (bytes != "<none>")
+            WriteFile(path, bytes);
+
+        struct Seen {
+            QString caption;
+            std::string input, output;
+            bool modified, save, exporting;
+            QStringList boxes;
+            QByteArray saved;
+            bool operator==(const Seen&) const = default;
+        };
+        const auto see = [&](TfrmMain& w, FakeDesktop& d, const QString& target) {
+            Seen seen{w.windowTitle(), Text(w.seIn), Text(w.seOut), w.seIn->Modified(),
+                      w.actSave->isEnabled(), w.actExport->isEnabled(), {}, {}};
+            for (const Message& box : d.messages) seen.boxes << box.caption + u'|' + box.text;
+            d.files << target;
+            if (w.actSaveExecute()) seen.saved = ReadFile(target);
+            return seen;
+        };
+
+        window->OpenAtStart(path);
+        const Seen started = see(*window, *desktop, Path("started.txt"));
+        FakeDesktop byHand;
+        TfrmMain other(byHand);
+        byHand.files << path;
+        other.actOpen->trigger();
+        const Seen opened = see(other, byHand, Path("opened.txt"));
+        QVERIFY(started == opened);
+
+        QCOMPARE(started.caption, opens ? "Vorlix - " + path : QStringLiteral("Vorlix - untitled"));
+        QCOMPARE(started.input, opens ? std::string(bytes.constData(), std::size_t(bytes.size())) : SampleText());
+        QCOMPARE(started.boxes.size(), opens ? 0 : 1);
+        if (!opens) QVERIFY(started.boxes[0].startsWith("Vorlix|Cannot open file \"" + path + "\". "));
+        // The open dialog then proposes that file, as after choosing it there.
+        desktop->dialogs.clear();
+        window->actOpen->trigger();
+        QCOMPARE(desktop->dialogs.size(), 1);
+        QCOMPARE(desktop->dialogs[0].fileName, path);
     }
 
     void typedTableSavesCrLf() {

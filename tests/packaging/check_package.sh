@@ -6,7 +6,7 @@ set -euo pipefail
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
-for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli; do need "$tool"; done
+for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli groff gzip; do need "$tool"; done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -26,6 +26,7 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "package: $(basename "$deb"), Depends: $depends"
 
 # dpkg-shlibdeps ran: the C++ runtime is declared, and the window's libraries when it is in.
@@ -34,6 +35,8 @@ wanted=(libc6 libstdc++6)
 for dep in "${wanted[@]}"; do
   [[ ", $depends" == *", $dep"* ]] || fail "Depends lacks $dep"
 done
+[ "$HAVE_WINDOW" = 0 ] || [[ ", $recommends," == *", fonts-dejavu-core,"* ]] ||
+  fail "Recommends lacks fonts-dejavu-core: '$recommends'"
 
 # Every installed program finds all of its libraries on this system.
 programs=(vorlix-header)
@@ -44,10 +47,8 @@ for program in "${programs[@]}"; do
   if ldd "$binary" | grep -q 'not found'; then fail "$program: $(ldd "$binary" | grep 'not found')"; fi
   page=$root/usr/share/man/man1/$program.1.gz
   if [ ! -f "$page" ]; then fail "no manual page for $program"; continue; fi
-  if command -v groff >/dev/null; then
-    warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1) || true
-    [ -z "$warnings" ] || fail "$program.1: $warnings"
-  fi
+  warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1) || true
+  [ -z "$warnings" ] || fail "$program.1: $warnings"
 done
 
 # The installed window starts and keeps running until it is stopped.
@@ -55,6 +56,7 @@ if [ "$HAVE_WINDOW" = 1 ] && [ -x "$root/usr/bin/vorlix" ]; then
   mkdir -m 700 "$work/run"
   status=0; QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/run timeout 2 "$root/usr/bin/vorlix" >"$work/window.log" 2>&1 || status=$?
   [ "$status" = 124 ] || { fail "the installed vorlix ended with status $status"; cat "$work/window.log" >&2; }
+  [ "$("$root/usr/bin/vorlix" --version)" = "vorlix $version" ] || fail "vorlix --version says '$("$root/usr/bin/vorlix" --version)', package is $version"
 fi
 
 # The installed tool: its version is the package's, and it writes the same header as the
@@ -100,6 +102,9 @@ if [ "$HAVE_WINDOW" = 1 ]; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate $APP_ID.desktop"
     exec_line=$(sed -n 's/^Exec=//p' "$desktop")
     [ -x "$root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not an installed program"
+    # A file manager hands the table over: one local file, under "Open With" for tables.
+    [ "$exec_line" = "vorlix %f" ] || fail "Exec=$exec_line does not take the file (vorlix %f)"
+    [ "$(sed -n 's/^MimeType=//p' "$desktop")" = "text/plain;text/csv;" ] || fail "MimeType is not text/plain;text/csv;"
     icon=$(sed -n 's/^Icon=//p' "$desktop")
     for size in 16 22 24 32 48 64 128 256; do
       png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png

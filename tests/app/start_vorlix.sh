@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The program as a desktop or a terminal starts it.
+#   start_vorlix.sh arguments   its command line, without a display
+#   start_vorlix.sh x11         a real X server (Xvfb): `vorlix TABLE` shows that table
+# Environment (set by CTest): VORLIX, VERSION, SOURCE_DIR, and VORLIX_EMULATOR in a cross build.
+set -euo pipefail
+launch=()
+read -r -a launch <<<"${VORLIX_EMULATOR:-}"
+launch+=("$VORLIX")
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-start.XXXXXX")
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run
+
+# run EXPECTED-STATUS ARGS...: vorlix without any display; its output lands in out and err.
+run() {
+  local expected=$1 status=0; shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "${launch[@]}" "$@" \
+    >"$work/out" 2>"$work/err" </dev/null || status=$?
+  [ "$status" = "$expected" ] || { fail "vorlix $*: status $status, not $expected"; cat "$work/err" >&2; }
+}
+
+arguments() {
+  run 0 --version
+  [ "$(cat "$work/out")" = "vorlix $VERSION" ] || fail "--version says '$(cat "$work/out")'"
+  run 0 --help
+  grep -q '^Usage: vorlix \[TABLE\]$' "$work/out" || fail "--help shows no usage: $(head -n 1 "$work/out")"
+  grep -q -- '--version' "$work/out" || fail "--help does not name --version"
+  local args
+  for args in "one.txt two.txt" "-x" "--bogus" "one.txt --bogus" "-- one.txt two.txt"; do
+    # shellcheck disable=SC2086  # each row is a list of words
+    run 2 $args
+    [ ! -s "$work/out" ] || fail "vorlix $args writes to standard output"
+    if [ "$(wc -l <"$work/err")" != 1 ] || ! grep -q '^Usage: vorlix ' "$work/err"; then
+      fail "vorlix $args: not one usage line on standard error: $(cat "$work/err")"
+    fi
+  done
+  # Without a display the program says so plainly instead of aborting.
+  for args in "" "table.txt" "-- --help"; do
+    # shellcheck disable=SC2086
+    run 1 $args
+    grep -q 'graphical session' "$work/err" || fail "vorlix $args without a display: $(cat "$work/err")"
+  done
+}
+
+# wait_for_end PID SECONDS: true when the process ended in time; its status in $ended.
+wait_for_end() {
+  local pid=$1 tenths=$(($2 * 10))
+  while kill -0 "$pid" 2>/dev/null && [ "$tenths" -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
+  kill -0 "$pid" 2>/dev/null && return 1
+  ended=0; wait "$pid" || ended=$?
+}
+
+x11() {
+  need Xvfb
+  need xdotool
+  # Xvfb takes a free display number and tells it on descriptor 3.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  local tries=100
+  while [ ! -s "$work/display" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
+  [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; return; }
+  DISPLAY=:$(head -n 1 "$work/display")
+  export DISPLAY
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+  # A relative name, as a terminal gives it; the caption shows the full path.
+  local source window name
+  source=$(cd "$SOURCE_DIR" && pwd -P)
+  (cd "$source" && exec "${launch[@]}" examples/6v-battery.txt) >"$work/vorlix.log" 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  window=$(timeout 20 xdotool search --sync --name '^Vorlix - ' | head -n 1) || true
+  if [ -z "$window" ]; then
+    cat "$work/vorlix.log" >&2
+    fail "no Vorlix window appeared"
+    return
+  fi
+  name=$(xdotool getwindowname "$window")
+  [ "$name" = "Vorlix - $source/examples/6v-battery.txt" ] || fail "the window's caption is '$name'"
+  # No error box: the only window named Vorlix is the main one.
+  [ "$(xdotool search --onlyvisible --name '^Vorlix$' | wc -l)" = 0 ] || fail "an error box came up"
+  # Esc ends it without a question, since the opened table is not modified.
+  xdotool windowfocus --sync "$window" key Escape
+  if wait_for_end "$pid" 10; then
+    [ "$ended" = 0 ] || fail "vorlix ended with status $ended"
+  else
+    fail "vorlix did not end on Esc"
+  fi
+
+  # A missing table: the error box comes up over the start-up table.
+  "${launch[@]}" "$work/missing.txt" >"$work/vorlix.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix$' | head -n 1) || true
+  [ -n "$window" ] || fail "no error box for a missing table"
+  name=$(xdotool search --name '^Vorlix - ' getwindowname %@ 2>/dev/null || true)
+  [ "$name" = "Vorlix - untitled" ] || fail "with a missing table the caption is '$name'"
+  kill "$pid" 2>/dev/null || true
+}
+
+case "${1:-}" in
+  arguments) arguments ;;
+  x11) x11 ;;
+  *) echo "usage: start_vorlix.sh arguments|x11" >&2; exit 2 ;;
+esac
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "start checks passed"

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# tools/dev's phases against a small CTest project whose tests pass, fail, skip, are
+# disabled, cannot be found and take a while.
+# Environment (set by CTest): DEV, CMAKE, CTEST.
+set -euo pipefail
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-summary.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/project" "$work/bin"
+# The phases call ctest by name: the ctest of this build.
+ln -s "$CTEST" "$work/bin/ctest"
+export PATH=$work/bin:$PATH
+cat >"$work/project/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(phases NONE)
+enable_testing()
+add_test(NAME passes COMMAND sh -c "exit 0")
+add_test(NAME fails COMMAND sh -c "exit 1")
+add_test(NAME skips COMMAND sh -c "exit 77")
+set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME lost COMMAND ${CMAKE_CURRENT_BINARY_DIR}/no-such-program)
+add_test(NAME disabled COMMAND sh -c "exit 0")
+set_tests_properties(disabled PROPERTIES DISABLED ON)
+add_test(NAME sees-its-variable COMMAND sh -c "test \"$PHASE_VALUE\" = set")
+add_test(NAME slow COMMAND sh -c "sleep 12")
+set_tests_properties(sees-its-variable slow PROPERTIES LABELS alone)
+CMAKE
+"$CMAKE" -S "$work/project" -B "$work/build" >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; exit 1; }
+
+# shellcheck source=/dev/null
+source "$DEV"
+set +e  # each phase's status is looked at below, not taken as the end of this script
+results=$work/results
+mkdir "$results"
+{
+  phase "mixed" --test-dir "$work/build" -j 4 -LE alone
+  phase "alone" PHASE_VALUE=set --test-dir "$work/build" -j 2 -L alone
+  phase "empty" --test-dir "$work/build" -R no-test-is-named-so
+  summary
+  echo "status $?"
+} >"$work/out" 2>&1
+
+expect() {  # expect LINE: the output holds exactly this line
+  grep -qxF -- "$1" "$work/out" || fail "no line '$1'"
+}
+expect "  mixed: 1 passed, 2 failed, 2 skipped"
+expect "  alone: 2 passed, 0 failed, 0 skipped"
+expect "  empty: no summary (status 8)"
+expect "skipped: skips (Skipped, mixed)"
+expect "skipped: disabled (Disabled, mixed)"
+expect "FAILED: fails (Failed, mixed)"
+expect "FAILED: lost (Not Run, mixed)"
+expect "FAILED: empty: ctest ended with status 8 without a summary"
+expect "status 1"
+# The closing line of the summary counts every phase.
+[ "$(grep -v '^status ' "$work/out" | tail -n 1)" = "3 passed, 3 failed, 2 skipped" ] ||
+  fail "closing line: $(grep -v '^status ' "$work/out" | tail -n 1)"
+# A phase quiet for a while says it is still at work.
+grep -qE '^   \.\.\. alone: [0-9]+ s, 1 of 2 tests finished$' "$work/out" || fail "no word from the quiet phase"
+
+if [ "$failures" -ne 0 ]; then
+  cat "$work/out" >&2
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "summary checks passed"
