@@ -125,7 +125,22 @@ Editor::Editor(QWidget* parent) : QsciScintilla(parent) {
     setFrameShape(QFrame::NoFrame);
     SetUpLook();
     connect(this, &QsciScintilla::textChanged, this, &Editor::OnTextChanged);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                OnModified(position, type, length);
+            });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) viewMoved_ = true;
+    });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &Editor::CheckInsertion);
+}
+
+void Editor::OnModified(int position, int type, int length) {
+    if (position < 0 || length < 0) return;
+    if (type & SC_MOD_INSERTTEXT)
+        blankRuns_.Inserted(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+    else if (type & SC_MOD_DELETETEXT)
+        blankRuns_.Deleted(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
 }
 
 // Pasted or dragged text that would take the editor past a table's bound is not inserted.
@@ -144,6 +159,10 @@ void Editor::SetUpLook() {
     lexer_ = new QsciLexerCPP(this);
     ColourLexer(*lexer_);
     setLexer(lexer_);
+    // Code under a false #if looks like any other (see ColourLexer), so the highlighter need not
+    // follow the #defines; following them, a change in one line has it restyle, and the view
+    // repaint, the whole text.
+    SendScintilla(SCI_SETPROPERTY, "lexer.cpp.track.preprocessor", "0");
 
     setPaper(Qt::black);
     setColor(kYellow);
@@ -202,6 +221,63 @@ std::vector<std::string_view> Editor::Lines() const {
     return vorlix::SplitLines(Text(), vorlix::FinalLineEnd::AddsEmptyLine);
 }
 
+std::string Editor::Head(std::size_t count) const {
+    std::string bytes;
+    Read(0, std::min(count, static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH))), bytes);
+    return bytes;
+}
+
+std::size_t Editor::LineCount() const {
+    if (SendScintilla(SCI_GETLENGTH) == 0) return 0;
+    return static_cast<std::size_t>(SendScintilla(SCI_GETLINECOUNT));
+}
+
+// Copied out piece by piece: a pointer into the buffer would move its gap, a memmove of the
+// whole text after the caret on every keystroke.
+void Editor::Read(std::size_t begin, std::size_t end, std::string& out) const {
+    out.resize(end - begin + 1);  // room for the terminating NUL
+    SendScintilla(SCI_GETTEXTRANGE, static_cast<long>(begin), static_cast<long>(end), out.data());
+    out.resize(end - begin);
+}
+
+std::size_t Editor::NextLine(std::size_t from, std::string& line) {
+    // Blank stretches shorter than this are read again rather than remembered.
+    constexpr std::size_t kRememberedRun = 256;
+    constexpr std::size_t kFirstPiece = 64;
+    constexpr std::size_t kLargestPiece = 64 * 1024;
+
+    if (from >= LineCount()) return vorlix::LineSource::kNone;
+    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    // Kept true by every change's notice; should one ever be missed, read everything again.
+    if (!blankRuns_.Runs().empty() && blankRuns_.Runs().back().second > length) blankRuns_.Clear();
+    std::size_t position = static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from)));
+    const std::size_t stretch = position;  // where the blanks read so far begin
+    std::size_t piece = kFirstPiece;
+    for (;;) {
+        position = blankRuns_.Skip(position);
+        if (position >= length) {
+            if (length - stretch >= kRememberedRun) blankRuns_.Add(stretch, length);
+            return vorlix::LineSource::kNone;
+        }
+        const std::size_t end = std::min(length, position + piece);
+        Read(position, end, chunk_);
+        std::size_t i = 0;
+        while (i < chunk_.size() && vorlix::IsBlank(chunk_[i])) ++i;
+        if (i == chunk_.size()) {
+            position = end;
+            piece = std::min(2 * piece, kLargestPiece);
+            continue;
+        }
+        const std::size_t found = position + i;
+        if (found - stretch >= kRememberedRun) blankRuns_.Add(stretch, found);
+        const long index = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(found));
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(index));
+        const long stop = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(index));
+        Read(static_cast<std::size_t>(start), static_cast<std::size_t>(stop), line);
+        return static_cast<std::size_t>(index);
+    }
+}
+
 void Editor::SetBytes(std::string_view bytes) {
     const bool wasModified = Modified();
     {
@@ -229,6 +305,8 @@ void Editor::Clear() {
     // The width only grows as lines are shown; start afresh so that the horizontal bar
     // appears only for lines that need it.
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+    viewMoved_ = false;
+    widthSeenAt_ = viewport()->size();
 }
 
 void Editor::AppendLine(std::string_view line) {
@@ -244,6 +322,15 @@ void Editor::ReplaceText(std::string_view text) {
 
 namespace {
 
+// Bytes every font of the editor draws one character wide, in every style.
+bool Printable(std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) return false;
+    }
+    return true;
+}
+
 // Text of two or four bytes a character: its NULs are no line ends, so its bytes are kept as
 // they are, to be written back unchanged.
 bool WideText(std::string_view bytes) {
@@ -252,6 +339,90 @@ bool WideText(std::string_view bytes) {
 }
 
 }  // namespace
+
+// The scroll width only grows as lines are painted, and a clear starts it afresh; it need not
+// start afresh when the view shows the same lines, just as wide, as at the last fresh start.
+bool Editor::WidthsKept(std::string_view before, std::string_view after) const {
+    if (viewMoved_ || viewport()->size() != widthSeenAt_) return false;
+    if (SendScintilla(SCI_GETFIRSTVISIBLELINE) != 0 || SendScintilla(SCI_GETXOFFSET) != 0) return false;
+    // No line end on either side, so the same lines, each as many characters wide as before.
+    return before.size() == after.size() && Printable(before) && Printable(after);
+}
+
+void Editor::ShowText(std::string_view text) {
+    using vorlix::FinalLineEnd;
+    const std::string wanted = vorlix::JoinLines(vorlix::SplitLines(text, FinalLineEnd::AddsNothing), lineEnd_);
+    const std::string shown(Text());  // a copy: the buffer changes below
+    const auto before = vorlix::SplitLines(shown, FinalLineEnd::AddsEmptyLine);
+    const auto after = vorlix::SplitLines(wanted, FinalLineEnd::AddsEmptyLine);
+
+    // Each a replacement of old bytes [begin, end) by `with`, in ascending order.
+    struct Edit {
+        std::size_t begin, end;
+        std::string_view with;
+    };
+    std::vector<Edit> edits;
+    bool widthsKept = !shown.empty();
+    if (before.size() == after.size()) {
+        // A new header differs from the last in a few lines (its time, some rows): each is
+        // replaced inside its line, so no other line moves.
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == after[i]) continue;
+            const auto begin = static_cast<std::size_t>(before[i].data() - shown.data());
+            edits.push_back({begin, begin + before[i].size(), after[i]});
+            widthsKept = widthsKept && WidthsKept(before[i], after[i]);
+        }
+    } else {
+        const std::size_t shorter = std::min(shown.size(), wanted.size());
+        std::size_t prefix = 0;
+        while (prefix < shorter && shown[prefix] == wanted[prefix]) ++prefix;
+        std::size_t suffix = 0;
+        while (suffix < shorter - prefix && shown[shown.size() - 1 - suffix] == wanted[wanted.size() - 1 - suffix])
+            ++suffix;
+        edits.push_back({prefix, shown.size() - suffix, std::string_view(wanted).substr(prefix, wanted.size() - prefix - suffix)});
+        widthsKept = false;
+    }
+    const bool freshWidth = !shown.empty() && !widthsKept;
+
+    const bool wasModified = Modified();
+    {
+        ProgramChange change(*this);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        // From the last to the first, so that the positions of those before stay true.
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+            SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(edit->begin), static_cast<long>(edit->end));
+            SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(edit->with.size()), edit->with.data());
+        }
+        // Line ends of another kind (an edit of the user's) would survive a line-wise
+        // replacement: then the whole text goes in.
+        if (Text() != wanted) {
+            SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+            SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(wanted.size()), wanted.data());
+        }
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        SendScintilla(SCI_SETSAVEPOINT);
+        // Caret and view to the start, as a clear leaves them; each only when elsewhere, as
+        // moving them repaints the whole view.
+        const bool atStart = SendScintilla(SCI_GETSELECTIONS) == 1 && SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_STREAM &&
+                             SendScintilla(SCI_GETCURRENTPOS) == 0 && SendScintilla(SCI_GETANCHOR) == 0 &&
+                             SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) == 0 &&
+                             SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0UL) == 0;
+        if (!atStart) {
+            SendScintilla(SCI_SETSELECTIONMODE, static_cast<unsigned long>(SC_SEL_STREAM));
+            SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
+        }
+        if (SendScintilla(SCI_GETFIRSTVISIBLELINE) != 0) SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
+        if (SendScintilla(SCI_GETXOFFSET) != 0) SendScintilla(SCI_SETXOFFSET, 0UL);
+    }
+    forcedModified_ = wasModified;
+    UpdateLineNumberWidth();
+    if (freshWidth) {
+        SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+        viewMoved_ = false;
+        widthSeenAt_ = viewport()->size();
+    }
+}
 
 QString Editor::LoadFromFile(const QString& path) {
     const LoadedFile file = ReadWindowFile(path);
@@ -280,9 +451,15 @@ void Editor::MarkNotModified() {
     setModified(false);
 }
 
+// The one mark is moved by its handle: deleting every mark walks every line of the text.
 void Editor::MarkLine(int line) {
-    markerDeleteAll(kMarkMarker);
-    if (line > 0) markerAdd(line - 1, kMarkMarker);
+    if (markHandle_ >= 0) {
+        const int at = markerLine(markHandle_);
+        if (at >= 0 && at == line - 1) return;
+        if (at >= 0) markerDeleteHandle(markHandle_);
+        markHandle_ = -1;
+    }
+    if (line > 0) markHandle_ = markerAdd(line - 1, kMarkMarker);
 }
 
 void Editor::OnTextChanged() {

@@ -4,10 +4,14 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/lines.h"
 
 class QMenu;
 class QsciLexerCPP;
@@ -23,12 +27,19 @@ public:
     // hold until its next change.
     std::vector<std::string_view> Lines() const;
     std::string_view Text() const;
+    // The first `count` bytes (fewer in a shorter text), copied: Text() moves the buffer's gap,
+    // a memmove of everything after the caret.
+    std::string Head(std::size_t count) const;
 
     // Changes made by the program: none of them raises Changed, and each leaves the undo
     // history empty and the caret and view at the start.
     void Clear();
     void AppendLine(std::string_view line);
     void ReplaceText(std::string_view text);  // a line end at the very end adds no empty line
+    // What Clear and then ReplaceText leave, text, caret, view, history and flags alike, but
+    // written as the few bytes that differ, so that only the lines that changed are laid out
+    // and painted again.
+    void ShowText(std::string_view text);
     QString LoadFromFile(const QString& path);  // the error text, empty on success
     QString SaveToFile(const QString& path) const;  // likewise
 
@@ -59,8 +70,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class EditorLines;
     class UserAction;
     class ProgramChange;
+
+    void OnModified(int position, int type, int length);
+    std::size_t LineCount() const;
+    std::size_t NextLine(std::size_t from, std::string& line);
+    void Read(std::size_t begin, std::size_t end, std::string& out) const;
+    bool WidthsKept(std::string_view before, std::string_view after) const;
 
     void SetBytes(std::string_view bytes);
     void OnTextChanged();
@@ -77,4 +95,26 @@ private:
     bool editedInAction_ = false;
     bool forcedModified_ = false;  // modified when a load replaced the text under an unsaved edit
     int numberDigits_ = 0;
+    int markHandle_ = -1;
+    vorlix::BlankRuns blankRuns_;
+    std::string chunk_;
+    // Since the scroll width was last reset: whether the view moved, and its size then.
+    bool viewMoved_ = true;
+    QSize widthSeenAt_;
+};
+
+// The editor's lines for the parser, read from its buffer only as far as the parse goes.
+class EditorLines final : public vorlix::LineSource {
+public:
+    explicit EditorLines(Editor& editor) : editor_(editor) {}
+    std::size_t Count() override { return editor_.LineCount(); }
+    std::size_t NextLine(std::size_t from, std::string_view& line) override {
+        const std::size_t index = editor_.NextLine(from, line_);
+        line = line_;
+        return index;
+    }
+
+private:
+    Editor& editor_;
+    std::string line_;
 };

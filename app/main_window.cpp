@@ -361,15 +361,20 @@ void TfrmMain::SetDiagramHeight() {
 }
 
 void TfrmMain::seInChange() {
-    seOut->Clear();
+    // What the user typed goes to the screen first: the input editor's repaint, already asked
+    // for, is served before the recompute and the diagram's repaint; the picture they end in is
+    // the same.
+    if (!repaintWhole) QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    if (repaintWhole) seOut->Clear();
     const ClockTexts now = desktop_.Now();
-    const std::vector<std::string_view> lines = seIn->Lines();
+    EditorLines lines(*seIn);  // read only as far as the parse goes
     const vorlix::RecomputeResult result = vorlix::Recompute(table, lines, now.date, now.time);
+    if (!repaintWhole) seOut->ShowText(result.output);
     if (!result.ok()) {
-        seOut->AppendLine(result.output);
+        if (repaintWhole) seOut->AppendLine(result.output);
         actExport->setEnabled(false);
     } else {
-        seOut->ReplaceText(result.output);
+        if (repaintWhole) seOut->ReplaceText(result.output);
         actExport->setEnabled(true);
         actSave->setEnabled(seIn->Modified());
     }
@@ -385,7 +390,7 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
     QColor colour = kWarningColour;
     if (!result.ok()) {
         // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
-        const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(seIn->Text()));
+        const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(seIn->Head(4)));
         text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? std::string_view(result.reason) : form);
         details = text;
         colour = kErrorColour;
@@ -407,8 +412,10 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
     seIn->MarkLine(static_cast<int>(std::min<std::size_t>(line, INT_MAX)));
 }
 
+// The diagram paints everything from the table and the view state, so all of it is redrawn;
+// the editors, the menus and the status line repaint by themselves what changes in them.
 void TfrmMain::Invalidate() {
-    update();
+    if (repaintWhole) update();
     pbDiagram->update();
 }
 
@@ -638,7 +645,9 @@ void TfrmMain::actHelpExecute() {
 
 void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
     if (key == Qt::Key_Escape && AskSaveChanges()) desktop_.Terminate();
-    Invalidate();
+    // A key by itself changes nothing the diagram draws (what it changes, the recompute and the
+    // marker commands repaint), so painting it again here would only hold up the key's echo.
+    if (repaintWhole) Invalidate();
 }
 
 void TfrmMain::actExitExecute() {

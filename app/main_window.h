@@ -61,6 +61,11 @@ public:
     // the window the diagram keeps on a resize.
     long double HeightRatio = 4.0L;
 
+    // How a recompute reaches the screen: false, only what changed (the bytes of the output
+    // editor that differ, and the diagram); true, the whole way round (the output editor
+    // cleared and refilled, the whole window invalidated). Both give the same pixels.
+    bool repaintWhole = false;
+
     // The window's height with its frame, caption and menu bar, as the diagram's share is kept.
     int OuterHeight() const;
     static QString HelpText();

@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     Stamp stamp;
     if (!ReadClock(stamp)) return kFailure;
 
-    const auto lines = vorlix::SplitLines(bytes, vorlix::FinalLineEnd::AddsEmptyLine);
+    vorlix::TextLines lines(bytes);  // cut as the parse reads, not all at once
     vorlix::CorrectionTable table;
     const auto result = vorlix::Recompute(table, lines, stamp.date, stamp.time);
     if (!result.ok()) {

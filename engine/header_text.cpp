@@ -10,6 +10,11 @@ namespace {
 
 constexpr char kLineEnd = '\r';
 
+// Room for the longest texts (80 entries of the widest numbers), so that the text is written
+// without growing it on every keystroke.
+constexpr std::size_t kDataRowsReserve = 1024;
+constexpr std::size_t kHeaderReserve = 8192;
+
 // "//" and 77 underscores, and "//" and 77 dashes: 79 characters each.
 const std::string kUnderscoreRule = "//" + std::string(77, '_');
 const std::string kDashRule = "//" + std::string(77, '-');
@@ -34,6 +39,7 @@ std::string FormatDataRows(const CorrectionTable& t, const std::int32_t (&values
     const int width = absolute ? 5 : 3;
     std::int32_t first = t.Temps[0] + 1;  // the first degree of the current row
     std::string out;
+    out.reserve(kDataRowsReserve);
     for (int i = 0; i < t.DataNo && i < kTableEntries; ++i) {
         if (i > 0 && i % 10 == 0) {
             AppendRowComment(out, first);
@@ -62,6 +68,7 @@ std::string BuildHeaderText(const CorrectionTable& t, std::string_view date, std
     };
 
     std::string out;
+    out.reserve(kHeaderReserve);
     AppendLine(out, kUnderscoreRule);
     std::string line = "// Generated: ";
     line += kApplicationName;

@@ -48,41 +48,27 @@ void InterpolateTable(CorrectionTable& t, std::int32_t base, std::int32_t (&valu
         const std::int64_t dx = c - p, dy = r - v;
         const std::int64_t sx = Sign(dx), sy = Sign(dy);
         const std::int64_t ax = Abs(dx), ay = Abs(dy);
+        // Only whole degrees are recorded, so the walk is taken a degree at a time: j counts
+        // sub-steps across from the segment's start, and the first whole degree lies `first`
+        // sub-steps in.
+        const std::int64_t first = ((sx > 0 ? -p : p) % kSubSteps + kSubSteps) % kSubSteps;
         if (2 * ax > 2 * ay) {
-            // Temperature-major: one step per sub-step, at most 250 per degree.
-            std::int64_t e = 2 * ay - ax;
-            while (p != c) {
-                if (e >= 0) {
-                    v += sy;
-                    e -= 2 * ax;
-                }
-                p += sx;
-                e += 2 * ay;
-                record(p, v);
-            }
-        } else {
-            // Voltage-major. Between two moves across, the error term says how many voltage
-            // steps stay on the same sub-step; take them in one jump (they all record on the
-            // same position, and the last of them wins), so that a huge voltage costs no more
-            // than a gentle one.
-            std::int64_t e = 2 * ax - ay;
-            std::int64_t remaining = ay;
-            while (remaining > 0) {
-                std::int64_t steps = 1;
-                if (e >= 0) {
-                    p += sx;
-                    e -= 2 * ay;
-                } else {
-                    // e < 0 and each step up adds 2 * ax: ceil(-e / (2 * ax)) steps bring it to
-                    // 0 or above, where the next step moves across.
-                    steps = ax == 0 ? remaining : std::min(remaining, (-e + 2 * ax - 1) / (2 * ax));
-                }
-                v += sy * steps;
-                e += 2 * ax * steps;
-                remaining -= steps;
-                record(p, v);
+            // Temperature-major: after j steps the error term has raised the value
+            // floor((2 ay j + ax) / (2 ax)) times, the straight line rounded half up.
+            for (std::int64_t j = first == 0 ? kSubSteps : first; j <= ax; j += kSubSteps)
+                record(p + sx * j, v + sy * ((2 * ay * j + ax) / (2 * ax)));
+        } else if (ay > 0) {
+            // Voltage-major: after J steps the walk has moved floor((2 ax J + ay) / (2 ay))
+            // sub-steps across. Every step records, so a degree keeps the value of the last
+            // step that stands on it: the largest J with 2 ax J < 2 ay j + ay. Only the
+            // segment's first degree can have no step on it (when the first step moves across).
+            for (std::int64_t j = first; j <= ax; j += kSubSteps) {
+                const std::int64_t last = ax == 0 ? ay : std::min(ay, (2 * ay * j + ay - 1) / (2 * ax));
+                if (last >= 1) record(p + sx * j, v + sy * last);
             }
         }
+        p = c;
+        v = r;
     }
 }
 

@@ -193,6 +193,11 @@ std::int32_t VoltageStep(std::int32_t span) {
 }
 
 std::size_t ParseTable(CorrectionTable& t, std::span<const std::string_view> lines, ParseOutcome* outcome) {
+    SpanLines source(lines);
+    return ParseTable(t, source, outcome);
+}
+
+std::size_t ParseTable(CorrectionTable& t, LineSource& lines, ParseOutcome* outcome) {
     t.ErrorLine = 0;
     t.PointCount = 0;
     t.DataNo = 0;
@@ -203,9 +208,13 @@ std::size_t ParseTable(CorrectionTable& t, std::span<const std::string_view> lin
     t.MaxVoltage = 0;
 
     ParseOutcome result;
-    const std::size_t n = lines.size();
-    for (std::size_t number = 1; number <= n; ++number) {
-        std::string_view rest = Strip(lines[number - 1]);
+    // Blank lines are neither points nor errors, so the source may pass over them; they still
+    // count in the numbering.
+    std::string_view text;
+    for (std::size_t index = lines.NextLine(0, text); index != LineSource::kNone;
+         index = lines.NextLine(index + 1, text)) {
+        const std::size_t number = index + 1;
+        std::string_view rest = Strip(text);
         std::int32_t temperature = kNoTemperature, on = 0, off = 0;
         std::size_t fields = 0;
         ParseFault fault = ParseFault::None;
@@ -269,7 +278,8 @@ std::size_t ParseTable(CorrectionTable& t, std::span<const std::string_view> lin
     // A span too wide keeps the failed line, if any, as the one to report; when every line
     // was read the fault lies past the last line, so the report names line n + 1.
     if (t.DataNo > kMaxSpan) {
-        t.ErrorLine = result.failedLine != 0 ? result.failedLine : n + 1;
+        // The line count is asked for only here, when the parse has read every line.
+        t.ErrorLine = result.failedLine != 0 ? result.failedLine : lines.Count() + 1;
         if (result.failedLine == 0) result.fault = ParseFault::SpanTooWide;
     }
     if (t.DataNo == 0) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/correction_table.h"
+#include "engine/lines.h"
 
 namespace vorlix {
 
@@ -72,6 +73,7 @@ std::int32_t VoltageStep(std::int32_t span);
 // Rebuilds every field it owns from the lines (line 1 first) and yields ErrorLine:
 // 0 for a usable table, otherwise the line to report. Leaves VBaseOn, VBaseOff and the four
 // per-degree tables alone.
+std::size_t ParseTable(CorrectionTable& table, LineSource& lines, ParseOutcome* outcome = nullptr);
 std::size_t ParseTable(CorrectionTable& table, std::span<const std::string_view> lines,
                        ParseOutcome* outcome = nullptr);
 

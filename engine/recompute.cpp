@@ -1,11 +1,15 @@
 #include "engine/recompute.h"
 
+#include <algorithm>
+
 #include "engine/header_text.h"
 #include "engine/interpolate.h"
 #include "engine/text.h"
 
 namespace vorlix {
 namespace {
+
+constexpr std::size_t kWarningReserve = 128;
 
 struct ColumnView {
     Column column;
@@ -42,11 +46,16 @@ void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warnin
         AppendInt(text, base & 0xFFFF);
         warnings.push_back({WarningKind::BaseCut, c.column, t.MinTemp, base, std::move(text)});
     }
+    auto outside = [](std::int32_t value) { return value < -128 || value > 127; };
+    // Counted first, so that the list grows once however steep the table.
+    warnings.reserve(warnings.size() + static_cast<std::size_t>(std::count_if(c.differences, c.differences + t.DataNo, outside)));
     for (int k = 0; k < t.DataNo; ++k) {
         const std::int32_t value = c.differences[k];
-        if (value >= -128 && value <= 127) continue;
+        if (!outside(value)) continue;
         const std::int32_t temperature = t.MinTemp + 1 + k;
-        std::string text(c.name);
+        std::string text;
+        text.reserve(kWarningReserve);  // one allocation for the whole text
+        text += c.name;
         text += " difference at ";
         AppendInt(text, temperature);
         text += ' ';
@@ -63,6 +72,12 @@ void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warnin
 
 RecomputeResult Recompute(CorrectionTable& table, std::span<const std::string_view> lines,
                           std::string_view date, std::string_view time) {
+    SpanLines source(lines);
+    return Recompute(table, source, date, time);
+}
+
+RecomputeResult Recompute(CorrectionTable& table, LineSource& lines, std::string_view date,
+                          std::string_view time) {
     RecomputeResult result;
     result.errorLine = ParseTable(table, lines, &result.outcome);
     if (result.errorLine != 0) {

@@ -42,6 +42,8 @@ struct RecomputeResult {
 };
 
 // Parses, and for a valid table computes the per-degree tables and builds the header.
+RecomputeResult Recompute(CorrectionTable& table, LineSource& lines, std::string_view date,
+                          std::string_view time);
 RecomputeResult Recompute(CorrectionTable& table, std::span<const std::string_view> lines,
                           std::string_view date, std::string_view time);
 

@@ -1,5 +1,6 @@
 #include "engine/text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vorlix {
@@ -33,11 +34,20 @@ std::string_view DetectLineEnd(std::string_view text) {
 }
 
 void AppendInt(std::string& out, std::int64_t value, int width) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    // Blanks and digits go in with one append: the header writes some 400 numbers a keystroke.
+    char text[64];
+    char* const digits = text + 40;
+    const auto end = std::to_chars(digits, text + sizeof text, value).ptr;
     const auto length = static_cast<int>(end - digits);
-    if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
-    out.append(digits, end);
+    if (length >= width) {
+        out.append(digits, static_cast<std::size_t>(length));
+        return;
+    }
+    const int blanks = width - length;
+    if (blanks > 40) out.append(static_cast<std::size_t>(blanks - 40), ' ');
+    const int here = std::min(blanks, 40);
+    std::fill(digits - here, digits, ' ');
+    out.append(digits - here, static_cast<std::size_t>(here + length));
 }
 
 std::string FormatInt(std::int64_t value, int width) {

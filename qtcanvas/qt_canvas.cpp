@@ -1,10 +1,13 @@
 #include "qtcanvas/qt_canvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +26,43 @@ QString FromLatin1(std::string_view text) {
 // One pixel on, two off, counted from the line's start point.
 bool DotAt(std::int64_t i) { return i % 3 == 0; }
 
+// A text as the painter would lay it out: the diagram draws the same labels and readouts on
+// every paint, and laying a text out (itemizing and shaping it, twice with its width) costs
+// more than drawing its glyphs. Kept per font and device resolution; the GUI thread alone paints.
+struct LaidOutText {
+    int advance = 0;
+    int height = 0;
+    int ascent = 0;       // the metrics' baseline, where drawText puts it
+    qreal lineAscent = 0;  // the layout's own baseline, which its glyph positions use
+    QList<QGlyphRun> runs;
+};
+
+// `fontKey` names the painter's font and the device's resolution (FontKey below).
+const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const QString& text) {
+    constexpr qsizetype kMostTexts = 4096;  // far more than a diagram shows; then start afresh
+    // Never destroyed: its fonts must not outlive the application's font database at exit.
+    // One per thread, as fonts are.
+    thread_local auto* const cache = new QHash<QString, LaidOutText>();
+    const QFont& font = painter.font();
+    const QPaintDevice* device = painter.device();
+    const QString key = fontKey + text;
+    if (const auto found = cache->constFind(key); found != cache->constEnd()) return *found;
+    if (cache->size() >= kMostTexts) cache->clear();
+    LaidOutText laid;
+    const QFontMetrics metrics = painter.fontMetrics();
+    laid.advance = metrics.horizontalAdvance(text);
+    laid.height = metrics.height();
+    laid.ascent = metrics.ascent();
+    QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    laid.lineAscent = line.ascent();
+    laid.runs = layout.glyphRuns();
+    return *cache->insert(key, std::move(laid));
+}
+
 }  // namespace
 
 QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
@@ -33,10 +73,16 @@ QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-void QtCanvas::SetFontName(std::string_view name) { font_.setFamily(FromLatin1(name)); }
+void QtCanvas::SetFontName(std::string_view name) {
+    font_.setFamily(FromLatin1(name));
+    fontKey_.clear();
+}
 
 // Always a point size of our own: a font without one takes the application's size.
-void QtCanvas::SetFontSize(int points) { font_.setPointSize(points); }
+void QtCanvas::SetFontSize(int points) {
+    font_.setPointSize(points);
+    fontKey_.clear();
+}
 
 void QtCanvas::SetFontColour(Colour colour) { fontColour_ = ToQColor(colour); }
 
@@ -139,18 +185,30 @@ void QtCanvas::LineTo(int x, int y) {
     plot(on, penColour_);
 }
 
+// The font as the painter resolved it for its device; worked out once per font, as it costs as
+// much as a text.
+const QString& QtCanvas::FontKey() {
+    if (fontKey_.isEmpty()) {
+        const QPaintDevice* device = painter_.device();
+        fontKey_ = painter_.font().key() + QChar(u'\x1f') + QString::number(device ? device->logicalDpiY() : 0) +
+                   QChar(u'\x1f');
+    }
+    return fontKey_;
+}
+
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.setFont(font_);
-    const QString s = FromLatin1(text);
-    const QFontMetrics metrics = painter_.fontMetrics();
-    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::black);
+    const LaidOutText& laid = LayOut(painter_, FontKey(), FromLatin1(text));
+    painter_.fillRect(QRect(x, y, laid.advance, laid.height), Qt::black);
     painter_.setPen(fontColour_);
-    painter_.drawText(QPoint(x, y + metrics.ascent()), s);
+    // The glyphs where drawText(QPoint(x, y + ascent)) puts them.
+    const QPointF origin(x, y + laid.ascent - laid.lineAscent);
+    for (const QGlyphRun& run : laid.runs) painter_.drawGlyphRun(origin, run);
 }
 
 int QtCanvas::TextWidth(std::string_view text) {
     painter_.setFont(font_);
-    return painter_.fontMetrics().horizontalAdvance(FromLatin1(text));
+    return LayOut(painter_, FontKey(), FromLatin1(text)).advance;
 }
 
 }  // namespace vorlix

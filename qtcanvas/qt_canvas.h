@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPoint>
+#include <QString>
 
 #include "diagram/canvas.h"
 
@@ -28,8 +29,11 @@ public:
     int TextWidth(std::string_view text) override;
 
 private:
+    const QString& FontKey();
+
     QPainter& painter_;
     QFont font_;
+    QString fontKey_;  // empty until asked for after a change of font
     QColor fontColour_{Qt::white};
     int penWidth_ = 1;
     QColor penColour_{Qt::black};

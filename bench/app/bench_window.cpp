@@ -1,53 +1,129 @@
-// One keystroke in the input editor, through to the output editor holding the new header.
+// Keystrokes in the input editor, through to the output editor holding the new header and the
+// window repainted, in the eight-line sample and in texts of a mebibyte. (The typed character
+// is painted before the recompute, so there is no keystroke without paint to time.)
+//
+// Every iteration is a pair of keys that brings the text back to where it started ("5" typed
+// after " 20;13.6", then Backspace), and after each key the table must still give what it gave
+// at the start: a benchmark that times another path than the one it names fails the run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <memory>
+#include <string>
 
 #include "app/desktop.h"
 #include "app/main_window.h"
+#include "engine/sample.h"
+#include "engine/text.h"
 
 namespace {
 
 QtDesktop desktop;           // only its clock is used
 TfrmMain* window = nullptr;  // lives inside main(), with the application object
+QTemporaryDir* folder = nullptr;
+bool failed = false;
 
-TfrmMain& Window() {
-    return *window;
+// The texts, each loaded as a file with LF line ends, the way a pasted or opened table comes.
+std::string SampleText() { return vorlix::JoinLines(vorlix::kSampleTable, "\n"); }
+
+// The sample and then a million empty lines: 1 MiB, and the parse must pass over all of them.
+std::string EmptyLinesText() { return SampleText() + std::string(1'000'000, '\n'); }
+
+// 60,000 table lines, 1 MiB: 81 points from -40 to 40 degrees, line 2 " 20;13.6"-like, then
+// lines that fail at line 82 (not rising). The parse stops there, whatever follows.
+std::string TableLinesText() {
+    std::string text = "-40;14.500;16.200\n-39;13.6\n";
+    for (int t = -38; t <= 40; ++t) text += std::to_string(t) + ";13.500;15.000\n";
+    while (text.size() < (1u << 20) - 17) text += " 40;13.400;13.80\n";
+    return text;
 }
 
-// Typing "5" after " 20;13.6" and deleting it again keeps the sample table valid, so every
-// key rebuilds the whole header.
-void Keystroke(benchmark::State& state) {
-    TfrmMain& window = Window();
-    window.seIn->setCursorPosition(1, 8);
-    bool typed = false;
-    for (auto _ : state) {
-        QKeyEvent key(QEvent::KeyPress, typed ? Qt::Key_Backspace : Qt::Key_5, Qt::NoModifier,
-                      typed ? QString() : QStringLiteral("5"));
-        QCoreApplication::sendEvent(window.seIn, &key);
-        typed = !typed;
+void Load(const std::string& text) {
+    const QString path = folder->filePath(QStringLiteral("table.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        failed = true;
+        return;
     }
-    if (window.seOut->Lines().size() != 71) state.SkipWithError("the output editor holds no header");
+    file.close();
+    window->seIn->LoadFromFile(path);
+    window->seInChange();
+    QCoreApplication::processEvents();
 }
-BENCHMARK(Keystroke);
 
-// The cycle alone, as it runs after a load.
+void SendKey(Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window->seIn, &press);
+}
+
+// Both keys of each iteration, each followed by the window's repaint.
+void Keys(benchmark::State& state, const std::string& text) {
+    Load(text);
+    const std::size_t expected = window->table.ErrorLine;
+    window->seIn->setFocus();
+    window->seIn->setCursorPosition(1, 8);  // line 2 of every text is eight characters long
+    for (auto _ : state) {
+        SendKey(Qt::Key_5, QStringLiteral("5"));
+        QCoreApplication::processEvents();
+        const bool firstKept = window->table.ErrorLine == expected;
+        SendKey(Qt::Key_Backspace, QString());
+        QCoreApplication::processEvents();
+        if (!firstKept || window->table.ErrorLine != expected) {
+            failed = true;
+            state.SkipWithError("a key took the table off the path this benchmark times");
+            break;
+        }
+    }
+    state.counters["per_key"] = benchmark::Counter(2.0 * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void Keystroke(benchmark::State& state) { Keys(state, SampleText()); }
+void KeystrokeEmptyLines(benchmark::State& state) { Keys(state, EmptyLinesText()); }
+void KeystrokeTableLines(benchmark::State& state) { Keys(state, TableLinesText()); }
+BENCHMARK(Keystroke);
+BENCHMARK(KeystrokeEmptyLines);
+BENCHMARK(KeystrokeTableLines);
+
+// The cycle alone, as it runs after a load, and the repaint that follows it.
 void RecomputeCycle(benchmark::State& state) {
-    TfrmMain& window = Window();
-    for (auto _ : state) window.seInChange();
+    Load(SampleText());
+    for (auto _ : state) {
+        window->seInChange();
+        QCoreApplication::processEvents();
+    }
+    if (window->table.ErrorLine != 0) {
+        failed = true;
+        state.SkipWithError("the sample table is not valid");
+    }
 }
 BENCHMARK(RecomputeCycle);
 
 // The engine's share of the cycle, for comparison.
 void EngineRecompute(benchmark::State& state) {
-    TfrmMain& window = Window();
-    const std::vector<std::string_view> lines = window.seIn->Lines();
+    Load(SampleText());
+    const std::vector<std::string_view> lines = window->seIn->Lines();
     const ClockTexts now = desktop.Now();
-    for (auto _ : state) benchmark::DoNotOptimize(vorlix::Recompute(window.table, lines, now.date, now.time));
+    for (auto _ : state) benchmark::DoNotOptimize(vorlix::Recompute(window->table, lines, now.date, now.time));
 }
 BENCHMARK(EngineRecompute);
+
+// The parts of a painted keystroke, each repainted alone.
+void Repaint(benchmark::State& state, QWidget* widget) {
+    Load(SampleText());
+    for (auto _ : state) widget->repaint();
+}
+void RepaintDiagram(benchmark::State& state) { Repaint(state, window->pbDiagram); }
+void RepaintInput(benchmark::State& state) { Repaint(state, window->seIn->viewport()); }
+void RepaintOutput(benchmark::State& state) { Repaint(state, window->seOut->viewport()); }
+void RepaintWindow(benchmark::State& state) { Repaint(state, window); }
+BENCHMARK(RepaintDiagram);
+BENCHMARK(RepaintInput);
+BENCHMARK(RepaintOutput);
+BENCHMARK(RepaintWindow);
 
 // The clock texts the cycle reads on every run.
 void Clock(benchmark::State& state) {
@@ -60,10 +136,14 @@ BENCHMARK(Clock);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    QTemporaryDir temporary;
+    folder = &temporary;
     auto frmMain = std::make_unique<TfrmMain>(desktop);
     window = frmMain.get();
+    window->show();
+    QCoreApplication::processEvents();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -208,6 +209,85 @@ TEST(QtCanvas, CrowdedVoltageGridGivesTheLiteralPicture) {
             else DrawVoltageAxis(canvas, table, view, 725);
         }
         EXPECT_TRUE(literal == drawn) << second;
+    }
+}
+
+// The Qt canvas with its texts drawn the plain way, as QPainter::drawText lays each out anew.
+class PlainTextCanvas final : public Canvas {
+public:
+    explicit PlainTextCanvas(QPainter& painter) : painter_(painter), canvas_(painter) {
+        font_.setResolveMask(QFont::AllPropertiesResolved);
+    }
+    void SetFontName(std::string_view name) override {
+        canvas_.SetFontName(name);
+        font_.setFamily(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    }
+    void SetFontSize(int points) override {
+        canvas_.SetFontSize(points);
+        font_.setPointSize(points);
+    }
+    void SetFontColour(Colour colour) override {
+        canvas_.SetFontColour(colour);
+        colour_ = QColor(colour.r, colour.g, colour.b);
+    }
+    void SetPenWidth(int pixels) override { canvas_.SetPenWidth(pixels); }
+    void SetPenColour(Colour colour) override { canvas_.SetPenColour(colour); }
+    void SetPenStyle(PenStyle style) override { canvas_.SetPenStyle(style); }
+    void MoveTo(int x, int y) override { canvas_.MoveTo(x, y); }
+    void LineTo(int x, int y) override { canvas_.LineTo(x, y); }
+    void TextOut(int x, int y, std::string_view text) override {
+        painter_.setFont(font_);
+        const QString s = QString::fromLatin1(text.data(), qsizetype(text.size()));
+        const QFontMetrics metrics = painter_.fontMetrics();
+        painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::black);
+        painter_.setPen(colour_);
+        painter_.drawText(QPoint(x, y + metrics.ascent()), s);
+    }
+    int TextWidth(std::string_view text) override {
+        painter_.setFont(font_);
+        return painter_.fontMetrics().horizontalAdvance(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    }
+
+private:
+    QPainter& painter_;
+    QtCanvas canvas_;
+    QFont font_;
+    QColor colour_{Qt::white};
+};
+
+// Texts come from a cache of laid-out glyphs; the pixels must be drawText's, at every marker
+// position and for tables whose labels and readouts differ, on a first paint and a repeat.
+TEST(QtCanvas, CachedTextsGiveDrawTextsPixels) {
+    const std::vector<std::vector<std::string_view>> tables = {
+        {kSampleTable.begin(), kSampleTable.end()},
+        {"-30;7.250;8.100", "50;6.700;6.900"},
+        {"-99;1.9;2.4", "-19;2.3;2.1"},
+        {"0;12", "1;14"},
+        {"20;13", "30;999"},
+        {"900;13.6", "979;14.8;15.5"},
+    };
+    for (const auto& lines : tables) {
+        CorrectionTable table;
+        ASSERT_EQ(Recompute(table, lines, "", "").errorLine, 0u) << lines.front();
+        for (int marker = 0; marker <= table.DataNo; marker += std::max(1, table.DataNo / 7)) {
+            for (int width : {725, 1000}) {
+                QImage plain = Image(width, 200), cached = Image(width, 200), again = Image(width, 200);
+                for (auto [image, plainWay] : {std::pair{&plain, true}, std::pair{&cached, false}, std::pair{&again, false}}) {
+                    ViewState view;
+                    view.MarkerIndex = static_cast<std::uint8_t>(marker);
+                    QPainter painter(image);
+                    if (plainWay) {
+                        PlainTextCanvas canvas(painter);
+                        PaintDiagram(canvas, table, view, width, 200);
+                    } else {
+                        QtCanvas canvas(painter);
+                        PaintDiagram(canvas, table, view, width, 200);
+                    }
+                }
+                ASSERT_TRUE(plain == cached) << lines.front() << " marker " << marker << " width " << width;
+                ASSERT_TRUE(plain == again) << lines.front() << " marker " << marker << " width " << width;
+            }
+        }
     }
 }
 

@@ -1,11 +1,15 @@
-// The engine walks voltage-major segments in jumps; this keeps it step for step identical to
-// the literal line walk, on tables generated from a fixed seed.
+// The engine computes the value at each whole degree in closed form; this keeps it identical to
+// the literal line walk, step for step, on tables generated from a fixed seed, on the slopes at
+// the walk's boundaries and on every rounding case the other tests know.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/interpolate.h"
+#include "helpers.h"
 
 namespace vorlix {
 namespace {
@@ -102,25 +106,93 @@ CorrectionTable Generate(std::mt19937& random) {
     return t;
 }
 
-TEST(Walk, JumpsGiveExactlyTheLiteralWalk) {
+// Both ways on the same table; the closed form must leave every table and point alike.
+void ExpectLiteral(const CorrectionTable& table, const std::string& name) {
+    CorrectionTable fast = table;
+    CorrectionTable slow = table;
+    ComputeTables(fast);
+    slow.VBaseOn = static_cast<std::uint16_t>(std::int64_t{slow.VOn[0]} * slow.VoltFactor);
+    LiteralInterpolate(slow, slow.VBaseOn, slow.VOn, slow.VOnTable);
+    slow.VBaseOff = static_cast<std::uint16_t>(std::int64_t{slow.VOff[0]} * slow.VoltFactor);
+    LiteralInterpolate(slow, slow.VBaseOff, slow.VOff, slow.VOffTable);
+    BuildDeltaTables(slow, slow.VBaseOn, slow.VBaseOff);
+    for (int k = 0; k < kTableEntries; ++k) {
+        ASSERT_EQ(fast.VOnTable[k], slow.VOnTable[k]) << name << " entry " << k;
+        ASSERT_EQ(fast.VOffTable[k], slow.VOffTable[k]) << name << " entry " << k;
+        ASSERT_EQ(fast.DvOn[k], slow.DvOn[k]) << name << " entry " << k;
+        ASSERT_EQ(fast.DvOff[k], slow.DvOff[k]) << name << " entry " << k;
+    }
+    ASSERT_EQ(fast.VOn[fast.PointCount - 1], slow.VOn[slow.PointCount - 1]) << name;
+    ASSERT_EQ(fast.VOff[fast.PointCount - 1], slow.VOff[slow.PointCount - 1]) << name;
+}
+
+TEST(Walk, ClosedFormGivesExactlyTheLiteralWalk) {
     std::mt19937 random(20261222);
     for (int n = 0; n < 3000; ++n) {
-        CorrectionTable fast = Generate(random);
-        CorrectionTable slow = fast;
-        ComputeTables(fast);
-        slow.VBaseOn = static_cast<std::uint16_t>(std::int64_t{slow.VOn[0]} * slow.VoltFactor);
-        LiteralInterpolate(slow, slow.VBaseOn, slow.VOn, slow.VOnTable);
-        slow.VBaseOff = static_cast<std::uint16_t>(std::int64_t{slow.VOff[0]} * slow.VoltFactor);
-        LiteralInterpolate(slow, slow.VBaseOff, slow.VOff, slow.VOffTable);
-        BuildDeltaTables(slow, slow.VBaseOn, slow.VBaseOff);
-        for (int k = 0; k < kTableEntries; ++k) {
-            ASSERT_EQ(fast.VOnTable[k], slow.VOnTable[k]) << "table " << n << " entry " << k;
-            ASSERT_EQ(fast.VOffTable[k], slow.VOffTable[k]) << "table " << n << " entry " << k;
-            ASSERT_EQ(fast.DvOn[k], slow.DvOn[k]) << "table " << n << " entry " << k;
-            ASSERT_EQ(fast.DvOff[k], slow.DvOff[k]) << "table " << n << " entry " << k;
+        ExpectLiteral(Generate(random), "table " + std::to_string(n));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Rises of a whole number of units per sub-step and half-way between, where the walk turns
+// from temperature-major to voltage-major (2 ax = 2 ay) and where the error term starts at 0
+// or negative (ay = 2 ax), over one degree and over several, upwards and downwards.
+TEST(Walk, ClosedFormAtTheSlopeBoundaries) {
+    for (int degrees : {1, 2, 3, 7, 80}) {
+        const std::int64_t ax = 250 * degrees;
+        for (std::int64_t rise : {ax - 1, ax, ax + 1, 2 * ax - 1, 2 * ax, 2 * ax + 1, ax / 2, ax / 2 + 1,
+                                  3 * ax, 60 * ax + 7, std::int64_t{1}, std::int64_t{0}}) {
+            for (int sign : {1, -1}) {
+                CorrectionTable t;
+                t.PointCount = 3;
+                t.Temps[0] = -99;
+                t.Temps[1] = -99 + degrees / 2;
+                t.Temps[2] = -99 + degrees;
+                if (t.Temps[1] == t.Temps[0]) t.PointCount = 2, t.Temps[1] = t.Temps[2];
+                const std::int64_t start = 2000000;
+                t.VOn[0] = t.VOff[0] = static_cast<std::int32_t>(start);
+                t.VOn[1] = static_cast<std::int32_t>(start + sign * rise);
+                t.VOff[1] = static_cast<std::int32_t>(start - sign * rise);
+                t.VOn[2] = static_cast<std::int32_t>(start + sign * rise / 3);
+                t.VOff[2] = static_cast<std::int32_t>(start + sign * 2 * rise);
+                t.MinTemp = t.Temps[0];
+                t.MaxTemp = t.Temps[t.PointCount - 1];
+                t.DataNo = degrees;
+                t.IndexBias = -t.MinTemp - 1;
+                t.VoltFactor = 1;
+                ExpectLiteral(t, "degrees " + std::to_string(degrees) + " rise " + std::to_string(sign * rise));
+                if (HasFatalFailure()) return;
+            }
         }
-        ASSERT_EQ(fast.VOn[fast.PointCount - 1], slow.VOn[slow.PointCount - 1]) << n;
-        ASSERT_EQ(fast.VOff[fast.PointCount - 1], slow.VOff[slow.PointCount - 1]) << n;
+    }
+}
+
+// The tables whose rounding the engine's other tests pin down, through the parser.
+TEST(Walk, ClosedFormOnTheKnownRoundingCases) {
+    const std::vector<std::vector<std::string>> tables = {
+        test::SampleLines(),
+        {"20;13.600", "23;13.610"},
+        {"20;13.600", "22;13.601"},
+        {"20;13.601", "22;13.600"},
+        {"-1;12", "0;12", "1;14"},
+        {"0;12", "1;14"},
+        {"0;14", "1;12"},
+        {"20;13.600", "21;13.595"},
+        {"-30;7.250;8.100", "50;6.700;6.900"},
+        {"-30;14.500;16.200", "50;13.400"},
+        {"-30;;16.200", "20;13.600", "50;13.400;13.800"},
+        {"0;70", "1;70"},
+        {"-30;14.5", "50;13.4"},
+        {"20", "30"},
+        {"-40;14", "40;13"},
+        {"5;14", "6;13"},
+        {"-30;14.500;16.200", " 20;13.6", " 40;999999", " 50;13.4;13.800"},
+    };
+    for (const auto& lines : tables) {
+        CorrectionTable t;
+        ASSERT_EQ(test::Parse(t, lines), 0u) << lines.front();
+        ExpectLiteral(t, lines.front() + " .. " + lines.back());
+        if (HasFatalFailure()) return;
     }
 }
 

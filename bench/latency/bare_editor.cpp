@@ -1,0 +1,23 @@
+// The yardstick of the latency benchmark: a plain Qt window holding one QsciScintilla with the
+// sample table, in the input editor's font, and nothing else.
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+
+#include "engine/sample.h"
+#include "engine/text.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QsciScintilla editor;
+    editor.setWindowTitle(QStringLiteral("bare editor"));
+    QFont font(QStringLiteral("Courier New"), 12);
+    font.setFixedPitch(true);
+    editor.setFont(font);
+    editor.setText(QString::fromLatin1(vorlix::JoinLines(vorlix::kSampleTable, "\n")));
+    editor.move(291, 214);
+    editor.resize(725, 500);
+    editor.show();
+    editor.setFocus();
+    return application.exec();
+}

@@ -1,0 +1,479 @@
+// Keystroke to pixels, measured from outside the program as the user sees it: a real X server
+// (an Xvfb of our own, or $DISPLAY with --display), keys sent with XTest, the window's pixels
+// read back with XGetImage every half millisecond until the key's effect is on the screen.
+//
+// For vorlix it times the left editor (the typed digit) and the diagram (the curve through the
+// changed point); for a bare window holding one QsciScintilla, built beside this program, the
+// editor. Each sample types "5" after " 20;13.6" and Backspace restores the table; both must
+// end in exactly the pixels a calibration keystroke left, so every sample is the valid path.
+// It also times start-up to the first painted window and reads the peak memory of both.
+//
+//   bench_latency [--samples N] [--runs N] [--display] [--smoke] [--vorlix PATH]
+// --vorlix times another build of the program against the same bare window.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+constexpr int kSkipped = 77;  // CTest's mark for a run that could not happen here
+constexpr auto kPoll = std::chrono::microseconds(500);
+constexpr auto kPatience = std::chrono::seconds(5);
+constexpr int kProbeSize = 32;  // pixels across and down
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void Sleep(double milliseconds) {
+    std::this_thread::sleep_for(Milliseconds(milliseconds));
+}
+
+// ---- the X server
+
+struct Server {
+    pid_t pid = -1;
+    std::string display;
+};
+
+// An Xvfb of our own on a free display; it tells the display it took through a pipe.
+std::optional<Server> StartXvfb(std::string& why) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        why = "no pipe for Xvfb";
+        return std::nullopt;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < end && number.find('\n') == std::string::npos) {
+        if (poll(&wait, 1, 100) <= 0) continue;
+        char c;
+        if (read(fds[0], &c, 1) != 1) break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        why = "Xvfb did not start (is the package xvfb installed?)";
+        return std::nullopt;
+    }
+    number.pop_back();
+    return Server{pid, ":" + number};
+}
+
+// ---- the program under test
+
+struct Program {
+    std::string name;
+    std::string path;
+    std::string title;  // the start of its window's title
+    bool hasDiagram;
+};
+
+struct Running {
+    pid_t pid = -1;
+    Window window = 0;
+    Clock::time_point launched;
+};
+
+pid_t Launch(const Program& program, const std::string& display) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The programs under test get SIGKILL: asked to end, a program may keep the typed table safe
+// somewhere, which a benchmark must not cause.
+void Kill(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < end) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        Sleep(10);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// Peak resident memory in MB, from the kernel's own count.
+double PeakMegabytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+Window FindWindow(Display* display, const std::string& title) {
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            XWindowAttributes attributes;
+            if (std::string(name).rfind(title, 0) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// ---- pixels
+
+struct Rect {
+    int x, y, w, h;
+};
+
+std::vector<std::uint32_t> Grab(Display* display, Window window, Rect r) {
+    XImage* image = XGetImage(display, window, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
+                              AllPlanes, ZPixmap);
+    if (!image) throw Failure("XGetImage failed");
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    for (int y = 0; y < r.h; ++y) {
+        std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.w);
+        if (direct) {
+            std::memcpy(row, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
+                        static_cast<std::size_t>(r.w) * 4);
+            for (int x = 0; x < r.w; ++x) row[x] &= 0xFFFFFF;
+        } else {
+            for (int x = 0; x < r.w; ++x) row[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+Rect WindowRect(Display* display, Window window) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    return {0, 0, attributes.width, attributes.height};
+}
+
+void Key(Display* display, KeySym symbol) {
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+}
+
+// The pixels of an area that a key changes, found by a calibration keystroke: those that
+// stand still (no caret blinking in them) both before and after it, and differ between the two.
+struct Probe {
+    std::string name;
+    Rect box{};                       // the changed pixels' bounding box, in window coordinates
+    std::vector<std::size_t> pixels;  // indices into the box
+    std::vector<std::uint32_t> before, after;
+
+    bool Shows(Display* display, Window window, const std::vector<std::uint32_t>& values) const {
+        const auto now = Grab(display, window, box);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            if (now[pixels[i]] != values[i]) return false;
+        return true;
+    }
+};
+
+// Frames over a little more than a caret's blink; the pixels equal in all of them.
+std::vector<bool> Still(const std::vector<std::vector<std::uint32_t>>& frames) {
+    std::vector<bool> still(frames[0].size(), true);
+    for (const auto& frame : frames)
+        for (std::size_t i = 0; i < still.size(); ++i) still[i] = still[i] && frame[i] == frames[0][i];
+    return still;
+}
+
+std::vector<std::vector<std::uint32_t>> Frames(Display* display, Window window, Rect area) {
+    std::vector<std::vector<std::uint32_t>> frames;
+    for (int i = 0; i < 14; ++i) {
+        frames.push_back(Grab(display, window, area));
+        Sleep(90);
+    }
+    return frames;
+}
+
+std::vector<Probe> Calibrate(Display* display, Window window, const std::vector<std::pair<std::string, Rect>>& areas) {
+    std::vector<std::vector<std::vector<std::uint32_t>>> before, after;
+    for (const auto& area : areas) before.push_back(Frames(display, window, area.second));
+    Key(display, XK_5);
+    Sleep(300);
+    for (const auto& area : areas) after.push_back(Frames(display, window, area.second));
+    Key(display, XK_BackSpace);
+    std::vector<Probe> probes;
+    for (std::size_t a = 0; a < areas.size(); ++a) {
+        const Rect area = areas[a].second;
+        const auto stillBefore = Still(before[a]), stillAfter = Still(after[a]);
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i < stillBefore.size(); ++i)
+            if (stillBefore[i] && stillAfter[i] && before[a][0][i] != after[a][0][i]) changed.push_back(i);
+        if (changed.empty()) throw Failure("the calibration key changed nothing in the " + areas[a].first);
+        // A small box from the first changed pixel on: the window reaches the server in whole
+        // flushes, so a few pixels tell when it came, and reading them back costs little
+        // (the same for every program, whatever the size of its change).
+        const int left = std::max(0, static_cast<int>(changed.front()) % area.w - kProbeSize / 2);
+        const int top = static_cast<int>(changed.front()) / area.w;
+        Probe probe;
+        probe.name = areas[a].first;
+        probe.box = {area.x + left, area.y + top, std::min(kProbeSize, area.w - left), std::min(kProbeSize, area.h - top)};
+        for (std::size_t i : changed) {
+            const int x = static_cast<int>(i) % area.w - left, y = static_cast<int>(i) / area.w - top;
+            if (x < 0 || y < 0 || x >= probe.box.w || y >= probe.box.h) continue;
+            probe.pixels.push_back(static_cast<std::size_t>(y * probe.box.w + x));
+            probe.before.push_back(before[a][0][i]);
+            probe.after.push_back(after[a][0][i]);
+        }
+        probes.push_back(std::move(probe));
+    }
+    // Backspace must bring back exactly the table's pixels.
+    const auto end = Clock::now() + kPatience;
+    for (const Probe& probe : probes)
+        while (!probe.Shows(display, window, probe.before))
+            if (Clock::now() > end) throw Failure("Backspace did not restore the " + probe.name);
+    return probes;
+}
+
+// ---- one program's run
+
+struct Figures {
+    double startup = 0;  // ms from exec to the first painted window
+    double memory = 0;   // MB
+    std::vector<std::vector<double>> keys;  // per probe, ms per sample
+};
+
+Figures RunProgram(Display* display, const std::string& displayName, const Program& program, int samples) {
+    Figures figures;
+    Running run;
+    run.launched = Clock::now();
+    run.pid = Launch(program, displayName);
+    try {
+        // Start-up: the first time the window shows more than a background.
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            if (Clock::now() > end) throw Failure(program.name + " showed no painted window");
+            if (!run.window) run.window = FindWindow(display, program.title);
+            if (run.window) {
+                const auto pixels = Grab(display, run.window, WindowRect(display, run.window));
+                std::set<std::uint32_t> colours;
+                for (std::uint32_t p : pixels) {
+                    colours.insert(p);
+                    if (colours.size() > 2) break;
+                }
+                if (colours.size() > 2) break;
+            }
+            std::this_thread::sleep_for(kPoll);
+        }
+        figures.startup = Milliseconds(Clock::now() - run.launched).count();
+        Sleep(500);
+
+        XRaiseWindow(display, run.window);
+        XSetInputFocus(display, run.window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        Sleep(200);
+        // Caret to the end of line 2, " 20;13.6".
+        Key(display, XK_Down);
+        Key(display, XK_End);
+        Sleep(200);
+
+        const Rect whole = WindowRect(display, run.window);
+        std::vector<std::pair<std::string, Rect>> areas;
+        if (program.hasDiagram) {
+            // The menu bar is light, the diagram below it black: its top is the first black row.
+            const auto column = Grab(display, run.window, {2, 0, 1, whole.h});
+            int menu = 0;
+            while (menu < whole.h && column[static_cast<std::size_t>(menu)] != 0) ++menu;
+            areas.push_back({"left editor", {0, menu + 200 + 3, 225, 3 * 18}});
+            areas.push_back({"diagram", {0, menu, whole.w, 200}});
+        } else {
+            areas.push_back({"editor", {0, 0, whole.w, 60}});
+        }
+        const std::vector<Probe> probes = Calibrate(display, run.window, areas);
+        figures.keys.resize(probes.size());
+
+        for (int sample = 0; sample < samples; ++sample) {
+            Sleep(40);
+            const auto start = Clock::now();
+            Key(display, XK_5);
+            std::vector<bool> seen(probes.size(), false);
+            std::size_t left = probes.size();
+            while (left > 0) {
+                for (std::size_t p = 0; p < probes.size(); ++p) {
+                    if (seen[p] || !probes[p].Shows(display, run.window, probes[p].after)) continue;
+                    seen[p] = true;
+                    --left;
+                    figures.keys[p].push_back(Milliseconds(Clock::now() - start).count());
+                }
+                if (left > 0 && Clock::now() - start > kPatience)
+                    throw Failure("a typed digit never gave the valid table's pixels in " + program.name);
+                std::this_thread::sleep_for(kPoll);
+            }
+            Sleep(40);
+            Key(display, XK_BackSpace);
+            const auto end = Clock::now() + kPatience;
+            for (const Probe& probe : probes)
+                while (!probe.Shows(display, run.window, probe.before))
+                    if (Clock::now() > end) throw Failure("Backspace did not restore the table in " + program.name);
+        }
+        figures.memory = PeakMegabytes(run.pid);
+    } catch (...) {
+        Kill(run.pid);
+        throw;
+    }
+    Kill(run.pid);
+    return figures;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Minimum(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+int XErrorIgnored(Display*, XErrorEvent*) {
+    return 0;  // a window that went away between two requests
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int samples = 20, runs = 2;
+    bool useDisplay = false;
+    std::string vorlix = VORLIX_PROGRAM;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--samples" && i + 1 < argc) samples = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--display") useDisplay = true;
+        else if (arg == "--smoke") samples = 3, runs = 1;
+        else if (arg == "--vorlix" && i + 1 < argc) vorlix = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: %s [--samples N] [--runs N] [--display] [--smoke] [--vorlix PATH]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    std::optional<Server> server;
+    std::string displayName;
+    if (useDisplay) {
+        const char* name = std::getenv("DISPLAY");
+        if (!name || !*name) {
+            std::printf("skipped: --display given but DISPLAY is not set\n");
+            return kSkipped;
+        }
+        displayName = name;
+    } else {
+        std::string why;
+        server = StartXvfb(why);
+        if (!server) {
+            std::printf("skipped: %s\n", why.c_str());
+            return kSkipped;
+        }
+        displayName = server->display;
+    }
+    Display* display = XOpenDisplay(displayName.c_str());
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        std::printf("skipped: no X server with XTest at %s\n", displayName.c_str());
+        if (server) Stop(server->pid);
+        return kSkipped;
+    }
+    XSetErrorHandler(XErrorIgnored);
+
+    const std::vector<Program> programs = {
+        {"vorlix", vorlix, "Vorlix", true},
+        {"bare QsciScintilla", BARE_EDITOR_PROGRAM, "bare editor", false},
+    };
+    std::vector<std::vector<double>> startup(programs.size()), memory(programs.size());
+    std::vector<std::vector<std::vector<double>>> keys(programs.size());
+    int status = 0;
+    try {
+        for (int run = 0; run < runs; ++run) {
+            for (std::size_t p = 0; p < programs.size(); ++p) {
+                const Figures f = RunProgram(display, displayName, programs[p], samples);
+                startup[p].push_back(f.startup);
+                memory[p].push_back(f.memory);
+                keys[p].resize(f.keys.size());
+                for (std::size_t k = 0; k < f.keys.size(); ++k)
+                    keys[p][k].insert(keys[p][k].end(), f.keys[k].begin(), f.keys[k].end());
+            }
+        }
+        const char* probeNames[] = {"left editor", "diagram"};
+        std::printf("keystroke to pixels, %d samples x %d runs (ms)       median      min\n", samples, runs);
+        for (std::size_t k = 0; k < keys[0].size(); ++k)
+            std::printf("  vorlix %-12s                                %8.2f %8.2f\n", probeNames[k], Median(keys[0][k]),
+                        Minimum(keys[0][k]));
+        std::printf("  bare QsciScintilla window                          %8.2f %8.2f\n", Median(keys[1][0]),
+                    Minimum(keys[1][0]));
+        const double bare = Median(keys[1][0]);
+        std::printf("  ratio to the bare window: left editor %.2f, diagram %.2f\n", Median(keys[0][0]) / bare,
+                    Median(keys[0][1]) / bare);
+        std::printf("start-up to the first painted window, %d runs (ms): vorlix %.1f, bare %.1f, ratio %.2f\n", runs,
+                    Median(startup[0]), Median(startup[1]), Median(startup[0]) / Median(startup[1]));
+        std::printf("peak memory (MB): vorlix %.1f, bare %.1f\n", Median(memory[0]), Median(memory[1]));
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "bench_latency: %s\n", failure.what());
+        status = 1;
+    }
+    XCloseDisplay(display);
+    if (server) Stop(server->pid);
+    return status;
+}

@@ -1,0 +1,154 @@
+// What the user sees after each key must not depend on how the recompute reaches the screen:
+// the window that repaints only what changed shows, pixel for pixel, what the window that
+// clears the output and repaints everything shows. The pixels are the ones on the screen (the
+// platform's copy of the window), not a fresh rendering, so a line left unpainted shows.
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/main_window.h"
+
+namespace {
+
+// Answers nothing; its clock moves on by a second at every reading, so that each header
+// differs from the one before in its time, as it does while the user types.
+class TickingDesktop final : public Desktop {
+public:
+    QString ChooseFile(QWidget*, const FileDialog&) override { return {}; }
+    Answer Ask(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
+    void Show(QWidget*, MessageKind, const QString&, const QString&) override {}
+    ClockTexts Now() override {
+        ++seconds_;
+        const std::string time = QStringLiteral("%1:%2:%3")
+                                     .arg(seconds_ / 3600 % 24, 2, 10, QLatin1Char('0'))
+                                     .arg(seconds_ / 60 % 60, 2, 10, QLatin1Char('0'))
+                                     .arg(seconds_ % 60, 2, 10, QLatin1Char('0'))
+                                     .toStdString();
+        // Widths change too: the seconds count on past a day in the hour field's place.
+        return {"22.12.26", seconds_ > 40 ? "1" + time : time};
+    }
+    void Terminate() override {}
+
+private:
+    int seconds_ = 3595;
+};
+
+struct Step {
+    const char* name;
+    std::function<void(TfrmMain&)> act;
+};
+
+void Key(TfrmMain& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.seIn;
+    QTest::keyClick(target, key, modifiers);
+}
+
+void Type(TfrmMain& w, const char* text) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.seIn;
+    QTest::keyClicks(target, QString::fromLatin1(text));
+}
+
+const std::vector<Step>& Steps() {
+    static const std::vector<Step> steps = {
+        {"start", [](TfrmMain&) {}},
+        {"caret to line 2", [](TfrmMain& w) { w.seIn->setCursorPosition(1, 8); }},
+        {"a digit keeps the table valid", [](TfrmMain& w) { Type(w, "5"); }},
+        {"backspace", [](TfrmMain& w) { Key(w, Qt::Key_Backspace); }},
+        {"more digits", [](TfrmMain& w) { Type(w, "12"); }},
+        {"a letter makes line 2 fail", [](TfrmMain& w) { Type(w, "x"); }},
+        {"the error moves", [](TfrmMain& w) { Key(w, Qt::Key_Backspace), Key(w, Qt::Key_Down), Type(w, "y"); }},
+        {"valid again", [](TfrmMain& w) { Key(w, Qt::Key_Backspace); }},
+        {"a new line", [](TfrmMain& w) { Key(w, Qt::Key_End), Key(w, Qt::Key_Return); }},
+        {"a point in it", [](TfrmMain& w) { Type(w, "27;13.5"); }},
+        {"marker right", [](TfrmMain& w) { Key(w, Qt::Key_F9), Key(w, Qt::Key_F9); }},
+        {"output scrolled down", [](TfrmMain& w) { w.seOut->verticalScrollBar()->setValue(40); }},
+        {"a key scrolls it back", [](TfrmMain& w) { Type(w, "1"); }},
+        {"output scrolled sideways", [](TfrmMain& w) { w.seOut->horizontalScrollBar()->setValue(30); }},
+        {"a key brings it back", [](TfrmMain& w) { Key(w, Qt::Key_Backspace); }},
+        {"an edit in the output", [](TfrmMain& w) {
+             w.seOut->setFocus();
+             w.seOut->setCursorPosition(3, 2);
+             Type(w, "abc");
+         }},
+        {"back in the input", [](TfrmMain& w) {
+             w.seIn->setFocus();
+             Type(w, "9");
+         }},
+        {"a selection in the output", [](TfrmMain& w) {
+             w.seOut->setSelection(1, 0, 4, 5);
+             w.seIn->setFocus();
+             Key(w, Qt::Key_Backspace);
+         }},
+        {"the text taken away", [](TfrmMain& w) {
+             Key(w, Qt::Key_A, Qt::ControlModifier);
+             Key(w, Qt::Key_Delete);
+         }},
+        {"undone", [](TfrmMain& w) { Key(w, Qt::Key_Z, Qt::ControlModifier); }},
+        {"a narrower output", [](TfrmMain& w) { w.Splitter1->setSizes({400, 322}); }},
+        {"a key with it", [](TfrmMain& w) { Type(w, "3"); }},
+        {"a taller window", [](TfrmMain& w) { w.resize(w.width(), w.height() + 120); }},
+        {"keys again", [](TfrmMain& w) { Key(w, Qt::Key_Backspace), Type(w, "44"); }},
+    };
+    return steps;
+}
+
+// Lets every paint, layout and timer of the step happen, then takes the screen's pixels.
+QImage Settle(TfrmMain& w) {
+    for (int i = 0; i < 6; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(15);
+    }
+    return w.screen()->grabWindow(w.winId()).toImage();
+}
+
+std::vector<QImage> Run(bool repaintWhole) {
+    TickingDesktop desktop;
+    TfrmMain window(desktop);
+    window.repaintWhole = repaintWhole;
+    // A blinking caret would make the pictures depend on the time they were taken.
+    for (Editor* editor : {window.seIn, window.seOut}) editor->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return {};
+    window.activateWindow();
+    window.seIn->setFocus();
+    std::vector<QImage> pictures;
+    for (const Step& step : Steps()) {
+        step.act(window);
+        pictures.push_back(Settle(window));
+    }
+    return pictures;
+}
+
+}  // namespace
+
+class PixelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameScreenBothWays() {
+        const std::vector<QImage> whole = Run(true);
+        const std::vector<QImage> changed = Run(false);
+        QCOMPARE(whole.size(), Steps().size());
+        QCOMPARE(changed.size(), Steps().size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            QVERIFY2(!whole[i].isNull(), Steps()[i].name);
+            if (whole[i] != changed[i]) {
+                const QString base = QDir::temp().filePath(QStringLiteral("vorlix-pixels-%1").arg(i));
+                whole[i].save(base + QStringLiteral("-whole.png"));
+                changed[i].save(base + QStringLiteral("-changed.png"));
+                QFAIL(qPrintable(QStringLiteral("step %1 (%2) differs; pictures in %3-*.png")
+                                     .arg(i)
+                                     .arg(QLatin1String(Steps()[i].name))
+                                     .arg(base)));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(PixelTest)
+#include "test_pixels.moc"
