@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -104,4 +105,8 @@ ClockTexts QtDesktop::Now() {
 
 void QtDesktop::Terminate() {
     QCoreApplication::exit(0);
+}
+
+bool Desktop::RunModal(QDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -49,6 +50,8 @@ public:
     virtual ClockTexts Now() = 0;
     // Ends the event loop after the current event, without closing the window again.
     virtual void Terminate() = 0;
+    // Runs one of the program's own dialogs modally; true when the user accepted it.
+    virtual bool RunModal(QDialog& dialog);
 };
 
 // Where the real desktop reads the date and the time; a test sets a clock of its own.

@@ -340,6 +340,17 @@ bool WideText(std::string_view bytes) {
 
 }  // namespace
 
+void Editor::ReplaceAsEdit(std::string_view text) {
+    const std::string bytes =
+        vorlix::JoinLines(vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsNothing), lineEnd_);
+    UserAction action(*this);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
 // The scroll width only grows as lines are painted, and a clear starts it afresh; it need not
 // start afresh when the view shows the same lines, just as wide, as at the last fresh start.
 bool Editor::WidthsKept(std::string_view before, std::string_view after) const {

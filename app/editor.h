@@ -43,6 +43,10 @@ public:
     QString LoadFromFile(const QString& path);  // the error text, empty on success
     QString SaveToFile(const QString& path) const;  // likewise
 
+    // The whole text replaced as one edit of the user's: it raises Changed, sets the modified
+    // flag, and one undo brings the old text back. Line ends become the editor's own.
+    void ReplaceAsEdit(std::string_view text);
+
     // The line end a save writes between lines: that of the last loaded file, CR LF before.
     std::string_view LineEnd() const { return lineEnd_; }
 

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/rule_dialog.h"
 #include "app/texts.h"
 #include "app/window_files.h"
 #include "diagram/diagram.h"
@@ -143,6 +144,8 @@ void TfrmMain::CreateActions() {
     actLeft = Command("actLeft", texts::kLeft, "left", {Qt::Key_F8}, &TfrmMain::actLeftExecute);
     actRight = Command("actRight", texts::kRight, "right", {Qt::Key_F9}, &TfrmMain::actRightExecute);
     actExit = Command("actExit", texts::kExit, "exit", {}, &TfrmMain::actExitExecute);
+    actNewFromRule = Command("actNewFromRule", texts::kNewFromRule, "new", {Qt::CTRL | Qt::Key_N},
+                             &TfrmMain::actNewFromRuleExecute);
     CreateDiagramCommands();
 }
 
@@ -274,7 +277,15 @@ void TfrmMain::CreateMenus() {
     pMenu->addAction(actExport);
     pMenu->addSeparator();
     pMenu->addAction(actHelp);
-    seIn->SetContextMenu(pMenu);
+    // The menu row has no room for an eighth item (its seven with their pictures take 692 of
+    // 725 pixels); a table drafted from a rule replaces the input, so the input editor's menu
+    // offers it.
+    pMenuIn = new QMenu(this);
+    pMenuIn->setObjectName(QStringLiteral("pMenuIn"));
+    pMenuIn->addAction(actNewFromRule);
+    pMenuIn->addSeparator();
+    pMenuIn->addActions(pMenu->actions());
+    seIn->SetContextMenu(pMenuIn);
     seOut->SetContextMenu(pMenu);
 
     // The menu row is full: its seven items with their pictures end at pixel 691 of 725, and
@@ -641,6 +652,15 @@ QString TfrmMain::HelpText() {
 
 void TfrmMain::actHelpExecute() {
     desktop_.Show(this, MessageKind::Plain, texts::kTitle, HelpText());
+}
+
+// The drafted table replaces the input as one edit, so Ctrl+Z brings the old one back.
+void TfrmMain::actNewFromRuleExecute() {
+    RuleDialog dialog(this);
+    dialog.confirm = [this] { return AskSaveChanges(); };
+    if (!desktop_.RunModal(dialog)) return;
+    seIn->ReplaceAsEdit(dialog.Draft().table);
+    setWindowTitle(QCoreApplication::applicationName() + texts::kUntitled);
 }
 
 void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {

@@ -42,7 +42,9 @@ public:
     QAction* actLeft = nullptr;
     QAction* actRight = nullptr;
     QAction* actExit = nullptr;
+    QAction* actNewFromRule = nullptr;
     QMenu* pMenu = nullptr;  // the editors' context menu
+    QMenu* pMenuIn = nullptr;  // the input editor's: "New from rule…" above pMenu's items
     // The diagram out of the window, in the diagram's own menu.
     QAction* actSaveDiagram = nullptr;
     QAction* actCopyDiagram = nullptr;
@@ -85,6 +87,7 @@ public:
     void actLeftExecute();
     void actRightExecute();
     void actExitExecute();
+    void actNewFromRuleExecute();
     void pbDiagramPaint(QPainter& painter, int width, int height);
     void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     bool AskSaveChanges();

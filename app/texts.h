@@ -20,6 +20,7 @@ inline const QString kHelp = QStringLiteral("Help");
 inline const QString kLeft = QStringLiteral("actLeft");
 inline const QString kRight = QStringLiteral("actright");
 inline const QString kExit = QStringLiteral("Exit");
+inline const QString kNewFromRule = QStringLiteral("New from rule\u2026");
 
 // The menu bar's own captions.
 inline const QString kMenuOpen = QStringLiteral("F3:&Open..");
@@ -70,6 +71,8 @@ inline const QStringList kHelpLines = {
     QStringLiteral("Filling all value fields in the first line is required."),
     QStringLiteral("Voltage values in next lines is optional."),
     QStringLiteral("The cariage return character <CR> is a line terminator."),
+    QStringLiteral("Ctrl+N: New from rule\u2026 drafts a table from a battery datasheet's temperature "
+                   "compensation rule."),
 };
 
 }  // namespace texts

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <io.h>
 #endif
 
+#include "engine/draft.h"
 #include "engine/recompute.h"
 #include "engine/text.h"
 #include "fileio/safe_write.h"
@@ -26,6 +28,7 @@ constexpr std::string_view kProgram = "vorlix-header";
 
 constexpr std::string_view kUsage =
     "Usage: vorlix-header [TABLE|-] [-o HEADER] [--strict]\n"
+    "       vorlix-header --draft RULE [-o TABLE]\n"
     "Write the C header for a temperature table, exactly as Vorlix exports it.\n"
     "\n"
     "  TABLE        the table file (a regular file of at most 1 MiB); standard input when\n"
@@ -38,13 +41,22 @@ constexpr std::string_view kUsage =
     "               header); in a folder that may not be written, a writable file is\n"
     "               overwritten in place\n"
     "  --strict     treat warnings (a difference outside int8_t, a base cut to 16 bits,\n"
-    "               a curve starting at 0 V, an empty column) as errors\n"
+    "               a curve starting at 0 V, an empty column, switch-on not below\n"
+    "               switch-off) as errors\n"
+    "  --draft RULE print the table drafted from a battery's temperature-compensation rule\n"
+    "               instead of a header. RULE is key=value,... with cells (1, 3 or 6), ref\n"
+    "               (the reference temperature), on and off (volts per cell at ref), on-coef\n"
+    "               and off-coef (mV per degree and cell), range (LOW..HIGH) and, where the\n"
+    "               charger stops compensating outside a window, hold (LOW..HIGH); degrees\n"
+    "               Celsius, '.' as the decimal point. For example\n"
+    "               cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50,hold=0..40\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "\n"
     "The date line follows the locale's short date and long time; with SOURCE_DATE_EPOCH set,\n"
     "it shows that moment in UTC, for reproducible builds.\n"
-    "Exit status: 0 written, 1 table error or (with --strict) warnings, 2 usage or file error.\n";
+    "Exit status: 0 written, 1 table error, (with --strict) warnings or a rule that cannot be\n"
+    "drafted, 2 usage or file error.\n";
 
 enum Exit { kOk = 0, kTableError = 1, kFailure = 2 };
 
@@ -140,6 +152,31 @@ bool WriteHeader(const std::string& path, std::string_view bytes) {
     return outcome.ok();
 }
 
+// The drafted table as a text file: its own LF line ends.
+int WriteDraft(std::string_view text, const std::string& output) {
+    vorlix::CompensationRule rule;
+    std::string reason = vorlix::ParseRule(text, rule);
+    vorlix::DraftResult draft;
+    if (reason.empty()) {
+        draft = vorlix::DraftTable(rule);
+        reason = draft.reason;
+    }
+    if (!reason.empty()) {
+        Message("--draft: " + reason);
+        return kTableError;
+    }
+    if (output.empty()) {
+        if (std::fwrite(draft.table.data(), 1, draft.table.size(), stdout) != draft.table.size() ||
+            std::fflush(stdout) != 0) {
+            SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
+            return kFailure;
+        }
+        return kOk;
+    }
+    vorlix::RemoveTemporaryOnSignals();
+    return WriteHeader(output, draft.table) ? kOk : kFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +188,7 @@ int main(int argc, char** argv) {
 
     std::string input = "-";
     std::string output;
+    std::optional<std::string> rule;
     bool haveInput = false, strict = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -174,6 +212,13 @@ int main(int argc, char** argv) {
                 Message("option " + std::string(arg) + " needs a file name, not an empty one (see --help)");
                 return kFailure;
             }
+        } else if (!optionsEnded && arg == "--draft") {
+            // A rule starts with a key, never with "-": "--draft -o x" lacks its rule.
+            if (i + 1 >= argc || argv[i + 1][0] == '-') {
+                Message("option --draft needs a rule (see --help)");
+                return kFailure;
+            }
+            rule = argv[++i];
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -188,6 +233,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (rule) {
+        if (haveInput) {
+            Message("--draft reads no table (see --help)");
+            return kFailure;
+        }
+        return WriteDraft(*rule, output);
+    }
     const bool fromStdin = input == "-";
     const std::string inputName = fromStdin ? "standard input" : input;
     const vorlix::TableFile file = fromStdin ? vorlix::ReadTableStream(0) : vorlix::ReadTableFile(input);

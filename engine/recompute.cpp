@@ -68,6 +68,46 @@ void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warnin
     }
 }
 
+// The degree from which a column's curve comes from given voltages: before its first point
+// with a value the walk starts from 0 V, which says nothing about the charger.
+bool FirstGiven(const CorrectionTable& t, const std::int32_t (&points)[kMaxPoints], std::int32_t& temperature) {
+    for (int i = 0; i < t.PointCount; ++i) {
+        if (points[i] > 0) {
+            temperature = t.Temps[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+void WarnAboutCrossing(const CorrectionTable& t, std::vector<Warning>& warnings) {
+    std::int32_t onFrom = 0, offFrom = 0;
+    if (!FirstGiven(t, t.VOn, onFrom) || !FirstGiven(t, t.VOff, offFrom)) return;
+    std::int32_t first = 0;
+    std::int64_t count = 0;
+    for (std::int32_t k = -1; k < t.DataNo; ++k) {
+        const std::int32_t temperature = t.MinTemp + 1 + k;
+        if (temperature < onFrom || temperature < offFrom) continue;
+        // At MinTemp the scaled first points, not the bases cut to 16 bits.
+        const std::int64_t on = k < 0 ? std::int64_t{t.VOn[0]} * t.VoltFactor : t.VOnTable[k];
+        const std::int64_t off = k < 0 ? std::int64_t{t.VOff[0]} * t.VoltFactor : t.VOffTable[k];
+        if (on < off) continue;
+        if (count++ == 0) first = temperature;
+    }
+    if (count == 0) return;
+    std::string text = "switch-on threshold is not below switch-off at ";
+    AppendInt(text, first);
+    text += ' ';
+    text += kDegrees;
+    if (count > 1) {
+        text += " and ";
+        AppendInt(text, count - 1);
+        text += count == 2 ? " more degree" : " more degrees";
+    }
+    text += ": the charger would switch off before it switches on";
+    warnings.push_back({WarningKind::OnNotBelowOff, Column::SwitchOn, first, count, std::move(text)});
+}
+
 }  // namespace
 
 RecomputeResult Recompute(CorrectionTable& table, std::span<const std::string_view> lines,
@@ -89,6 +129,7 @@ RecomputeResult Recompute(CorrectionTable& table, LineSource& lines, std::string
     result.output = BuildHeaderText(table, date, time);
     WarnAbout(table, {Column::SwitchOn, "switch-on", "VBASE_ON", table.VOn, table.DvOn}, result.warnings);
     WarnAbout(table, {Column::SwitchOff, "switch-off", "VBASE_OFF", table.VOff, table.DvOff}, result.warnings);
+    WarnAboutCrossing(table, result.warnings);
     return result;
 }
 

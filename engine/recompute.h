@@ -21,13 +21,16 @@ enum class WarningKind : std::uint8_t {
     BaseCut,               // a base threshold above 65535 mV, cut to 16 bits
     FirstPointMissing,     // the first point gives no voltage for a column: the curve starts at 0 V
     ColumnEmpty,           // no point gives a voltage for a column
+    OnNotBelowOff,         // at some degree switch-on is not below switch-off: the charger
+                           // would switch off before it switches on
 };
 
 struct Warning {
     WarningKind kind;
     Column column;               // SwitchOn or SwitchOff
-    std::int32_t temperature;    // the degree concerned (MinTemp for the bases)
-    std::int64_t value;          // the difference, or the scaled base before the cut
+    std::int32_t temperature;    // the degree concerned (MinTemp for the bases), the first one
+    std::int64_t value;          // the difference, the scaled base before the cut, or the
+                                 // number of degrees where switch-on is not below switch-off
     std::string text;            // plain words, single-byte text
 };
 

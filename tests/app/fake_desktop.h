@@ -3,10 +3,12 @@
 // instead of shown, and the clock stands still.
 #pragma once
 
+#include <QDialog>
 #include <QList>
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "app/desktop.h"
 
@@ -53,4 +55,18 @@ public:
     }
     ClockTexts Now() override { return clock; }
     void Terminate() override { ++terminations; }
+
+    // The user of the program's own dialogs: fills in the fields and presses the buttons while
+    // the dialog is on the screen. Without one the dialog counts as cancelled.
+    std::function<void(QDialog&)> user;
+    int modals = 0;
+    bool RunModal(QDialog& dialog) override {
+        ++modals;
+        if (!user) return false;
+        dialog.show();
+        user(dialog);
+        const bool accepted = dialog.result() == QDialog::Accepted;
+        dialog.hide();
+        return accepted;
+    }
 };

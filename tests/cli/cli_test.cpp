@@ -117,6 +117,61 @@ TEST_F(Tool, StrictRefusesWarnings) {
     EXPECT_EQ(Run("--strict table.txt -o h.h"), 0) << "a table without warnings passes";
 }
 
+constexpr const char* kRule = "cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50,hold=0..40";
+
+TEST_F(Tool, DraftsATableFromARule) {
+    ASSERT_EQ(Run(std::string("--draft ") + kRule), 0) << err;
+    EXPECT_EQ(out, "-20;13.950;15.270\n  0;13.950;15.270\n 40;13.230;14.070\n 50;13.230;14.070\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, Read(fs::path(EXAMPLES_DIR) / "from-datasheet.txt")) << "the README's worked example";
+
+    // A firmware build regenerates both from the one line: the table, then its header.
+    ASSERT_EQ(Run(std::string("--draft ") + kRule + " -o table.txt"), 0) << err;
+    EXPECT_EQ(out, "");
+    ASSERT_EQ(Run("--strict table.txt -o usertcdata.h"), 0) << err;
+    EXPECT_EQ(err, "");
+    const std::string header = Read(dir / "usertcdata.h");
+    EXPECT_NE(header.find("\r\n#define DATA_NO 70\r\n#define VBASE_ON 13950U // @ -20\xB0" "C\r\n"), std::string::npos);
+    EXPECT_NE(header.find("#define VBASE_OFF 15270U // @ -20\xB0" "C\r\n"), std::string::npos);
+}
+
+TEST_F(Tool, DraftRefusesWithTheReason) {
+    const struct {
+        const char* arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"--draft cells=6,ref=25,on=2.40,on-coef=-3,off=2.42,off-coef=-5,range=-20..50", 1,
+         "vorlix-header: --draft: switch-on (14.220 V) is not below switch-off (14.220 V) at 35 \xC2\xB0"
+         "C: the charger would switch off before it switches on\n"},
+        {"--draft cells=6,ref=25,on=1.9,on-coef=0,off=1.95,off-coef=0,range=-20..50", 1,
+         "vorlix-header: --draft: the highest voltage, 11.700 V, is below 12 V: the table would be read as a 6 V "
+         "battery, not as a 12 V battery\n"},
+        {"--draft cells=6,ref=25,on=2.25,off=2.42,off-coef=-5,range=-20..50", 1,
+         "vorlix-header: --draft: missing \"on-coef\"\n"},
+        {"--draft", 2, "vorlix-header: option --draft needs a rule (see --help)\n"},
+        {"table.txt --draft cells=6", 2, "vorlix-header: --draft reads no table (see --help)\n"},
+    };
+    Write(dir / "table.txt", "old table");
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string(c.arguments) + " -o table.txt"), c.status) << c.arguments;
+        EXPECT_EQ(err, c.message) << c.arguments;
+        EXPECT_EQ(out, "") << c.arguments;
+        EXPECT_EQ(Read(dir / "table.txt"), "old table") << c.arguments;
+    }
+}
+
+TEST_F(Tool, WarnsWhenSwitchOnMeetsSwitchOff) {
+    Write(dir / "crossing.txt", "0;13;14\n10;14;13\n");
+    EXPECT_EQ(Run("crossing.txt -o h.h"), 0);
+    EXPECT_EQ(err,
+              "vorlix-header: warning: switch-on threshold is not below switch-off at 5 \xC2\xB0"
+              "C and 5 more degrees: the charger would switch off before it switches on\n");
+    fs::remove(dir / "h.h");
+    EXPECT_EQ(Run("--strict crossing.txt -o h.h"), 1);
+    EXPECT_FALSE(fs::exists(dir / "h.h"));
+}
+
 TEST_F(Tool, FileAndUsageErrors) {
     struct Case {
         const char* arguments;

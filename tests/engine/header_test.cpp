@@ -151,16 +151,31 @@ TEST(Recompute, Warnings) {
     };
     const Case cases[] = {
         {"sample", test::SampleLines(), {}, ""},
-        {"steep", {"0;12;12", "1;14;12"}, {WarningKind::DifferenceOutOfRange},
+        // Tables whose switch-on meets or passes switch-off get that warning last.
+        {"steep", {"0;12;12", "1;14;12"}, {WarningKind::DifferenceOutOfRange, WarningKind::OnNotBelowOff},
          "switch-on difference at 1 \xB0" "C is 2000, outside int8_t (-128..127): the firmware reads -48"},
         {"16-bit base", {"0;70;13", "1;70;13"},
-         {WarningKind::BaseCut, WarningKind::DifferenceOutOfRange},
+         {WarningKind::BaseCut, WarningKind::DifferenceOutOfRange, WarningKind::OnNotBelowOff},
          "switch-on base threshold 70000 mV does not fit 16 bits: VBASE_ON is written as 4464"},
         {"first point without switch-off", {"0;13", "1;13;13"},
-         {WarningKind::FirstPointMissing, WarningKind::DifferenceOutOfRange},
+         {WarningKind::FirstPointMissing, WarningKind::DifferenceOutOfRange, WarningKind::OnNotBelowOff},
          "the first point gives no switch-off voltage, so that curve starts at 0 V"},
         {"no switch-off at all", {"0;13", "10;13"}, {WarningKind::ColumnEmpty},
          "no point gives a switch-off voltage: its table is all zeros"},
+        {"curves cross: the first degree and the count", {"0;13;14", "10;14;13"}, {WarningKind::OnNotBelowOff},
+         "switch-on threshold is not below switch-off at 5 \xB0" "C and 5 more degrees: the charger would switch "
+         "off before it switches on"},
+        {"equal at one degree", {"0;13;14", "10;13;13"}, {WarningKind::OnNotBelowOff},
+         "switch-on threshold is not below switch-off at 10 \xB0" "C: the charger would switch off before it "
+         "switches on"},
+        {"equal at the lowest point", {"-5;13.9;13.9", "5;13;14"}, {WarningKind::OnNotBelowOff},
+         "switch-on threshold is not below switch-off at -5 \xB0" "C: the charger would switch off before it "
+         "switches on"},
+        // Before the first switch-off value the walk climbs from 0 V: not the charger's curve.
+        {"switch-off given from 5 degrees on", {"0;13", "5;13;14", "10;13"},
+         {WarningKind::FirstPointMissing, WarningKind::DifferenceOutOfRange, WarningKind::DifferenceOutOfRange,
+          WarningKind::DifferenceOutOfRange, WarningKind::DifferenceOutOfRange, WarningKind::DifferenceOutOfRange},
+         ""},
     };
     for (const auto& c : cases) {
         CorrectionTable t;
@@ -170,7 +185,7 @@ TEST(Recompute, Warnings) {
         std::vector<WarningKind> kinds;
         for (const auto& w : result.warnings) kinds.push_back(w.kind);
         EXPECT_EQ(kinds, c.kinds) << c.name;
-        if (!c.kinds.empty()) {
+        if (!c.firstText.empty()) {
             EXPECT_EQ(result.warnings[0].text, c.firstText) << c.name;
         }
     }
@@ -178,7 +193,7 @@ TEST(Recompute, Warnings) {
 
 TEST(Recompute, WarningNamesTheDegreeAndTheWrappedValue) {
     CorrectionTable t;
-    const std::vector<std::string> text = {"0;12;12", "1;12.137;12", "2;12.137;12"};
+    const std::vector<std::string> text = {"0;12;13", "1;12.137;13", "2;12.137;13"};
     const auto lines = test::Views(text);
     const auto result = Recompute(t, lines, "d", "t");
     ASSERT_EQ(result.warnings.size(), 1u);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tools/dev's phases against a small CTest project whose tests pass, fail, skip, are
-# disabled, cannot be found and take a while.
+# tools/dev's phases against a small CTest project whose tests pass, fail, skip (as a whole or,
+# like a Qt Test binary, in one of their cases), are disabled, cannot be found and take a while.
 # Environment (set by CTest): DEV, CMAKE, CTEST.
 set -euo pipefail
 
@@ -13,11 +13,19 @@ mkdir "$work/project" "$work/bin"
 # The phases call ctest by name: the ctest of this build.
 ln -s "$CTEST" "$work/bin/ctest"
 export PATH=$work/bin:$PATH
+# Like a Qt Test binary that skipped a case: it passes, and says so in its output only.
+cat >"$work/project/qt-like.sh" <<'SH'
+yes "PASS   : Some::other() filler" | head -n 200
+echo 'SKIP   : Some::case(a <row> & more) cannot be had here'
+echo '   Loc: [some.cpp(12)]'
+echo 'Totals: 200 passed, 0 failed, 1 skipped, 0 blacklisted, 1ms'
+SH
 cat >"$work/project/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.25)
 project(phases NONE)
 enable_testing()
 add_test(NAME passes COMMAND sh -c "exit 0")
+add_test(NAME qt-like COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/qt-like.sh)
 add_test(NAME fails COMMAND sh -c "exit 1")
 add_test(NAME skips COMMAND sh -c "exit 77")
 set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
@@ -46,17 +54,18 @@ mkdir "$results"
 expect() {  # expect LINE: the output holds exactly this line
   grep -qxF -- "$1" "$work/out" || fail "no line '$1'"
 }
-expect "  mixed: 1 passed, 2 failed, 2 skipped"
+expect "  mixed: 2 passed, 2 failed, 3 skipped"
 expect "  alone: 2 passed, 0 failed, 0 skipped"
 expect "  empty: no summary (status 8)"
 expect "skipped: skips (Skipped, mixed)"
 expect "skipped: disabled (Disabled, mixed)"
+expect "skipped: Some::case(a <row> & more) cannot be had here (in qt-like, mixed)"
 expect "FAILED: fails (Failed, mixed)"
 expect "FAILED: lost (Not Run, mixed)"
 expect "FAILED: empty: ctest ended with status 8 without a summary"
 expect "status 1"
 # The closing line of the summary counts every phase.
-[ "$(grep -v '^status ' "$work/out" | tail -n 1)" = "3 passed, 3 failed, 2 skipped" ] ||
+[ "$(grep -v '^status ' "$work/out" | tail -n 1)" = "4 passed, 3 failed, 3 skipped" ] ||
   fail "closing line: $(grep -v '^status ' "$work/out" | tail -n 1)"
 # A phase quiet for a while says it is still at work.
 grep -qE '^   \.\.\. alone: [0-9]+ s, 1 of 2 tests finished$' "$work/out" || fail "no word from the quiet phase"

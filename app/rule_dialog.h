@@ -1,0 +1,64 @@
+// "New from rule…": a table drafted from a battery datasheet's temperature-compensation rule,
+// with a live preview of its diagram and, while the rule cannot be a table, the reason.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "diagram/view_state.h"
+#include "engine/correction_table.h"
+#include "engine/draft.h"
+
+class PaintBox;
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class RuleDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit RuleDialog(QWidget* parent = nullptr);
+
+    // Fields, top to bottom.
+    QComboBox* cbBattery = nullptr;     // 12 V battery, 6 V battery, 2 V cell
+    QSpinBox* seReference = nullptr;    // °C
+    QLineEdit* edOn = nullptr;          // V per cell at the reference temperature
+    QLineEdit* edOnCoef = nullptr;      // mV/°C per cell
+    QLineEdit* edOff = nullptr;
+    QLineEdit* edOffCoef = nullptr;
+    QSpinBox* seLowest = nullptr;       // the table's range, °C
+    QSpinBox* seHighest = nullptr;
+    QCheckBox* chHold = nullptr;        // hold the thresholds outside a window
+    QSpinBox* seHoldLow = nullptr;
+    QSpinBox* seHoldHigh = nullptr;
+    PaintBox* pbPreview = nullptr;      // the diagram of the drafted table
+    QLabel* lblReason = nullptr;        // why the rule cannot be drafted; empty when it can
+    QDialogButtonBox* buttons = nullptr;
+    QPushButton* btnOk = nullptr;
+
+    // Asked when OK is pressed, before the dialog closes: false keeps it open.
+    std::function<bool()> confirm;
+
+    // The draft of the fields as they stand: the table text (LF line ends) or the reason.
+    const vorlix::DraftResult& Draft() const { return draft_; }
+    // The drafted table as the preview paints it; ErrorLine is not 0 while refused.
+    const vorlix::CorrectionTable& Table() const { return table_; }
+    const vorlix::ViewState& PreviewView() const { return view_; }
+
+    static constexpr int kPreviewWidth = 480;
+    static constexpr int kPreviewHeight = 200;
+
+private:
+    void Redraft();
+    void OkClicked();
+    QString ReadRule(vorlix::CompensationRule& rule) const;  // the reason a field is unreadable
+
+    vorlix::DraftResult draft_;
+    vorlix::CorrectionTable table_;
+    vorlix::ViewState view_;
+};

@@ -1,0 +1,335 @@
+#include "engine/draft.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
+
+#include "engine/correction_table.h"
+#include "engine/recompute.h"
+#include "engine/text.h"
+
+namespace vorlix {
+namespace {
+
+// The table's temperature field: three characters, so -99 to 999.
+constexpr std::int32_t kLowestTemperature = -99;
+constexpr std::int32_t kHighestTemperature = 999;
+// A voltage field is six characters: "99.999" is the most "%.3f" can write.
+constexpr std::int64_t kMaxMillivolts = 99999;
+// Far beyond any battery, and small enough that no product below leaves 64 bits.
+constexpr std::int64_t kFigureLimit = 1'000'000'000;
+
+std::string Degree(std::int64_t t) {
+    std::string text = FormatInt(t);
+    text += ' ';
+    text += kDegrees;
+    return text;
+}
+
+std::string Volts(std::int64_t millivolts) { return FormatScaled(millivolts, 3) + " V"; }
+
+std::string_view ThresholdName(bool on) { return on ? "switch-on" : "switch-off"; }
+
+std::string_view BatteryName(int voltFactor) {
+    switch (voltFactor) {
+    case 1: return "a 12 V battery";
+    case 2: return "a 6 V battery";
+    default: return "a 2 V cell";
+    }
+}
+
+// The factor the parse gives a table whose highest voltage is `millivolts`.
+int ParsedVoltFactor(std::int64_t millivolts) {
+    if (millivolts < 6000) return 6;
+    if (millivolts < 12000) return 2;
+    return 1;
+}
+
+// Half away from zero; the drafted voltages are positive, so in effect half up.
+std::int64_t RoundToMillivolts(std::int64_t microvolts) {
+    return microvolts >= 0 ? (microvolts + 500) / 1000 : -((-microvolts + 500) / 1000);
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
+
+bool ParseWindow(std::string_view text, TemperatureWindow& window) {
+    const std::size_t dots = text.find("..");
+    if (dots == std::string_view::npos) return false;
+    std::int64_t low = 0, high = 0;
+    if (!ParseDecimal(Trim(text.substr(0, dots)), 0, kFigureLimit, low) ||
+        !ParseDecimal(Trim(text.substr(dots + 2)), 0, kFigureLimit, high))
+        return false;
+    window = {static_cast<std::int32_t>(low), static_cast<std::int32_t>(high)};
+    return true;
+}
+
+std::string CheckFigures(const CompensationRule& rule) {
+    if (rule.cells != 1 && rule.cells != 3 && rule.cells != 6)
+        return "a battery has 1, 3 or 6 cells (a 2 V cell, a 6 V or a 12 V battery), not " + FormatInt(rule.cells);
+    if (rule.reference < kLowestTemperature || rule.reference > kHighestTemperature)
+        return "the reference temperature " + Degree(rule.reference) + " lies outside -99..999 " +
+               std::string(kDegrees);
+    for (const bool on : {true, false}) {
+        const ThresholdRule& t = on ? rule.on : rule.off;
+        if (t.cellMicrovolts < -kFigureLimit || t.cellMicrovolts > kFigureLimit ||
+            t.microvoltsPerDegree < -kFigureLimit || t.microvoltsPerDegree > kFigureLimit)
+            return std::string("the ") + std::string(ThresholdName(on)) + " figures are beyond any battery's";
+    }
+    const TemperatureWindow& range = rule.range;
+    if (range.low < kLowestTemperature || range.high > kHighestTemperature || range.high < kLowestTemperature ||
+        range.low > kHighestTemperature)
+        return "the table's temperatures run from -99 to 999 " + std::string(kDegrees);
+    const std::int64_t span = std::int64_t{range.high} - range.low;
+    if (span < 1)
+        return "the range's highest temperature (" + Degree(range.high) + ") is not above its lowest (" +
+               Degree(range.low) + ")";
+    if (span > kMaxSpan) return "the range spans " + FormatInt(span) + " degrees; a table spans at most 80";
+    if (rule.hold) {
+        const TemperatureWindow& hold = *rule.hold;
+        const std::string window = FormatInt(hold.low) + ".." + FormatInt(hold.high);
+        if (hold.low > hold.high)
+            return "the hold window " + window + " is inverted: its low edge lies above its high edge";
+        if (hold.high < range.low || hold.low > range.high)
+            return "the hold window " + window + " lies outside the range " + FormatInt(range.low) + ".." +
+                   FormatInt(range.high);
+    }
+    return {};
+}
+
+}  // namespace
+
+int CellsVoltFactor(int cells) { return cells > 0 ? 6 / cells : 0; }
+
+std::int64_t RuleMicrovolts(const CompensationRule& rule, bool on, std::int32_t t) {
+    if (rule.hold) t = std::clamp(t, rule.hold->low, rule.hold->high);
+    const ThresholdRule& threshold = on ? rule.on : rule.off;
+    return rule.cells * (threshold.cellMicrovolts + threshold.microvoltsPerDegree * (std::int64_t{t} - rule.reference));
+}
+
+DraftResult DraftTable(const CompensationRule& rule) {
+    DraftResult result;
+    if (std::string reason = CheckFigures(rule); !reason.empty()) {
+        result.reason = std::move(reason);
+        return result;
+    }
+
+    // The rule is straight between the hold window's edges and flat outside them, so these
+    // points are all the interpolation needs.
+    std::vector<std::int32_t> points = {rule.range.low};
+    if (rule.hold) {
+        for (const std::int32_t edge : {rule.hold->low, rule.hold->high})
+            if (edge > points.back() && edge < rule.range.high) points.push_back(edge);
+    }
+    points.push_back(rule.range.high);
+
+    struct Point {
+        std::int32_t temperature;
+        std::int64_t on, off;  // millivolts of the whole battery
+    };
+    std::vector<Point> rows;
+    std::int64_t highest = 0;
+    for (const std::int32_t t : points) {
+        Point row{t, RoundToMillivolts(RuleMicrovolts(rule, true, t)),
+                  RoundToMillivolts(RuleMicrovolts(rule, false, t))};
+        for (const bool on : {true, false}) {
+            const std::int64_t mv = on ? row.on : row.off;
+            const std::string name = "the " + std::string(ThresholdName(on)) + " threshold at " + Degree(t);
+            if (mv <= 0) {
+                result.reason = name + " is at or below 0 V (" + Volts(mv) + ")";
+                return result;
+            }
+            if (mv > kMaxMillivolts) {
+                result.reason =
+                    name + ", " + Volts(mv) + ", does not fit the table's six characters (at most 99.999 V)";
+                return result;
+            }
+            highest = std::max(highest, mv);
+        }
+        rows.push_back(row);
+    }
+
+    // Straight pieces can cross between points: look at every whole degree.
+    for (std::int32_t t = rule.range.low; t <= rule.range.high; ++t) {
+        const std::int64_t on = RuleMicrovolts(rule, true, t);
+        const std::int64_t off = RuleMicrovolts(rule, false, t);
+        if (on >= off) {
+            result.reason = "switch-on (" + Volts(RoundToMillivolts(on)) + ") is not below switch-off (" +
+                            Volts(RoundToMillivolts(off)) + ") at " + Degree(t) +
+                            ": the charger would switch off before it switches on";
+            return result;
+        }
+    }
+
+    const int wanted = CellsVoltFactor(rule.cells);
+    if (const int parsed = ParsedVoltFactor(highest); parsed != wanted) {
+        result.reason = "the highest voltage, " + Volts(highest) + ", ";
+        result.reason += parsed > wanted ? (wanted == 1 ? "is below 12 V" : "is below 6 V")
+                                         : (wanted == 6 ? "is 6 V or more" : "is 12 V or more");
+        result.reason += ": the table would be read as " + std::string(BatteryName(parsed)) + ", not as " +
+                         std::string(BatteryName(wanted));
+        return result;
+    }
+
+    std::string text;
+    for (const Point& row : rows) {
+        AppendInt(text, row.temperature, 3);
+        text += ';';
+        text += FormatScaled(row.on, 3);
+        text += ';';
+        text += FormatScaled(row.off, 3);
+        text += '\n';
+    }
+
+    // The table must come out of the parse as drafted: no error, no warning, the battery's factor.
+    const auto lines = SplitLines(text, FinalLineEnd::AddsNothing);
+    CorrectionTable table;
+    const RecomputeResult check = Recompute(table, lines, "", "");
+    if (!check.ok()) {
+        result.reason = "the drafted table does not parse: " + check.reason;
+        return result;
+    }
+    if (!check.warnings.empty()) {
+        result.reason = "the drafted table would warn: " + check.warnings.front().text;
+        return result;
+    }
+    if (table.VoltFactor != wanted) {
+        result.reason = "the table would be read as " + std::string(BatteryName(table.VoltFactor));
+        return result;
+    }
+    result.table = std::move(text);
+    return result;
+}
+
+bool ParseDecimal(std::string_view text, int decimals, std::int64_t limit, std::int64_t& value) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::int64_t whole = 0;
+    int digits = 0, fraction = 0;
+    bool dot = false;
+    for (const char c : text) {
+        if (c == '.' && !dot) {
+            dot = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        ++digits;
+        if (dot) {
+            // Decimals beyond the unit are allowed only as trailing zeros.
+            if (fraction == decimals) {
+                if (c != '0') return false;
+                continue;
+            }
+            ++fraction;
+        }
+        whole = whole * 10 + (c - '0');
+        if (whole > limit) return false;
+    }
+    if (digits == 0) return false;
+    for (; fraction < decimals; ++fraction) {
+        whole *= 10;
+        if (whole > limit) return false;
+    }
+    value = negative ? -whole : whole;
+    return true;
+}
+
+std::string FormatScaled(std::int64_t value, int decimals) {
+    std::string text;
+    if (value < 0) text += '-';
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    text += std::to_string(magnitude / unit);
+    if (decimals > 0) {
+        std::string fraction = std::to_string(magnitude % unit);
+        text += '.';
+        text.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+        text += fraction;
+    }
+    return text;
+}
+
+std::string ParseRule(std::string_view text, CompensationRule& rule) {
+    enum Key { kCells, kRef, kOn, kOnCoef, kOff, kOffCoef, kRange, kHold, kKeys };
+    static constexpr std::array<std::string_view, kKeys> kNames = {"cells",   "ref",      "on",    "on-coef",
+                                                                   "off",     "off-coef", "range", "hold"};
+    std::array<bool, kKeys> seen{};
+    CompensationRule parsed;
+    parsed.hold.reset();
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = Trim(text.substr(0, comma));
+        const std::size_t equals = item.find('=');
+        if (equals == std::string_view::npos) return "expected key=value, found " + Quoted(item);
+        const std::string_view name = Trim(item.substr(0, equals));
+        const std::string_view value = Trim(item.substr(equals + 1));
+        const auto found = std::find(kNames.begin(), kNames.end(), name);
+        if (found == kNames.end())
+            return "unknown key " + Quoted(name) + " (keys: cells, ref, on, on-coef, off, off-coef, range, hold)";
+        const auto key = static_cast<Key>(found - kNames.begin());
+        if (seen[key]) return Quoted(name) + " is given twice";
+        seen[key] = true;
+        std::int64_t number = 0;
+        const std::string bad = Quoted(name) + " is not ";
+        switch (key) {
+        case kCells:
+        case kRef:
+            if (!ParseDecimal(value, 0, kFigureLimit, number))
+                return bad + (key == kCells ? "a number of cells" : "a whole number of degrees") + ": " + Quoted(value);
+            if (key == kCells)
+                parsed.cells = static_cast<int>(number);
+            else
+                parsed.reference = static_cast<std::int32_t>(number);
+            break;
+        case kOn:
+        case kOff:
+            if (!ParseDecimal(value, 6, kFigureLimit, number))
+                return bad + "a voltage per cell in volts, at most 6 decimals: " + Quoted(value);
+            (key == kOn ? parsed.on : parsed.off).cellMicrovolts = number;
+            break;
+        case kOnCoef:
+        case kOffCoef:
+            if (!ParseDecimal(value, 3, kFigureLimit, number))
+                return bad + "a coefficient in mV/" + std::string(kDegrees) +
+                       " per cell, at most 3 decimals: " + Quoted(value);
+            (key == kOnCoef ? parsed.on : parsed.off).microvoltsPerDegree = number;
+            break;
+        case kRange:
+        case kHold: {
+            TemperatureWindow window;
+            if (!ParseWindow(value, window)) return bad + "LOW..HIGH in whole degrees: " + Quoted(value);
+            if (key == kRange)
+                parsed.range = window;
+            else
+                parsed.hold = window;
+            break;
+        }
+        case kKeys:
+            break;
+        }
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    for (int key = 0; key < kKeys; ++key)
+        if (!seen[key] && key != kHold) return "missing " + Quoted(kNames[key]);
+    rule = parsed;
+    return {};
+}
+
+}  // namespace vorlix

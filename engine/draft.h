@@ -1,0 +1,65 @@
+// A table drafted from a battery datasheet's temperature-compensation rule: a voltage per
+// cell at a reference temperature and a coefficient in mV/°C per cell for each threshold.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+// Datasheet figures are decimals; they are kept as exact integers so that every drafted
+// millivolt is the rule's value rounded once, never a binary fraction's.
+struct ThresholdRule {
+    std::int64_t cellMicrovolts = 0;       // per cell at the reference temperature: 2.25 V is 2250000
+    std::int64_t microvoltsPerDegree = 0;  // per cell: -3 mV/°C is -3000
+};
+
+struct TemperatureWindow {
+    std::int32_t low = 0;   // °C
+    std::int32_t high = 0;  // °C
+};
+
+struct CompensationRule {
+    int cells = 6;                       // 1 (a 2 V cell), 3 (a 6 V battery) or 6 (a 12 V battery)
+    std::int32_t reference = 25;         // °C
+    ThresholdRule on{2250000, -3000};    // switch the charge on
+    ThresholdRule off{2420000, -5000};   // switch the charge off
+    TemperatureWindow range{-20, 50};    // the table's lowest and highest temperature
+    std::optional<TemperatureWindow> hold;  // outside it each threshold keeps its edge value
+};
+
+struct DraftResult {
+    std::string table;   // the table's lines, each ended by LF; empty when refused
+    std::string reason;  // why the rule cannot be a table, in plain words; empty when drafted
+
+    bool ok() const { return reason.empty(); }
+};
+
+// The table whose points are the range's ends and the hold window's edges inside the range,
+// with the rule's voltages for the chosen battery rounded to the millivolt. It parses without
+// error and without warnings, and with the battery's own VoltFactor; a rule that cannot give
+// such a table is refused with the reason.
+DraftResult DraftTable(const CompensationRule& rule);
+
+// The rule's exact value for the whole battery at temperature t, in microvolts, after the
+// hold window; `on` picks the threshold.
+std::int64_t RuleMicrovolts(const CompensationRule& rule, bool on, std::int32_t t);
+
+// VoltFactor of a battery of `cells` cells: 6 / cells.
+int CellsVoltFactor(int cells);
+
+// Reads "cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50,hold=0..40":
+// every key but hold is required, each at most once; '.' is the decimal point whatever the
+// locale. Yields an empty text on success, otherwise the reason.
+std::string ParseRule(std::string_view text, CompensationRule& rule);
+
+// A decimal number ("-3.3", "2.25", "+5", ".5") as an integer in units of 10^-decimals;
+// false for anything else, for more decimals than that, or beyond `limit` in magnitude.
+bool ParseDecimal(std::string_view text, int decimals, std::int64_t limit, std::int64_t& value);
+
+// An integer scaled by 10^-decimals as fixed-point text, "-3.300" for -3300 with 3.
+std::string FormatScaled(std::int64_t value, int decimals);
+
+}  // namespace vorlix
