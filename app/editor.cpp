@@ -462,6 +462,10 @@ void Editor::MarkNotModified() {
     setModified(false);
 }
 
+void Editor::MarkModified() {
+    forcedModified_ = true;
+}
+
 // The one mark is moved by its handle: deleting every mark walks every line of the text.
 void Editor::MarkLine(int line) {
     if (markHandle_ >= 0) {

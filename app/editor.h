@@ -53,6 +53,7 @@ public:
     // Set by every edit of the user, cleared by undoing back to the last save point.
     bool Modified() const;
     void MarkNotModified();
+    void MarkModified();  // a text the program made that was never saved
 
     void SetContextMenu(QMenu* menu) { contextMenu_ = menu; }
     void SetCaretLineColour(const QColor& colour);

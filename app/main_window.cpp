@@ -32,6 +32,7 @@
 #include "app/window_files.h"
 #include "diagram/diagram.h"
 #include "diagram/hover.h"
+#include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "fileio/table_file.h"
@@ -325,7 +326,9 @@ QAction* TfrmMain::MenuItem(const char* name, const QString& caption, QAction* c
 }
 
 void TfrmMain::CreateDialogs() {
-    dOpen = {FileDialog::Kind::Open, texts::kOpenTitle, texts::kTableFilters, QStringLiteral("txt"), QString()};
+    // Open also takes a header, to get its table back.
+    dOpen = {FileDialog::Kind::Open, texts::kOpenTitle, texts::kTableFilters + texts::kHeaderFilters,
+             QStringLiteral("txt"), QString()};
     dSave = {FileDialog::Kind::Save, texts::kSaveTitle, texts::kTableFilters, QStringLiteral("txt"), QString()};
     dExport = {FileDialog::Kind::Save, texts::kExportTitle, texts::kHeaderFilters, QStringLiteral("h"),
                texts::kExportName};
@@ -572,7 +575,8 @@ void TfrmMain::OpenAtStart(const QString& path) {
 
 // What Open does with the file its dialog chose.
 void TfrmMain::OpenChosenFile(const QString& path) {
-    if (!LoadTable(path)) return;
+    const bool header = Extension(path).compare(QLatin1String(".h"), Qt::CaseInsensitive) == 0;
+    if (!(header ? LoadTableFromHeader(path) : LoadTable(path))) return;
     seInChange();
 }
 
@@ -592,6 +596,24 @@ bool TfrmMain::LoadTable(const QString& path) {
         return false;
     }
     SetCaption(path);
+    return true;
+}
+
+// A header whose table was lost: the table that gives it again becomes a new, unsaved table.
+bool TfrmMain::LoadTableFromHeader(const QString& path) {
+    const LoadedFile file = ReadWindowFile(path);
+    if (!file.error.isEmpty()) {
+        ShowError(file.error);
+        return false;
+    }
+    const auto recovered = vorlix::RecoverTable(file.bytes);
+    if (!recovered.ok) {
+        ShowError(texts::kNoTableGivesHeader.arg(path, QString::fromLatin1(recovered.reason)));
+        return false;
+    }
+    seIn->ReplaceText(recovered.Text());
+    seIn->MarkModified();
+    setWindowTitle(QCoreApplication::applicationName() + texts::kUntitled);
     return true;
 }
 

@@ -128,6 +128,7 @@ private:
 
     void MoveMarker(std::uint8_t step);
     void SetDiagramHeight();
+    bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
     void SetCaption(const QString& path);

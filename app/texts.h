@@ -43,6 +43,8 @@ inline const QStringList kTableFilters = {QStringLiteral("Text files [*.txt] (*.
                                           QStringLiteral("All files [*.*] (*)")};
 inline const QStringList kHeaderFilters = {QStringLiteral("C header files [*.h] (*.h)")};
 inline const QString kExportName = QStringLiteral("usertcdata");
+// A header opened to get its table back, when no table gives it: the path and the reason.
+inline const QString kNoTableGivesHeader = QStringLiteral("No table gives the header \"%1\": %2");
 
 // The help box, one entry a line; %1 is the point limit.
 inline const QStringList kHelpLines = {

@@ -18,6 +18,7 @@
 
 #include "engine/draft.h"
 #include "engine/recompute.h"
+#include "engine/recover.h"
 #include "engine/text.h"
 #include "fileio/safe_write.h"
 #include "fileio/table_file.h"
@@ -28,6 +29,8 @@ constexpr std::string_view kProgram = "vorlix-header";
 
 constexpr std::string_view kUsage =
     "Usage: vorlix-header [TABLE|-] [-o HEADER] [--strict]\n"
+    "       vorlix-header --check HEADER [TABLE|-] [--strict]\n"
+    "       vorlix-header --table-from HEADER [-o TABLE]\n"
     "       vorlix-header --draft RULE [-o TABLE]\n"
     "Write the C header for a temperature table, exactly as Vorlix exports it.\n"
     "\n"
@@ -50,13 +53,21 @@ constexpr std::string_view kUsage =
     "               charger stops compensating outside a window, hold (LOW..HIGH); degrees\n"
     "               Celsius, '.' as the decimal point. For example\n"
     "               cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50,hold=0..40\n"
+    "  --check HEADER\n"
+    "               write nothing; compare HEADER with the header TABLE gives, all but the\n"
+    "               date line (line 2), whatever its line ends: exit 0 when they agree, 1 with\n"
+    "               the first differing line when they differ\n"
+    "  --table-from HEADER\n"
+    "               print a table with the fewest points that gives HEADER again, the date\n"
+    "               line aside (LF line ends); exit 1 with the reason when no table does\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "\n"
     "The date line follows the locale's short date and long time; with SOURCE_DATE_EPOCH set,\n"
     "it shows that moment in UTC, for reproducible builds.\n"
-    "Exit status: 0 written, 1 table error, (with --strict) warnings or a rule that cannot be\n"
-    "drafted, 2 usage or file error.\n";
+    "Exit status: 0 written (or, with --check, current), 1 table error, (with --strict)\n"
+    "warnings, a rule that cannot be drafted, a header that differs or one that no table\n"
+    "gives, 2 usage or file error.\n";
 
 enum Exit { kOk = 0, kTableError = 1, kFailure = 2 };
 
@@ -152,6 +163,52 @@ bool WriteHeader(const std::string& path, std::string_view bytes) {
     return outcome.ok();
 }
 
+// A header is read as a table is: a regular file, within the same bound.
+bool ReadHeaderFile(const std::string& path, std::string& bytes) {
+    vorlix::TableFile file = vorlix::ReadTableFile(path);
+    if (!file.ok()) {
+        SystemMessage(vorlix::RefusalText(Quoted(path), file));
+        return false;
+    }
+    bytes = std::move(file.bytes);
+    return true;
+}
+
+// The committed header against the one the table gives: nothing is written.
+int CheckHeader(const std::string& path, const std::string& tableName, std::string_view expected) {
+    std::string found;
+    if (!ReadHeaderFile(path, found)) return kFailure;
+    const auto difference = vorlix::CompareHeaders(expected, found);
+    if (!difference) return kOk;
+    SystemMessage(path + ": line " + std::to_string(difference->line) + " differs from the header " + tableName + " gives");
+    const std::string report =
+        "expected: " + (difference->expectedMissing ? std::string("(no line)") : Latin1ToUtf8(difference->expected)) +
+        "\nfound:    " + (difference->foundMissing ? std::string("(no line)") : Latin1ToUtf8(difference->found)) + "\n";
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    return kTableError;
+}
+
+// A table that gives the header again, for a header whose table was lost.
+int TableFromHeader(const std::string& path, const std::string& output) {
+    std::string header;
+    if (!ReadHeaderFile(path, header)) return kFailure;
+    const vorlix::RecoveredTable recovered = vorlix::RecoverTable(header);
+    if (!recovered.ok) {
+        SystemMessage(path + ": " + Latin1ToUtf8(recovered.reason));
+        return kTableError;
+    }
+    const std::string table = recovered.Text();
+    if (output.empty()) {
+        if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() || std::fflush(stdout) != 0) {
+            SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
+            return kFailure;
+        }
+        return kOk;
+    }
+    vorlix::RemoveTemporaryOnSignals();
+    return WriteHeader(output, table) ? kOk : kFailure;
+}
+
 // The drafted table as a text file: its own LF line ends.
 int WriteDraft(std::string_view text, const std::string& output) {
     vorlix::CompensationRule rule;
@@ -187,7 +244,7 @@ int main(int argc, char** argv) {
 #endif
 
     std::string input = "-";
-    std::string output;
+    std::string output, check, tableFrom;
     std::optional<std::string> rule;
     bool haveInput = false, strict = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -212,6 +269,12 @@ int main(int argc, char** argv) {
                 Message("option " + std::string(arg) + " needs a file name, not an empty one (see --help)");
                 return kFailure;
             }
+        } else if (!optionsEnded && (arg == "--check" || arg == "--table-from")) {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+                Message("option " + std::string(arg) + " needs a file name (see --help)");
+                return kFailure;
+            }
+            (arg == "--check" ? check : tableFrom) = argv[++i];
         } else if (!optionsEnded && arg == "--draft") {
             // A rule starts with a key, never with "-": "--draft -o x" lacks its rule.
             if (i + 1 >= argc || argv[i + 1][0] == '-') {
@@ -240,6 +303,17 @@ int main(int argc, char** argv) {
         }
         return WriteDraft(*rule, output);
     }
+    if (!tableFrom.empty()) {
+        if (haveInput || !check.empty() || strict) {
+            Message("--table-from reads a header only (see --help)");
+            return kFailure;
+        }
+        return TableFromHeader(tableFrom, output);
+    }
+    if (!check.empty() && !output.empty()) {
+        Message("--check writes nothing: no -o (see --help)");
+        return kFailure;
+    }
     const bool fromStdin = input == "-";
     const std::string inputName = fromStdin ? "standard input" : input;
     const vorlix::TableFile file = fromStdin ? vorlix::ReadTableStream(0) : vorlix::ReadTableFile(input);
@@ -265,9 +339,11 @@ int main(int argc, char** argv) {
     }
     for (const auto& warning : result.warnings) Message("warning: " + warning.text);
     if (strict && !result.warnings.empty()) {
-        Message("no header written: --strict refuses a table with warnings");
+        Message(check.empty() ? "no header written: --strict refuses a table with warnings"
+                              : "--strict refuses a table with warnings");
         return kTableError;
     }
+    if (!check.empty()) return CheckHeader(check, fromStdin ? inputName : Quoted(inputName), result.output);
 
     // The export form: CR LF between lines, nothing after the last.
     const std::string header = vorlix::JoinLines(

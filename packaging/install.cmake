@@ -69,7 +69,9 @@ if(UNIX AND NOT APPLE)
 endif()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VORLIX_EXAMPLES_DIR}
-  FILES_MATCHING PATTERN "*.txt" PATTERN "*.csv")
+  FILES_MATCHING PATTERN "*.txt" PATTERN "*.csv" PATTERN firmware EXCLUDE)
+# The firmware example whole: a folder to copy into a firmware's repository.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/firmware DESTINATION ${VORLIX_EXAMPLES_DIR})
 
 # cpack -G DEB (or: cmake --build build --target package)
 set(CPACK_PACKAGE_NAME vorlix)

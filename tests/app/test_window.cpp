@@ -404,7 +404,8 @@ private slots:
         const QStringList tables = {"Text files [*.txt] (*.txt)", "Csv files [*.csv] (*.csv)",
                                     "All files [*.*] (*)"};
         const Expected expected[] = {
-            {&window->dOpen, FileDialog::Kind::Open, "Open File..", tables, "txt", ""},
+            {&window->dOpen, FileDialog::Kind::Open, "Open File..", tables + QStringList{"C header files [*.h] (*.h)"},
+             "txt", ""},
             {&window->dSave, FileDialog::Kind::Save, "Save File As..", tables, "txt", ""},
             {&window->dExport, FileDialog::Kind::Save, "Export C Header File..", {"C header files [*.h] (*.h)"}, "h",
              "usertcdata"},
@@ -550,6 +551,43 @@ private slots:
         QVERIFY(window->actSaveExecute());
         QCOMPARE(ReadFile(target), saved);
         QCOMPARE(window->windowTitle(), "Vorlix - " + target);
+    }
+
+    // A header whose table was lost: Open recovers one, untitled and unsaved.
+    void openHeader() {
+        const std::vector<std::string_view> table = {"-30;14.500;16.200", "-10;14.140", "20;13.6", "50;13.4;13.800"};
+        auto built = std::make_unique<vorlix::CorrectionTable>();
+        const std::string header = vorlix::Recompute(*built, table, "01.01.70", "00:00:00").output;
+        WriteFile(Path("usertcdata.H"), QByteArray::fromStdString(header));
+        desktop->files << Path("usertcdata.H");
+        window->actOpen->trigger();
+        QVERIFY(desktop->messages.isEmpty());
+        QCOMPARE(Text(window->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
+        QVERIFY(window->seIn->Modified());
+        QVERIFY(window->actSave->isEnabled());
+        QCOMPARE(Text(window->seOut), ExpectedOutput(table, desktop->clock));
+
+        // One that no table gives leaves everything as it was and says why.
+        std::string broken = header;
+        broken.replace(broken.find("#define DATA_NO 80"), 18, "#define DATA_NO 93");
+        WriteFile(Path("broken.h"), QByteArray::fromStdString(broken));
+        desktop->files << Path("broken.h");
+        desktop->answers << Answer::No;
+        window->actOpen->trigger();
+        QCOMPARE(desktop->messages.size(), 1);
+        QCOMPARE(desktop->messages[0].kind, MessageKind::Error);
+        QCOMPARE(desktop->messages[0].text,
+                 "No table gives the header \"" + Path("broken.h") + "\": line 18: DATA_NO 93 is out of range (1 to 80).");
+        QCOMPARE(Text(window->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
+
+        // Named at start, a header opens as Open opens it.
+        TfrmMain other(*desktop);
+        other.OpenAtStart(Path("usertcdata.H"));
+        QCOMPARE(Text(other.seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
+        QCOMPARE(other.windowTitle(), QStringLiteral("Vorlix - untitled"));
+        QVERIFY(other.seIn->Modified());
     }
 
     // A table named on the command line opens exactly as F3 opens it: compared with a second

@@ -195,6 +195,72 @@ TEST_F(Tool, FileAndUsageErrors) {
     EXPECT_NE(out.find("Usage: vorlix-header"), std::string::npos);
 }
 
+TEST_F(Tool, CheckComparesAllButTheDateLine) {
+    Write(dir / "table.txt", Sample("\n"));
+    // Another day, and the line ends a checkout may give it: still current.
+    std::string header = ExpectedExport("01/02/03", "04:05:06");
+    for (const std::string& form : {header, vorlix::JoinLines(vorlix::SplitLines(header, vorlix::FinalLineEnd::AddsNothing), "\n") + "\n",
+                                    vorlix::JoinLines(vorlix::SplitLines(header, vorlix::FinalLineEnd::AddsNothing), "\r")}) {
+        Write(dir / "usertcdata.h", form);
+        EXPECT_EQ(Run("--check usertcdata.h table.txt"), 0) << err;
+        EXPECT_EQ(out + err, "");
+    }
+    EXPECT_EQ(Run("--check usertcdata.h < table.txt"), 0) << "the table from standard input";
+
+    const std::string current = header;
+    header.replace(header.find("13404"), 5, "13405");
+    Write(dir / "usertcdata.h", header);
+    EXPECT_EQ(Run("--check usertcdata.h table.txt"), 1);
+    EXPECT_EQ(err,
+              "vorlix-header: usertcdata.h: line 40 differs from the header 'table.txt' gives\n"
+              "expected:   13417,13414,13411,13408,13405,13404,13403,13402,13401,13400   //  41.. 50\xC2\xB0" "C\n"
+              "found:      13417,13414,13411,13408,13405,13405,13403,13402,13401,13400   //  41.. 50\xC2\xB0" "C\n");
+    Write(dir / "usertcdata.h", current.substr(0, current.rfind("\r\n")));
+    EXPECT_EQ(Run("--check usertcdata.h table.txt"), 1);
+    EXPECT_NE(err.find("line 71 differs"), std::string::npos) << err;
+    EXPECT_NE(err.find("found:    (no line)\n"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "usertcdata.h.tmp")) << "nothing is written";
+
+    Write(dir / "bad.txt", "20;13.5;14\n30;13.4\n25;13.45\n");
+    EXPECT_EQ(Run("--check usertcdata.h bad.txt"), 1);
+    EXPECT_EQ(err,
+              "[Error] in line: (3)\n"
+              "vorlix-header: bad.txt: line 3: temperature not greater than the previous point\n");
+    Write(dir / "steep.txt", "0;12;12\n1;14;12\n");
+    ASSERT_EQ(Run("steep.txt -o steep.h"), 0);
+    EXPECT_EQ(Run("--check steep.h steep.txt"), 0) << "warnings alone do not fail a check";
+    EXPECT_EQ(Run("--check steep.h steep.txt --strict"), 1);
+    EXPECT_NE(err.find("--strict refuses a table with warnings"), std::string::npos) << err;
+    EXPECT_EQ(Run("--check missing.h table.txt"), 2);
+    EXPECT_EQ(err, "vorlix-header: cannot read 'missing.h': No such file or directory\n");
+    EXPECT_EQ(Run("--check usertcdata.h table.txt -o x.h"), 2);
+}
+
+TEST_F(Tool, TableFromAHeader) {
+    Write(dir / "table.txt", "-30;14.500;16.200\n-10;14.140\n 20;13.6\n 50;13.4;13.800\n");
+    ASSERT_EQ(Run("table.txt -o usertcdata.h"), 0);
+    ASSERT_EQ(Run("--table-from usertcdata.h"), 0) << err;
+    EXPECT_EQ(out, "-30;14.500;16.200\n20;13.600\n50;13.400;13.800\n") << "the point on the straight stretch is not needed";
+    EXPECT_EQ(err, "");
+    Write(dir / "recovered.txt", out);
+    EXPECT_EQ(Run("--check usertcdata.h recovered.txt"), 0) << err;
+    ASSERT_EQ(Run("--table-from usertcdata.h -o again.txt"), 0) << err;
+    EXPECT_EQ(Read(dir / "again.txt"), Read(dir / "recovered.txt"));
+
+    std::string header = Read(dir / "usertcdata.h");
+    header.replace(header.find("#define DATA_NO 80"), 18, "#define DATA_NO 93");
+    Write(dir / "broken.h", header);
+    EXPECT_EQ(Run("--table-from broken.h"), 1);
+    EXPECT_EQ(err, "vorlix-header: broken.h: line 18: DATA_NO 93 is out of range (1 to 80)\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Run("--table-from missing.h"), 2);
+    EXPECT_EQ(Run("--table-from usertcdata.h table.txt"), 2);
+    EXPECT_EQ(Run("--table-from"), 2);
+    ASSERT_EQ(Run("--help"), 0);
+    EXPECT_NE(out.find("--check HEADER [TABLE|-] [--strict]"), std::string::npos) << out;
+    EXPECT_NE(out.find("--table-from HEADER [-o TABLE]"), std::string::npos) << out;
+}
+
 TEST_F(Tool, ReplacesAnExistingHeaderWhole) {
     Write(dir / "table.txt", Sample("\r\n"));
     Write(dir / "usertcdata.h", std::string(100000, 'x'));

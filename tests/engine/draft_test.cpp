@@ -269,11 +269,15 @@ TEST(FormatScaled, FixedPointWhateverTheLocale) {
 // says otherwise never fires on them.
 TEST(Recompute, ExamplesKeepSwitchOnBelowSwitchOff) {
     std::vector<std::string> texts = {JoinLines(kSampleTable, "\n")};
+    std::vector<std::filesystem::path> paths = {std::filesystem::path(EXAMPLES_DIR) / "firmware" / "table.txt"};
     for (const auto& entry : std::filesystem::directory_iterator(EXAMPLES_DIR)) {
-        std::ifstream file(entry.path(), std::ios::binary);
+        if (entry.path().extension() == ".txt") paths.push_back(entry.path());
+    }
+    for (const auto& path : paths) {
+        std::ifstream file(path, std::ios::binary);
         texts.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    ASSERT_GT(texts.size(), 8u);
+    ASSERT_GT(texts.size(), 9u);
     for (const std::string& text : texts) {
         CorrectionTable table;
         const auto lines = SplitLines(text, FinalLineEnd::AddsEmptyLine);

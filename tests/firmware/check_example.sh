@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One example table the whole way into the charger's firmware: vorlix-header writes the header,
-# avr-gcc builds the ATtiny13 program around it, simavr runs it and avr-gdb reads back every
-# degree's rebuilt thresholds, which must match the engine's.
+# avr-gcc builds the ATtiny13 program around it and the firmware example's module
+# (examples/firmware/thresholds.c, the one copy of the lookup), simavr runs it and avr-gdb reads
+# back every degree's thresholds, one below the table to one above it, which must match the
+# engine's.
 #
 #   check_example.sh exact TABLE    every difference fits int8_t: the firmware reads the
 #                                   engine's tables exactly, and C++ compiles the header too
@@ -10,8 +12,9 @@
 #                                   vorlix-header --strict refuse it
 #   check_example.sh overflow TABLE a difference beyond 255: avr-gcc -Wall only warns
 #
-# The tools come from the environment (VORLIX_HEADER, FIRMWARE_EXPECT, FIRMWARE_SOURCE, AVR_GCC,
-# AVR_GXX, AVR_SIZE, AVR_NM, SIMAVR, AVR_GDB); the work happens in the current directory.
+# The tools come from the environment (VORLIX_HEADER, FIRMWARE_EXPECT, FIRMWARE_SOURCE,
+# FIRMWARE_MODULE, AVR_GCC, AVR_GXX, AVR_SIZE, AVR_NM, SIMAVR, AVR_GDB); the work happens in the
+# current directory.
 set -euo pipefail
 
 mcu=attiny13
@@ -112,21 +115,26 @@ table=$2
 [ -f "$table" ] || fail "no table $table"
 "$FIRMWARE_EXPECT" "$table" > expected.txt
 "$FIRMWARE_EXPECT" "$table" --wrapped > expected-wrapped.txt
-data_no=$(($(wc -l < expected.txt) - 1))
+degrees=$(($(wc -l < expected.txt) - 1))
+data_no=$((degrees - 3))  # the lowest temperature and one degree either side hold no entry
+# The module beside the header this run writes, so that its #include "usertcdata.h" finds that
+# one and not the example's own.
+cp "$FIRMWARE_MODULE"/thresholds.c "$FIRMWARE_MODULE"/thresholds.h .
+sources=("$FIRMWARE_SOURCE" thresholds.c)
 
 case "$mode" in
 exact)
     header usertcdata.h --strict || { cat header.err >&2; fail "vorlix-header --strict refused the table"; }
     [ ! -s header.err ] || { cat header.err >&2; fail "vorlix-header warned"; }
-    "$AVR_GCC" "${cflags[@]}" -I. "$FIRMWARE_SOURCE" -o fw.elf
-    "$AVR_GCC" "${cflags[@]}" -Wconversion -I. "$FIRMWARE_SOURCE" -o conversion.elf
-    "$AVR_GXX" "${cxxflags[@]}" -I. "$FIRMWARE_SOURCE" -o fw-cxx.elf
+    "$AVR_GCC" "${cflags[@]}" -I. "${sources[@]}" -o fw.elf
+    "$AVR_GCC" "${cflags[@]}" -Wconversion -I. "${sources[@]}" -o conversion.elf
+    "$AVR_GXX" "${cxxflags[@]}" -I. "${sources[@]}" -o fw-cxx.elf
     note "the header compiles as C (-Wconversion too) and as C++"
     report_size fw.elf
     cmp -s expected.txt expected-wrapped.txt || fail "firmware_expect: the tables need no wrap here"
     run_simulation fw.elf readback.txt
     diff expected.txt readback.txt || fail "the firmware's thresholds differ from the engine's"
-    note "all $data_no degrees read back as the engine computed them ($(tail -n 1 readback.txt))"
+    note "all $degrees degrees read back as the engine computed them ($(tail -n 1 readback.txt))"
     ;;
 wrap)
     # --strict refuses the table and writes nothing, not even over an older header.
@@ -146,15 +154,15 @@ wrap)
     note "vorlix-header writes it and warns: $(head -n 1 header.err)"
 
     # The C build takes the out-of-range byte without a word, even with -Werror.
-    "$AVR_GCC" "${cflags[@]}" -I. "$FIRMWARE_SOURCE" -o fw.elf 2> cc.err || { cat cc.err >&2; fail "avr-gcc refused"; }
+    "$AVR_GCC" "${cflags[@]}" -I. "${sources[@]}" -o fw.elf 2> cc.err || { cat cc.err >&2; fail "avr-gcc refused"; }
     [ ! -s cc.err ] || { cat cc.err >&2; fail "avr-gcc -Wall said something"; }
     note "avr-gcc -Wall -Werror compiles it silently"
     rc=0
-    "$AVR_GCC" "${cflags[@]}" -Wconversion -I. "$FIRMWARE_SOURCE" -o conversion.elf 2> conversion.err || rc=$?
+    "$AVR_GCC" "${cflags[@]}" -Wconversion -I. "${sources[@]}" -o conversion.elf 2> conversion.err || rc=$?
     [ $rc -ne 0 ] && grep -q 'DV_O[NF]*_DATA\|usertcdata.h' conversion.err || fail "-Wconversion let it pass"
     note "only -Wconversion catches it in C: $(grep -m 1 'usertcdata.h' conversion.err | sed 's/.*error: //')"
     rc=0
-    "$AVR_GXX" "${cxxflags[@]}" -I. "$FIRMWARE_SOURCE" -o fw-cxx.elf 2> cxx.err || rc=$?
+    "$AVR_GXX" "${cxxflags[@]}" -I. "${sources[@]}" -o fw-cxx.elf 2> cxx.err || rc=$?
     [ $rc -ne 0 ] && grep -q 'narrowing' cxx.err || { cat cxx.err >&2; fail "avr-g++ compiled it"; }
     note "avr-g++ refuses it: $(grep -m 1 'narrowing' cxx.err | sed 's/.*error: //')"
 
@@ -178,7 +186,7 @@ overflow)
     header usertcdata.h || { cat header.err >&2; fail "vorlix-header refused the table"; }
     grep -q 'int8_t' header.err || fail "vorlix-header gave no warning"
     rc=0
-    "$AVR_GCC" "${cflags_warn[@]}" -I. "$FIRMWARE_SOURCE" -o fw.elf 2> cc.err || rc=$?
+    "$AVR_GCC" "${cflags_warn[@]}" -I. "${sources[@]}" -o fw.elf 2> cc.err || rc=$?
     [ $rc -eq 0 ] || { cat cc.err >&2; fail "avr-gcc -Wall refused it"; }
     grep -q 'overflow' cc.err || { cat cc.err >&2; fail "avr-gcc -Wall gave no overflow warning"; }
     note "avr-gcc -Wall only warns: $(grep -m 1 'overflow' cc.err | sed 's/.*warning: //')"

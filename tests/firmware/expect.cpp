@@ -1,9 +1,11 @@
-// What the firmware must read back for a table: one line "T on off" per degree, then the
+// What the firmware must read back for a table: one line "T on off" per degree from one below
+// the table to one above it (outside the table, the thresholds of its nearest end), then the
 // CRC-16 of all of them, in the same form as the simulator readout.
 //
 //   firmware_expect TABLE            the engine's per-degree tables
 //   firmware_expect TABLE --wrapped  what the firmware rebuilds from the header: each
 //                                    difference cut to int8_t, the sums kept in 16 bits
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/recompute.h"
 #include "engine/text.h"
@@ -57,13 +60,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::uint16_t on = table.VBaseOn, off = table.VBaseOff;
-    std::uint16_t crc = 0xFFFF;
-    std::string out;
+    // Index 0 is the lowest temperature, index k + 1 the table's entry k.
+    std::vector<std::uint16_t> on{table.VBaseOn}, off{table.VBaseOff};
     for (int k = 0; k < table.DataNo; ++k) {
         if (wrapped) {
-            on = static_cast<std::uint16_t>(on + AsInt8(table.DvOn[k]));
-            off = static_cast<std::uint16_t>(off + AsInt8(table.DvOff[k]));
+            on.push_back(static_cast<std::uint16_t>(on.back() + AsInt8(table.DvOn[k])));
+            off.push_back(static_cast<std::uint16_t>(off.back() + AsInt8(table.DvOff[k])));
         } else {
             // The firmware holds its thresholds in 16 bits; a table that leaves them is no
             // example for it.
@@ -72,15 +74,20 @@ int main(int argc, char** argv) {
                 std::cerr << "firmware_expect: a threshold does not fit 16 bits\n";
                 return 1;
             }
-            on = static_cast<std::uint16_t>(table.VOnTable[k]);
-            off = static_cast<std::uint16_t>(table.VOffTable[k]);
+            on.push_back(static_cast<std::uint16_t>(table.VOnTable[k]));
+            off.push_back(static_cast<std::uint16_t>(table.VOffTable[k]));
         }
-        crc = Crc16Word(Crc16Word(crc, on), off);
-        vorlix::AppendInt(out, table.MinTemp + 1 + k);
+    }
+    std::uint16_t crc = 0xFFFF;
+    std::string out;
+    for (std::int32_t celsius = table.MinTemp - 1; celsius <= table.MaxTemp + 1; ++celsius) {
+        const auto k = static_cast<std::size_t>(std::clamp(celsius - table.MinTemp, 0, table.DataNo));
+        crc = Crc16Word(Crc16Word(crc, on[k]), off[k]);
+        vorlix::AppendInt(out, celsius);
         out += ' ';
-        vorlix::AppendInt(out, on);
+        vorlix::AppendInt(out, on[k]);
         out += ' ';
-        vorlix::AppendInt(out, off);
+        vorlix::AppendInt(out, off[k]);
         out += '\n';
     }
     out += "crc ";

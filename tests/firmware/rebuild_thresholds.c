@@ -1,12 +1,10 @@
-/* Rebuilds every degree's switch-on and switch-off threshold from the generated header, the
-   way the charger's firmware does, and leaves them where a debugger can read them: the
-   ATtiny13 has 64 bytes of RAM, so one degree at a time (at the breakpoint on degree_done)
-   and a CRC-16 of all of them at the end (at the breakpoint on finished). */
-/* The header must build with nothing before it but these two. */
-#include <avr/pgmspace.h>
+/* Reads every degree's switch-on and switch-off threshold through the firmware example's
+   module, from one degree below the table to one above it, and leaves them where a debugger
+   can read them: the ATtiny13 has 64 bytes of RAM, so one degree at a time (at the breakpoint
+   on degree_done) and a CRC-16 of all of them at the end (at the breakpoint on finished). */
 #include <stdint.h>
 
-#include "usertcdata.h"
+#include "thresholds.h"
 
 #include <avr/interrupt.h>
 #include <avr/sleep.h>
@@ -28,16 +26,13 @@ static uint16_t crc_word(uint16_t crc, uint16_t word) {
 }
 
 int main(void) {
-    uint16_t on = VBASE_ON;
-    uint16_t off = VBASE_OFF;
     uint16_t crc = 0xFFFF;
-    for (uint8_t k = 0; k < DATA_NO; ++k) {
-        /* The sums wrap in 16 bits, as the firmware's own do. */
-        on = (uint16_t)((int16_t)on + (int8_t)pgm_read_byte(&DV_ON_DATA[k]));
-        off = (uint16_t)((int16_t)off + (int8_t)pgm_read_byte(&DV_OFF_DATA[k]));
+    const int16_t last = (int16_t)(thresholds_highest_celsius() + 1);
+    for (int16_t celsius = (int16_t)(thresholds_lowest_celsius() - 1); celsius <= last; ++celsius) {
+        const uint16_t on = threshold_on_mv(celsius);
+        const uint16_t off = threshold_off_mv(celsius);
         crc = crc_word(crc_word(crc, on), off);
-        /* Entry k belongs to the degree MinTemp + 1 + k, and ZERO_OFFSET is -MinTemp. */
-        seen_temp = (int16_t)(k + 1 - ZERO_OFFSET);
+        seen_temp = celsius;
         seen_on = on;
         seen_off = off;
         degree_done();
