@@ -7,10 +7,38 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTime>
 
+namespace {
+
+// With its details hidden the dialog shows and reports a filter without its pattern:
+// "PNG images [*.png]" for "PNG images [*.png] (*.png)".
+int FilterIndex(const QStringList& filters, const QString& shown) {
+    for (int i = 0; i < filters.size(); ++i) {
+        const qsizetype pattern = filters[i].lastIndexOf(QLatin1String(" ("));
+        if (filters[i] == shown || (pattern >= 0 && filters[i].left(pattern) == shown)) return i;
+    }
+    return 0;
+}
+
+// "svg" for a filter whose pattern is "(*.svg)"; empty for any other pattern.
+QString SuffixOf(const QString& filter) {
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)\\)$")).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
+
 QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
+    int filter = 0;
+    return ChooseFileAndFilter(parent, dialog, filter);
+}
+
+QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) {
     QFileDialog box(parent, dialog.title);
     const bool open = dialog.kind == FileDialog::Kind::Open;
     box.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -24,11 +52,26 @@ QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
     // An existing file opens as typed, extension or not; the suffix is only for a new name.
     if (!open) box.setDefaultSuffix(dialog.defaultSuffix);
     if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
+    if (dialog.suffixFollowsFilter) {
+        // "SVG drawings [*.svg] (*.svg)" adds ".svg" to a name typed without an extension. (The
+        // dialog itself already swaps the ending of a name that has one.)
+        QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box, &dialog](const QString& shown) {
+            const QString suffix = SuffixOf(dialog.filters.value(FilterIndex(dialog.filters, shown)));
+            if (!suffix.isEmpty()) box.setDefaultSuffix(suffix);
+        });
+    }
+    filter = 0;
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
+    filter = FilterIndex(dialog.filters, box.selectedNameFilter());
     const QString chosen = box.selectedFiles().constFirst();
     if (!open || dialog.defaultSuffix.isEmpty() || QFileInfo::exists(chosen) || QFileInfo(chosen).fileName().contains(u'.'))
         return chosen;
     return chosen + u'.' + dialog.defaultSuffix;
+}
+
+bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog box(&printer, parent);
+    return box.exec() == QDialog::Accepted;
 }
 
 Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {

@@ -10,6 +10,7 @@
 #include <string>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 struct FileDialog {
@@ -19,6 +20,7 @@ struct FileDialog {
     QStringList filters;      // "Text files [*.txt]" with its pattern: "Text files [*.txt] (*.txt)"
     QString defaultSuffix;    // "txt": added when the typed name has no extension
     QString fileName;         // the name last chosen in it, proposed at the next use
+    bool suffixFollowsFilter = false;  // the default suffix becomes the selected filter's
 };
 
 enum class Answer { Yes, No, Cancel };
@@ -34,6 +36,13 @@ public:
     virtual ~Desktop() = default;
     // The full path chosen, or an empty text when the user cancelled.
     virtual QString ChooseFile(QWidget* parent, const FileDialog& dialog) = 0;
+    // Likewise, and which of the dialog's filters was selected (an index into its filters).
+    virtual QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) {
+        filter = 0;
+        return ChooseFile(parent, dialog);
+    }
+    // The system's print dialog on `printer`; false when the user cancelled.
+    virtual bool ChoosePrinter(QWidget* /*parent*/, QPrinter& /*printer*/) { return false; }
     // A warning box with Yes (the default), No and Cancel; Esc and closing it count as Cancel.
     virtual Answer Ask(QWidget* parent, const QString& caption, const QString& text) = 0;
     virtual void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) = 0;
@@ -55,6 +64,8 @@ class QtDesktop final : public Desktop {
 public:
     explicit QtDesktop(SystemClock clock = {}) : clock_(std::move(clock)) {}
     QString ChooseFile(QWidget* parent, const FileDialog& dialog) override;
+    QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) override;
+    bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
     Answer Ask(QWidget* parent, const QString& caption, const QString& text) override;
     void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;
     ClockTexts Now() override;

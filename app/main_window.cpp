@@ -1,8 +1,10 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +14,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProxyStyle>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyleOptionMenuItem>
+#include <QToolButton>
 #include <algorithm>
 #include <clocale>
 #include <climits>
@@ -27,6 +31,7 @@
 #include "app/texts.h"
 #include "app/window_files.h"
 #include "diagram/diagram.h"
+#include "diagram/hover.h"
 #include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
@@ -142,6 +147,7 @@ void TfrmMain::CreateActions() {
     actExit = Command("actExit", texts::kExit, "exit", {}, &TfrmMain::actExitExecute);
     actNewFromRule = Command("actNewFromRule", texts::kNewFromRule, "new", {Qt::CTRL | Qt::Key_N},
                              &TfrmMain::actNewFromRuleExecute);
+    CreateDiagramCommands();
 }
 
 QAction* TfrmMain::Command(const char* name, const QString& caption, const char* picture,
@@ -197,6 +203,7 @@ void TfrmMain::CreateLayout() {
     pbDiagram->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
         pbDiagramMouseDown(button, modifiers, x, y);
     };
+    pbDiagram->onHover = [this](int x, int y) { return pbDiagramHover(x, y); };
 
     pOut = new QFrame(Splitter2);
     pOut->setObjectName(QStringLiteral("pOut"));
@@ -281,6 +288,30 @@ void TfrmMain::CreateMenus() {
     pMenuIn->addActions(pMenu->actions());
     seIn->SetContextMenu(pMenuIn);
     seOut->SetContextMenu(pMenu);
+
+    // The menu row is full: its seven items with their pictures end at pixel 691 of 725, and
+    // an item with a caption needs more than the 33 left. So the diagram's menu opens from a
+    // button at the right end of the status line, and from the keyboard over the diagram.
+    pDiagramMenu = new QMenu(QStringLiteral("Diagram"), this);
+    pDiagramMenu->setObjectName(QStringLiteral("pDiagramMenu"));
+    pDiagramMenu->addAction(actSaveDiagram);
+    pDiagramMenu->addAction(actCopyDiagram);
+    pDiagramMenu->addAction(actPrintDiagram);
+    btnDiagram = new QToolButton(this);
+    btnDiagram->setObjectName(QStringLiteral("btnDiagram"));
+    btnDiagram->setText(QStringLiteral("Diagram"));
+    btnDiagram->setToolTip(QStringLiteral("Save, copy or print the diagram"));
+    btnDiagram->setMenu(pDiagramMenu);
+    btnDiagram->setPopupMode(QToolButton::InstantPopup);
+    btnDiagram->setAutoRaise(true);
+    btnDiagram->setFocusPolicy(Qt::NoFocus);  // the editors keep the keyboard
+    // Light on the black status line, and the splitters' grey behind it while pointed at.
+    btnDiagram->setStyleSheet(QStringLiteral("QToolButton { color: rgb(192, 192, 192); border: none; padding: 1px 6px; }"
+                                             "QToolButton:hover, QToolButton:pressed { background: rgb(%1, %2, %3); }")
+                                  .arg(kSplitterColour.red())
+                                  .arg(kSplitterColour.green())
+                                  .arg(kSplitterColour.blue()));
+    statusBar()->addPermanentWidget(btnDiagram);
 }
 
 // A menu bar item carries a caption of its own, runs its command and follows its enabled state.
@@ -301,6 +332,12 @@ void TfrmMain::CreateDialogs() {
     dSave = {FileDialog::Kind::Save, texts::kSaveTitle, texts::kTableFilters, QStringLiteral("txt"), QString()};
     dExport = {FileDialog::Kind::Save, texts::kExportTitle, texts::kHeaderFilters, QStringLiteral("h"),
                texts::kExportName};
+    // In the order DiagramFormatFor counts the filters.
+    dDiagram = {FileDialog::Kind::Save, QStringLiteral("Save Diagram As.."),
+                {QStringLiteral("PNG images [*.png] (*.png)"),
+                 QStringLiteral("PNG images, twice the size [*.png] (*.png)"),
+                 QStringLiteral("SVG drawings [*.svg] (*.svg)")},
+                QStringLiteral("png"), QString(), true};
 }
 
 int TfrmMain::OuterHeight() const {
@@ -353,6 +390,8 @@ void TfrmMain::seInChange() {
         actSave->setEnabled(seIn->Modified());
     }
     ShowStatus(result);
+    // Like export, the diagram goes out only while it shows a valid table.
+    for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(result.ok());
     Invalidate();
 }
 
@@ -424,6 +463,82 @@ void TfrmMain::actLeftExecute() {
 void TfrmMain::actRightExecute() {
     MoveMarker(vorlix::kStepRight);
     Invalidate();
+}
+
+// ---- the diagram out of the window
+
+void TfrmMain::CreateDiagramCommands() {
+    actSaveDiagram = Command("actSaveDiagram", QStringLiteral("Save diagram.."), "save-diagram", {Qt::Key_F6},
+                             &TfrmMain::actSaveDiagramExecute);
+    actCopyDiagram = Command("actCopyDiagram", QStringLiteral("Copy diagram"), "copy-diagram",
+                             {Qt::CTRL | Qt::SHIFT | Qt::Key_C}, &TfrmMain::actCopyDiagramExecute);
+    actPrintDiagram = Command("actPrintDiagram", QStringLiteral("Print diagram.."), "print-diagram",
+                              {Qt::CTRL | Qt::Key_P}, &TfrmMain::actPrintDiagramExecute);
+}
+
+DiagramPicture TfrmMain::Diagram() const {
+    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY()};
+}
+
+QString TfrmMain::TableName() const {
+    return path_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(path_).fileName();
+}
+
+// The name proposed is the table's with the picture's extension, beside the table.
+void TfrmMain::actSaveDiagramExecute() {
+    if (table.ErrorLine != 0) return;
+    if (!path_.isEmpty()) {
+        const QFileInfo source(path_);
+        dDiagram.fileName = source.dir().filePath(source.completeBaseName() + QStringLiteral(".png"));
+    } else if (dDiagram.fileName.isEmpty()) {
+        dDiagram.fileName = QStringLiteral("diagram.png");
+    }
+    int filter = 0;
+    const QString path = desktop_.ChooseFileAndFilter(this, dDiagram, filter);
+    if (path.isEmpty()) return;
+    dDiagram.fileName = path;
+    const QByteArray bytes = DiagramFile(Diagram(), DiagramFormatFor(path, filter));
+    if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        !error.isEmpty())
+        ShowError(error);
+}
+
+void TfrmMain::actCopyDiagramExecute() {
+    if (table.ErrorLine != 0) return;
+    QGuiApplication::clipboard()->setMimeData(DiagramMimeData(Diagram()));
+}
+
+void TfrmMain::actPrintDiagramExecute() {
+    if (table.ErrorLine != 0) return;
+    QPrinter printer(QPrinter::HighResolution);
+    // The print dialog names its PDF after the document: charger-12v.pdf.
+    printer.setDocName(QFileInfo(TableName()).completeBaseName());
+    if (!desktop_.ChoosePrinter(this, printer)) return;
+    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table))) return;
+    if (printer.outputFileName().isEmpty())
+        ShowError(QStringLiteral("Cannot print the diagram"));
+    else
+        ShowError(QStringLiteral("Cannot create file \"%1\"").arg(printer.outputFileName()));
+}
+
+QString TfrmMain::pbDiagramHover(int x, int y) const {
+    const int column = vorlix::ColumnAt(table, view, x, y, pbDiagram->height());
+    if (column < 0) return {};
+    return QString::fromLatin1(vorlix::HoverText(table, column));
+}
+
+// A right-click moves the marker as every click does, so the diagram's own menu comes from
+// the keyboard: the Menu key or Shift+F10 while the pointer rests over the diagram. Elsewhere
+// the keys go on to the editor, as they always did.
+bool TfrmMain::OpenDiagramMenu(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                         (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (!menuKey) return false;
+    const QPoint pointer = QCursor::pos();
+    if (!pbDiagram->isVisible() || !pbDiagram->rect().contains(pbDiagram->mapFromGlobal(pointer))) return false;
+    pDiagramMenu->popup(pointer);
+    return true;
 }
 
 // ---- files
@@ -545,7 +660,13 @@ void TfrmMain::ShowError(QString text) {
 // ---- help and leaving
 
 QString TfrmMain::HelpText() {
-    return texts::kHelpLines.join(u'\n').arg(vorlix::kMaxPoints);
+    // After the given lines, one for each command added since; none of them holds a "%".
+    const QStringList lines = texts::kHelpLines + QStringList{
+        QStringLiteral("F6: save the diagram as a PNG or SVG picture."),
+        QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard."),
+        QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file."),
+    };
+    return lines.join(u'\n').arg(vorlix::kMaxPoints);
 }
 
 void TfrmMain::actHelpExecute() {
@@ -636,7 +757,7 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    if (TakenByMenus(*event)) return;
+    if (TakenByMenus(*event) || OpenDiagramMenu(*event)) return;
     FormKeyDown(event->key(), event->modifiers());
 }
 
@@ -662,13 +783,24 @@ void TfrmMain::showEvent(QShowEvent* event) {
 // reaches the editor like any other. The menus carry only the first key: a key a menu owns is
 // the menu's even while its item is greyed, so F5 with no header to export types nothing.
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && TakenByMenus(*static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (TakenByMenus(key) || OpenDiagramMenu(key)) return true;
+    }
+    // The platform's own menu event for the same key, which may follow the key itself.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard &&
+        pbDiagram->rect().contains(pbDiagram->mapFromGlobal(QCursor::pos()))) {
+        if (!pDiagramMenu->isVisible()) pDiagramMenu->popup(QCursor::pos());
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
 bool TfrmMain::TakenByMenus(const QKeyEvent& event) const {
     const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
-    for (const QAction* command : {actOpen, actSave, actExport, actHelp, actLeft, actRight, actExit})
+    for (const QAction* command : {actOpen, actSave, actExport, actHelp, actLeft, actRight, actExit, actSaveDiagram,
+                                   actCopyDiagram, actPrintDiagram})
         if (!command->isEnabled() && !command->shortcut().isEmpty() && command->shortcut() == pressed) return true;
     return false;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/desktop.h"
+#include "app/diagram_export.h"
 #include "app/editor.h"
 #include "app/paint_box.h"
 #include "diagram/view_state.h"
@@ -17,6 +18,7 @@ class QLabel;
 class QMenu;
 class QSessionManager;
 class QSplitter;
+class QToolButton;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -43,10 +45,17 @@ public:
     QAction* actNewFromRule = nullptr;
     QMenu* pMenu = nullptr;  // the editors' context menu
     QMenu* pMenuIn = nullptr;  // the input editor's: "New from rule…" above pMenu's items
+    // The diagram out of the window, in the diagram's own menu.
+    QAction* actSaveDiagram = nullptr;
+    QAction* actCopyDiagram = nullptr;
+    QAction* actPrintDiagram = nullptr;
+    QMenu* pDiagramMenu = nullptr;
+    QToolButton* btnDiagram = nullptr;  // opens pDiagramMenu from the status line
 
     FileDialog dOpen;
     FileDialog dSave;
     FileDialog dExport;
+    FileDialog dDiagram;
 
     vorlix::CorrectionTable table;
     vorlix::ViewState view;
@@ -82,6 +91,11 @@ public:
     void pbDiagramPaint(QPainter& painter, int width, int height);
     void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     bool AskSaveChanges();
+    void actSaveDiagramExecute();
+    void actCopyDiagramExecute();
+    void actPrintDiagramExecute();
+    QString pbDiagramHover(int x, int y) const;  // the tooltip over the plot
+    DiagramPicture Diagram() const;               // the diagram as it stands, to take out
     // A table named on the command line: opened as if chosen in the open dialog.
     void OpenAtStart(const QString& path);
 
@@ -122,6 +136,9 @@ private:
     void ShowStatus(const vorlix::RecomputeResult& result);
     bool TakenByMenus(const QKeyEvent& event) const;
     void Invalidate();
+    void CreateDiagramCommands();
+    QString TableName() const;
+    bool OpenDiagramMenu(const QKeyEvent& event);
 
     Desktop& desktop_;
     QString path_;  // the file last opened, dropped or saved, as the caption shows it

@@ -1,6 +1,7 @@
 #include "diagram/diagram.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -267,7 +268,7 @@ void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& v
     }
 }
 
-std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, const Reading& readout, Colour colour) {
+std::string ReadoutText(const Reading& readout) {
     const std::int32_t factor = readout.factor;
     std::string text = FormatFixed(Extended(readout.voltage) / (factor * 1000), 3, 1);
     text += "V ";
@@ -275,7 +276,12 @@ std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, const R
     text += "mV/";
     text += kDegrees;
     text += "  ";
-    canvas.SetFontColour(factor == readout.voltFactor ? colour : kGray);
+    return text;
+}
+
+std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, const Reading& readout, Colour colour) {
+    const std::string text = ReadoutText(readout);
+    canvas.SetFontColour(readout.factor == readout.voltFactor ? colour : kGray);
     canvas.TextOut(x, y, std::string_view(text).substr(0, text.size() - 2));
     return canvas.TextWidth(text);
 }
@@ -307,6 +313,23 @@ void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width
             if (view.MarkerX <= kLeft || view.MarkerIndex >= before) break;
         }
     }
+}
+
+int ColumnAt(const CorrectionTable& table, const ViewState& view, int x, int y, int height) {
+    if (table.ErrorLine != 0 || table.DataNo < 1 || table.DataNo > kMaxSpan) return -1;
+    if (y < kTop || y > height - kBottomMargin || x < ColumnX(view, 0) ||
+        x > ColumnX(view, table.DataNo))
+        return -1;
+    int nearest = 0;
+    std::int64_t best = INT64_MAX;
+    for (int k = 0; k <= table.DataNo; ++k) {
+        const std::int64_t distance = std::llabs(std::int64_t{x} - ColumnX(view, k));
+        if (distance < best) {
+            best = distance;
+            nearest = k;
+        }
+    }
+    return nearest;
 }
 
 }  // namespace vorlix

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "diagram/canvas.h"
 #include "diagram/view_state.h"
@@ -41,6 +42,9 @@ struct Reading {
     std::int32_t voltFactor;  // the table's own battery, whose readout is coloured
 };
 
+// The text of one readout, "%1.3fV %5.1fmV/°C  " with its two trailing blanks.
+std::string ReadoutText(const Reading& readout);
+
 // One readout, a threshold in volts and its slope in millivolts per degree for the battery
 // of 12 / factor volts, in `colour` when that battery is the table's own, else gray. Yields the
 // width of the whole text, its trailing blanks included.
@@ -53,5 +57,10 @@ void MoveMarker(ViewState& view, const CorrectionTable& table, std::uint8_t step
 // A click at column x of a diagram `width` pixels wide: steps the marker to the first column
 // beyond the click, or to the end of the plot.
 void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width);
+
+// The column under (x, y) of a diagram `height` pixels high at the scale of its last paint:
+// the degree above MinTemp whose grid line lies nearest to x (the left one of two equally
+// near), or -1 when the point lies off the plot or the table is in error.
+int ColumnAt(const CorrectionTable& table, const ViewState& view, int x, int y, int height);
 
 }  // namespace vorlix

@@ -166,10 +166,22 @@ void QtCanvas::LineTo(int x, int y) {
         (!dotted || DotAt(i) ? on : off).push_back(pixel);
         advance();
     }
+    // Unscaled, a point paints the pixel right of and below it. Scaled (a picture at twice the
+    // size, a screen of two pixels per pixel) it becomes a square around it, so it goes to the
+    // pixel's centre to cover that pixel's square, as the rectangles above do.
+    const bool scaled = painter_.device()->devicePixelRatio() != 1 ||
+                        painter_.combinedTransform().type() > QTransform::TxTranslate;
     const auto plot = [&](const std::vector<QPoint>& pixels, const QColor& colour) {
         if (pixels.empty()) return;
         painter_.setPen(QPen(colour, 1));
-        painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+        if (!scaled) {
+            painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+            return;
+        }
+        std::vector<QPointF> centres;
+        centres.reserve(pixels.size());
+        for (const QPoint& pixel : pixels) centres.emplace_back(pixel.x() + 0.5, pixel.y() + 0.5);
+        painter_.drawPoints(centres.data(), static_cast<int>(centres.size()));
     };
     plot(off, Qt::black);
     plot(on, penColour_);

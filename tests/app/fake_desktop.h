@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,10 +27,24 @@ public:
     QList<Message> messages;
     int terminations = 0;
     ClockTexts clock{"22.12.26", "01:02:03"};
+    QList<int> filters;  // the filter chosen in each dialog that reports it; none left: the first
+    QString printTo;     // the print dialog prints to this PDF file; empty cancels
+    int printDialogs = 0;
 
     QString ChooseFile(QWidget*, const FileDialog& dialog) override {
         dialogs << dialog;
         return files.isEmpty() ? QString() : files.takeFirst();
+    }
+    QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) override {
+        filter = filters.isEmpty() ? 0 : filters.takeFirst();
+        return ChooseFile(parent, dialog);
+    }
+    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
+        ++printDialogs;
+        if (printTo.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return true;
     }
     Answer Ask(QWidget*, const QString& caption, const QString& text) override {
         questions << caption + u'|' + text;

@@ -1,6 +1,7 @@
 // The real dialogs and boxes, answered from inside their own event loops.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -171,6 +172,41 @@ private slots:
         QVERIFY(!confirms);
         QVERIFY(hidesPatterns);
         QCOMPARE(proposed, last);
+    }
+
+    // Choosing a filter in the diagram's dialog makes its extension the one a bare name gets,
+    // and the dialog says which filter was chosen; the table dialogs keep their one suffix.
+    void filterChosenInTheDialog_data() {
+        QTest::addColumn<bool>("follows");
+        QTest::addColumn<QString>("expected");  // "plain" typed after picking the third filter
+        QTest::newRow("diagram: the filter's suffix") << true << "plain.svg";
+        QTest::newRow("table: the dialog's one suffix") << false << "plain.png";
+    }
+    void filterChosenInTheDialog() {
+        QFETCH(bool, follows);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        FileDialog asked{FileDialog::Kind::Save, "Save Diagram As..",
+                         {"PNG images [*.png] (*.png)", "PNG images, twice the size [*.png] (*.png)",
+                          "SVG drawings [*.svg] (*.svg)"},
+                         "png", dir.filePath("charger.png")};
+        asked.suffixFollowsFilter = follows;
+        QtDesktop desktop;
+        QString proposed;
+        WhenOpen<QFileDialog>([&](QFileDialog& box) {
+            auto* types = box.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            types->setCurrentIndex(2);
+            emit types->activated(2);  // the two signals of the user's choice in the list
+            emit types->textActivated(types->itemText(2));
+            proposed = QFileInfo(box.selectedFiles().value(0)).fileName();
+            box.selectFile(dir.filePath("plain"));
+            QMetaObject::invokeMethod(&box, "accept");
+        });
+        int filter = -1;
+        QCOMPARE(desktop.ChooseFileAndFilter(nullptr, asked, filter), dir.filePath(expected));
+        QCOMPARE(filter, 2);
+        QCOMPARE(proposed, QStringLiteral("charger.svg"));  // the ending follows the filter
     }
 
     // A clock that stands still and says in which order it was read: the date first, so that

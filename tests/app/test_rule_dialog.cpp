@@ -289,7 +289,7 @@ private slots:
 
     void helpGainsOneLine() {
         const QStringList lines = TfrmMain::HelpText().split(u'\n');
-        QCOMPARE(lines.size(), 24);
+        QCOMPARE(lines.size(), 27);  // and after it one line for each of the diagram's three commands
         QCOMPARE(lines[22], QStringLiteral("The cariage return character <CR> is a line terminator."));
         QVERIFY(lines[23].startsWith(QString::fromUtf8("Ctrl+N: New from rule\u2026")));
     }

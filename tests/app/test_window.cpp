@@ -832,12 +832,16 @@ private slots:
         QCOMPARE(box.kind, MessageKind::Plain);
         QCOMPARE(box.caption, QStringLiteral("Vorlix"));
         const QStringList lines = box.text.split(u'\n');
-        QCOMPARE(lines.size(), 24);  // the 23 lines of the rules, then one for New from rule
+        QCOMPARE(lines.size(), 27);  // the 23 lines of the rules, one for New from rule, three for the diagram
         QCOMPARE(lines[19], QStringLiteral("The maximum number of temperature points must be equal to or less than 81."));
         QCOMPARE(lines[6], QString::fromLatin1("%\xB1" "2d;%.3f;%.3f<CR>"));
         QCOMPARE(lines[3].mid(12, 6), QString::fromLatin1("[\xB0 C];"));
         QCOMPARE(lines[11], QStringLiteral("  0;;14.5<CR>"));
         QCOMPARE(lines[22], QStringLiteral("The cariage return character <CR> is a line terminator."));
+        // One line for each diagram command, led by its key.
+        const QAction* added[] = {window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(lines[24 + i].startsWith(added[i]->shortcut().toString() + u':'), qPrintable(lines[24 + i]));
         QVERIFY(!box.text.endsWith(u'\n'));
     }
 

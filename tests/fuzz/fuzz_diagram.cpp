@@ -2,7 +2,8 @@
 // the recompute, then the paint after every move as the window repaints. Besides the
 // sanitizers' findings, every paint is read back: a table in error shows the notice alone; a
 // valid one keeps its plot inside the paint box, stands the marker's stem at MarkerX and draws
-// one readout block; the marker stays on the plot and its steps' states follow it.
+// one readout block; the marker stays on the plot and its steps' states follow it; the
+// tooltip on the marker's column reads what the legend and the readouts show.
 //
 // Input: width, height and two bytes the paint does not read (two bytes each, little end
 // first; the two keep every recorded case's layout), the number of marker steps (the low four
@@ -16,6 +17,7 @@
 
 #include "diagram/canvas.h"
 #include "diagram/diagram.h"
+#include "diagram/hover.h"
 #include "engine/recompute.h"
 #include "engine/text.h"
 #include "tests/diagram/recording_canvas.h"
@@ -106,6 +108,26 @@ void CheckPlot(const test::RecordingCanvas& canvas, const std::optional<int>& dr
     }
 }
 
+// The pointer on the marker's column: the tooltip reads the legend's degree and the 12 V
+// readouts of both rows, as the paint just drew them. Where columns fall on one pixel (less
+// than a pixel per degree) the pointer cannot tell them apart, so only then is it skipped.
+void CheckHover(const test::RecordingCanvas& canvas, const CorrectionTable& table, const ViewState& view,
+                int height) {
+    const int column = ColumnAt(table, view, view.MarkerX, 40, height);
+    EXPECT(column >= -1 && column <= table.DataNo, column, table.DataNo);
+    if (view.ScaleX < 1 || height < 70) return;
+    EXPECT(column == view.MarkerIndex, column, view.MarkerIndex);
+    std::string legend, off, on;  // the temperature text and the last readout of each row
+    for (const Op& op : canvas.Texts()) {
+        if (op.text.starts_with("Temp:")) legend = op.text;
+        if (op.y == 3 && op.text.ends_with(std::string("mV/") + std::string(kDegrees))) off = op.text;
+        if (op.y == 20 && op.text.ends_with(std::string("mV/") + std::string(kDegrees))) on = op.text;
+    }
+    const std::string hover = HoverText(table, column);
+    EXPECT(legend.ends_with(' ') && hover.starts_with(legend.substr(0, legend.size() - 1) + "\n12V: "));
+    EXPECT(hover.find("vOff " + off + ", vOn " + on) != std::string::npos);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -128,8 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ViewState before = view;
         const std::optional<int> drawn = PaintDiagram(canvas, table, view, width, height);
         for (const Op& op : canvas.Texts()) EXPECT(op.text.find('\0') == std::string::npos);
-        if (result.ok()) CheckPlot(canvas, drawn, table, view, width, height);
-        else CheckNotice(canvas, drawn, before, view);
+        if (result.ok()) {
+            CheckPlot(canvas, drawn, table, view, width, height);
+            CheckHover(canvas, table, view, height);
+        } else {
+            CheckNotice(canvas, drawn, before, view);
+            EXPECT(ColumnAt(table, view, view.MarkerX, 40, height) == -1);
+        }
     };
     paint();
     for (int i = 0; i < stepCount; ++i) {

@@ -31,7 +31,7 @@ echo "package: $(basename "$deb"), Depends: $depends"
 
 # dpkg-shlibdeps ran: the C++ runtime is declared, and the window's libraries when it is in.
 wanted=(libc6 libstdc++6)
-[ "$HAVE_WINDOW" = 1 ] && wanted+=(libqt6widgets6 libqscintilla2-qt6 fonts-liberation)
+[ "$HAVE_WINDOW" = 1 ] && wanted+=(libqt6widgets6 libqscintilla2-qt6 libqt6svg6 libqt6printsupport6 fonts-liberation)
 for dep in "${wanted[@]}"; do
   [[ ", $depends" == *", $dep"* ]] || fail "Depends lacks $dep"
 done

@@ -1,0 +1,134 @@
+#include "app/diagram_export.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <cmath>
+
+#include "diagram/diagram.h"
+#include "qtcanvas/qt_canvas.h"
+#include "qtcanvas/qt_vector_canvas.h"
+
+namespace {
+
+// The paint writes the scales and the marker's column into the view state it is given; a
+// copy keeps the window's own as it is (and the window's height share is not touched).
+void Paint(vorlix::Canvas& canvas, const DiagramPicture& picture) {
+    vorlix::ViewState view = picture.view;
+    vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height());
+}
+
+int DotsPerMeter(int dpi) { return static_cast<int>(std::lround(dpi / 0.0254)); }
+
+}  // namespace
+
+DiagramFormat DiagramFormatFor(const QString& path, int filter) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("svg")) return DiagramFormat::Svg;
+    if (suffix == QLatin1String("png")) return filter == 1 ? DiagramFormat::Png2x : DiagramFormat::Png;
+    if (filter == 2) return DiagramFormat::Svg;
+    return filter == 1 ? DiagramFormat::Png2x : DiagramFormat::Png;
+}
+
+QImage DiagramImage(const DiagramPicture& picture, int ratio) {
+    QImage image(picture.size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    // The window's resolution sizes the font, so the texts take the widths they have on screen.
+    image.setDotsPerMeterX(DotsPerMeter(picture.dpi));
+    image.setDotsPerMeterY(DotsPerMeter(picture.dpi));
+    image.fill(Qt::black);  // the window clears the diagram to black before each paint
+    {
+        QPainter painter(&image);
+        vorlix::QtCanvas canvas(painter);
+        Paint(canvas, picture);
+    }
+    // Twice the pixels on the same inch, so the picture keeps its size where it is placed.
+    image.setDotsPerMeterX(DotsPerMeter(picture.dpi * ratio));
+    image.setDotsPerMeterY(DotsPerMeter(picture.dpi * ratio));
+    return image;
+}
+
+QByteArray DiagramPng(const DiagramPicture& picture, int ratio) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    DiagramImage(picture, ratio).save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray DiagramSvg(const DiagramPicture& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(picture.size);
+    svg.setViewBox(QRect(QPoint(0, 0), picture.size));
+    svg.setResolution(picture.dpi);
+    svg.setTitle(QStringLiteral("Vorlix diagram"));
+    {
+        QPainter painter(&svg);
+        painter.fillRect(QRect(QPoint(0, 0), picture.size), Qt::black);
+        vorlix::QtVectorCanvas canvas(painter, picture.dpi);
+        Paint(canvas, picture);
+    }
+    return bytes;
+}
+
+QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format) {
+    switch (format) {
+    case DiagramFormat::Svg:
+        return DiagramSvg(picture);
+    case DiagramFormat::Png2x:
+        return DiagramPng(picture, 2);
+    case DiagramFormat::Png:
+        break;
+    }
+    return DiagramPng(picture, 1);
+}
+
+QMimeData* DiagramMimeData(const DiagramPicture& picture) {
+    auto* data = new QMimeData;
+    data->setImageData(DiagramImage(picture));
+    data->setData(QStringLiteral("image/svg+xml"), DiagramSvg(picture));
+    return data;
+}
+
+bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QString& caption) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // The painter's origin is the printable area's corner; its size is the device's.
+    const QRectF page(0, 0, printer.width(), printer.height());
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(10);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, &printer);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(page.left(), page.top(), page.width(), metrics.height()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     metrics.elidedText(caption, Qt::ElideMiddle, page.width()));
+
+    const qreal top = 1.5 * metrics.height();
+    const QSizeF size(picture.size);
+    qreal scale = page.width() / size.width();
+    if (size.height() * scale > page.height() - top) scale = (page.height() - top) / size.height();
+    painter.translate(page.left(), page.top() + top);
+    painter.scale(scale, scale);
+    painter.fillRect(QRect(QPoint(0, 0), picture.size), Qt::black);
+    vorlix::QtVectorCanvas canvas(painter, picture.dpi);
+    Paint(canvas, picture);
+    return painter.end();
+}
+
+QString DiagramCaption(const QString& tableName, const vorlix::CorrectionTable& table) {
+    return QStringLiteral("%1: %2%4C to %3%4C")
+        .arg(tableName)
+        .arg(table.MinTemp)
+        .arg(table.MaxTemp)
+        .arg(QChar(0xB0));
+}

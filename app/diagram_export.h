@@ -1,0 +1,45 @@
+// The diagram out of the window: as a PNG picture, an SVG drawing, on the clipboard and on
+// paper. Each paints from the table and a copy of the view state, so the window's own view
+// state (marker, scales) and its height share are never touched by an export.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include "diagram/view_state.h"
+#include "engine/correction_table.h"
+
+class QMimeData;
+class QPrinter;
+
+struct DiagramPicture {
+    const vorlix::CorrectionTable& table;
+    vorlix::ViewState view;  // a copy: the paint writes its scales into it
+    QSize size;              // the diagram's size in the window, in pixels
+    int dpi = 96;            // the window's logical resolution, which lays out the texts
+};
+
+enum class DiagramFormat { Png, Png2x, Svg };
+
+// The format a save writes: the chosen name's extension where it names one (.png, .svg), else
+// the chosen filter's (0: PNG, 1: PNG at twice the size, 2: SVG).
+DiagramFormat DiagramFormatFor(const QString& path, int filter);
+
+// The diagram as the window paints it, at `ratio` device pixels per pixel.
+QImage DiagramImage(const DiagramPicture& picture, int ratio = 1);
+QByteArray DiagramPng(const DiagramPicture& picture, int ratio = 1);
+// A drawing: lines as lines, texts as text, the window's layout.
+QByteArray DiagramSvg(const DiagramPicture& picture);
+QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format);
+// The picture for the clipboard, and the drawing for the programs that take SVG.
+QMimeData* DiagramMimeData(const DiagramPicture& picture);
+
+// One page: `caption` in one line at the top, the diagram below it across the page's width
+// (or its height, when a tall diagram would not fit), its aspect kept. False when the printer
+// could not be started (a PDF file that cannot be created, say).
+bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QString& caption);
+
+// "charger-12v.txt: -30°C to 50°C", with the degree sign.
+QString DiagramCaption(const QString& tableName, const vorlix::CorrectionTable& table);

@@ -1,0 +1,43 @@
+// The diagram's Canvas for pictures that stay drawings or get scaled (SVG, print): lines go to
+// the painter as lines and texts as text. The lines cover the pixels the window's canvas
+// paints, and the texts are laid out with the widths of a screen of `dpi` dots per inch, so
+// the picture keeps the window's layout at any scale the painter applies.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+
+#include "diagram/canvas.h"
+
+class QPainter;
+
+namespace vorlix {
+
+class QtVectorCanvas final : public Canvas {
+public:
+    QtVectorCanvas(QPainter& painter, int dpi);
+
+    void SetFontName(std::string_view name) override;
+    void SetFontSize(int points) override;
+    void SetFontColour(Colour colour) override;
+    void SetPenWidth(int pixels) override;
+    void SetPenColour(Colour colour) override;
+    void SetPenStyle(PenStyle style) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void TextOut(int x, int y, std::string_view text) override;
+    int TextWidth(std::string_view text) override;
+
+private:
+    QPainter& painter_;
+    int dpi_;
+    QFont font_;
+    QColor fontColour_{Qt::white};
+    int penWidth_ = 1;
+    QColor penColour_{Qt::black};
+    PenStyle penStyle_ = PenStyle::Solid;
+    QPoint position_;
+};
+
+}  // namespace vorlix

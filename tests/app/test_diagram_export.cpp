@@ -1,0 +1,356 @@
+// The diagram out of the window: saved as PNG and SVG, copied, printed to PDF, its menu and
+// keys, and the tooltip over the plot. Each picture is compared with what the window paints.
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QToolTip>
+#include <QtTest>
+#include <memory>
+
+#include "app/main_window.h"
+#include "tests/app/fake_desktop.h"
+
+namespace {
+
+QString Texts(const QList<Message>& messages) {
+    QStringList texts;
+    for (const Message& message : messages) texts << message.text;
+    return texts.join(u'\n');
+}
+
+QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// The curves' colours, pure in the window's picture (no antialiasing), near it in a rendered SVG.
+const QRgb kGreen = qRgb(0, 128, 0);
+const QRgb kRed = qRgb(255, 0, 0);
+bool Greenish(QRgb c) { return qGreen(c) > 48 && qRed(c) < 40 && qBlue(c) < 40; }
+bool Reddish(QRgb c) { return qRed(c) > 96 && qGreen(c) < 40 && qBlue(c) < 40; }
+
+// Some pixel within one pixel of (x, y) passes `test`.
+template <typename Test>
+bool Near(const QImage& image, int x, int y, Test test) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.valid(x + dx, y + dy) && test(image.pixel(x + dx, y + dy))) return true;
+    return false;
+}
+
+// The output of a poppler tool, or a failure when it is not installed: a check never passes
+// without checking.
+QString Run(const QString& tool, const QStringList& arguments) {
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) return QStringLiteral("<%1 is not installed (poppler-utils)>").arg(tool);
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0) return QStringLiteral("<%1 failed>").arg(tool);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class DiagramExportTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeDesktop> desktop;
+    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<QTemporaryDir> folder;
+
+    QImage Shown() const { return Rgb(window->pbDiagram->grab().toImage()); }
+    QString Path(const QString& name) const { return folder->filePath(name); }
+    void Load(const QString& text) {
+        window->seIn->ReplaceText(text.toStdString());
+        window->seInChange();
+    }
+    void Save(const QString& name, int filter) {
+        desktop->files = {Path(name)};
+        desktop->filters = {filter};
+        window->actSaveDiagram->trigger();
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        desktop = std::make_unique<FakeDesktop>();
+        window = std::make_unique<TfrmMain>(*desktop);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(window->pbDiagram->size(), QSize(725, 200));
+        window->actRight->trigger();  // the marker off the plot's edge, so that it shows in the pictures
+        window->actRight->trigger();
+    }
+    void cleanup() {
+        window.reset();
+        desktop.reset();
+        folder.reset();
+    }
+
+    void pngIsThePaintPixelForPixel() {
+        const QImage shown = Shown();
+        Save(QStringLiteral("diagram.png"), 0);
+        QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
+        const QImage saved(Path(QStringLiteral("diagram.png")));
+        QCOMPARE(saved.size(), QSize(725, 200));
+        QCOMPARE(Rgb(saved), shown);
+        QCOMPARE(window->view.MarkerIndex, std::uint8_t{2});  // an export leaves the view alone
+    }
+
+    void png2xHasTheCurvesAtTwiceTheCoordinates() {
+        const QImage shown = Shown();
+        Save(QStringLiteral("diagram@2x.png"), 1);
+        const QImage saved = Rgb(QImage(Path(QStringLiteral("diagram@2x.png"))));
+        QCOMPARE(saved.size(), QSize(1450, 400));
+        // The curves' first vertices and pixels along them (the sample's; the interior
+        // vertices lie under their crosses).
+        struct Spot { int x, y; QRgb colour; };
+        for (const Spot spot : {Spot{25, 118, kGreen}, Spot{225, 138, kGreen}, Spot{600, 165, kGreen},
+                                Spot{25, 44, kRed}, Spot{345, 96, kRed}}) {
+            QCOMPARE(shown.pixel(spot.x, spot.y), spot.colour);
+            for (int d = 0; d < 4; ++d)
+                QCOMPARE(saved.pixel(2 * spot.x + d % 2, 2 * spot.y + d / 2), spot.colour);
+        }
+        // Every curve pixel of the plot, doubled.
+        int curve = 0;
+        for (int y = 40; y <= 170; ++y)
+            for (int x = 25; x <= 665; ++x) {
+                const QRgb c = shown.pixel(x, y);
+                if (c != kGreen && c != kRed) continue;
+                ++curve;
+                QCOMPARE(saved.pixel(2 * x, 2 * y), c);
+                QCOMPARE(saved.pixel(2 * x + 1, 2 * y + 1), c);
+            }
+        QVERIFY(curve > 1000);
+    }
+
+    void svgRendersBackOntoThePaint() {
+        const QImage shown = Shown();
+        Save(QStringLiteral("diagram.svg"), 2);
+        const QString path = Path(QStringLiteral("diagram.svg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        QVERIFY(svg.startsWith("<?xml"));
+        QVERIFY(!svg.contains("<image"));  // a drawing, no picture inside
+        for (const char* text : {"vOff: ", "vOn:  ", "Cell*6=12V", "Temp:-28\xC2\xB0" "C"})
+            QVERIFY2(svg.contains(QByteArray(">") + text), text);
+
+        QSvgRenderer renderer(path);
+        QVERIFY(renderer.isValid());
+        QCOMPARE(renderer.viewBox(), QRect(0, 0, 725, 200));
+        QImage rendered(725, 200, QImage::Format_RGB32);
+        rendered.fill(Qt::white);
+        {
+            QPainter painter(&rendered);
+            renderer.render(&painter, QRectF(0, 0, 725, 200));
+        }
+        QCOMPARE(rendered.pixel(700, 190), qRgb(0, 0, 0));  // the black background is part of it
+        // Both ways: each curve pixel of the paint has a curve pixel of the rendering within
+        // 1 px, and the other way round.
+        int curve = 0;
+        for (int y = 40; y <= 170; ++y)
+            for (int x = 25; x <= 665; ++x) {
+                const QRgb painted = shown.pixel(x, y);
+                if (painted == kGreen) QVERIFY2(Near(rendered, x, y, Greenish), qPrintable(QString("green %1,%2").arg(x).arg(y)));
+                if (painted == kRed) QVERIFY2(Near(rendered, x, y, Reddish), qPrintable(QString("red %1,%2").arg(x).arg(y)));
+                const QRgb back = rendered.pixel(x, y);
+                if (Greenish(back)) {
+                    ++curve;
+                    QVERIFY2(Near(shown, x, y, [](QRgb c) { return c == kGreen; }), qPrintable(QString("green back %1,%2").arg(x).arg(y)));
+                }
+                if (Reddish(back)) QVERIFY2(Near(shown, x, y, [](QRgb c) { return c == kRed; }), qPrintable(QString("red back %1,%2").arg(x).arg(y)));
+            }
+        QVERIFY(curve > 500);
+    }
+
+    void saveProposesTheTablesNameAndReportsFailures() {
+        const QString table = Path(QStringLiteral("charger-12v.txt"));
+        QVERIFY(window->seIn->SaveToFile(table).isEmpty());
+        window->seInDropFiles({table});
+        window->actSaveDiagram->trigger();
+        QCOMPARE(desktop->dialogs.size(), 1);
+        QCOMPARE(desktop->dialogs[0].fileName, Path(QStringLiteral("charger-12v.png")));
+        QCOMPARE(desktop->dialogs[0].filters.size(), 3);
+
+        Save(QStringLiteral("no-such-folder/diagram.png"), 0);
+        QCOMPARE(desktop->messages.size(), 1);
+        QVERIFY2(desktop->messages[0].text.startsWith(QStringLiteral("Cannot create file \"")), qPrintable(desktop->messages[0].text));
+    }
+
+    void formatFollowsTheNameThenTheFilter_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("format");
+        QTest::newRow("png, first filter") << "a.png" << 0 << int(DiagramFormat::Png);
+        QTest::newRow("png, twice the size") << "a.png" << 1 << int(DiagramFormat::Png2x);
+        QTest::newRow("svg typed under a png filter") << "a.SVG" << 0 << int(DiagramFormat::Svg);
+        QTest::newRow("png typed under the svg filter") << "a.png" << 2 << int(DiagramFormat::Png);
+        QTest::newRow("no extension, svg filter") << "a" << 2 << int(DiagramFormat::Svg);
+        QTest::newRow("other extension, 2x filter") << "a.pic" << 1 << int(DiagramFormat::Png2x);
+    }
+    void formatFollowsTheNameThenTheFilter() {
+        QFETCH(QString, name);
+        QFETCH(int, filter);
+        QFETCH(int, format);
+        QCOMPARE(int(DiagramFormatFor(name, filter)), format);
+    }
+
+    void printedPdfHasOnePageWithLegendAndCaption() {
+        desktop->printTo = Path(QStringLiteral("diagram.pdf"));
+        window->actPrintDiagram->trigger();
+        QCOMPARE(desktop->printDialogs, 1);
+        QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
+        const QString info = Run(QStringLiteral("pdfinfo"), {desktop->printTo});
+        QVERIFY2(QRegularExpression(QStringLiteral("(?m)^Pages:\\s+1$")).match(info).hasMatch(), qPrintable(info));
+        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), desktop->printTo, QStringLiteral("-")});
+        for (const QString& expected : {QStringLiteral("untitled: -30\u00B0C to 50\u00B0C"), QStringLiteral("vOff:"),
+                                        QStringLiteral("vOn:"), QStringLiteral("Cell*6=12V"),
+                                        QStringLiteral("Temp:-28\u00B0C"), QStringLiteral("16.140V")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    }
+
+    void printToAFileThatCannotBeCreatedSaysSo() {
+        desktop->printTo = Path(QStringLiteral("no-such-folder/diagram.pdf"));
+        window->actPrintDiagram->trigger();
+        QCOMPARE(desktop->messages.size(), 1);
+        QVERIFY2(desktop->messages[0].text.contains(desktop->printTo), qPrintable(desktop->messages[0].text));
+    }
+
+    void copyPutsThePictureAndTheDrawingOnTheClipboard() {
+        const QImage shown = Shown();
+        QGuiApplication::clipboard()->clear();
+        const std::string before(window->seIn->Text());
+        window->seIn->setFocus();
+        QTest::keyClick(window->seIn, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasImage());
+        QCOMPARE(Rgb(qvariant_cast<QImage>(data->imageData())), shown);
+        QVERIFY(data->data(QStringLiteral("image/svg+xml")).contains(">vOff: "));
+        QCOMPARE(std::string(window->seIn->Text()), before);  // the key went to the command, not the editor
+        QVERIFY(!window->seIn->Modified());
+    }
+
+    // The keys reach the commands from the editor, and a table in error disables all three.
+    void keysAndTheErrorState() {
+        window->seIn->setFocus();
+        QTest::keyClick(window->seIn, Qt::Key_F6);
+        QCOMPARE(desktop->dialogs.size(), 1);
+        QTest::keyClick(window->seIn, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(desktop->printDialogs, 1);
+        QVERIFY(!window->seIn->Modified());
+
+        Load(QStringLiteral("x"));
+        for (const QAction* command : {window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram})
+            QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
+        QTest::keyClick(window->seIn, Qt::Key_F6);
+        QTest::keyClick(window->seIn, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(desktop->dialogs.size(), 1);
+        QCOMPARE(desktop->printDialogs, 1);
+
+        Load(QStringLiteral("-30;14.5;16.2\r\n50;13.4;13.8"));
+        for (const QAction* command : {window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram})
+            QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+    }
+
+    // With their pictures the seven given items fill the row; the diagram's menu opens from
+    // the status line instead.
+    void menuRowKeepsEveryItemInside() {
+        QCOMPARE(window->menuBar()->width(), 725);
+        const QList<QAction*> items = window->menuBar()->actions();
+        QCOMPARE(items.size(), 7);
+        for (QAction* item : items) {
+            QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));  // measured as the program shows it
+            const QRect place = window->menuBar()->actionGeometry(item);
+            QVERIFY2(!place.isEmpty() && place.right() < 725, qPrintable(item->text()));
+        }
+        QCOMPARE(window->btnDiagram->menu(), window->pDiagramMenu);
+        QVERIFY(window->btnDiagram->isVisible());
+        QCOMPARE(window->pDiagramMenu->actions(),
+                 (QList<QAction*>{window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram}));
+        // The button runs the menu in a loop of its own; it is looked at and closed from there.
+        bool shown = false;
+        QTimer::singleShot(100, window->pDiagramMenu, [&] {
+            shown = window->pDiagramMenu->isVisible();
+            window->pDiagramMenu->close();
+        });
+        QTest::mouseClick(window->btnDiagram, Qt::LeftButton);
+        QTRY_VERIFY(shown);
+    }
+
+    // Over the diagram the Menu key and Shift+F10 open its menu; elsewhere they stay the
+    // editor's. A right-click still moves the marker and opens nothing.
+    void diagramMenuByKeyOnly() {
+        window->seIn->setFocus();
+        QCursor::setPos(window->pbDiagram->mapToGlobal(QPoint(300, 100)));
+        for (const QKeyCombination key : {QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)}) {
+            QTest::keyClick(window->seIn, key.key(), key.keyboardModifiers());
+            QTRY_VERIFY(window->pDiagramMenu->isVisible());
+            window->pDiagramMenu->close();
+            QTRY_VERIFY(!window->pDiagramMenu->isVisible());
+        }
+        QCursor::setPos(window->seIn->mapToGlobal(QPoint(50, 50)));
+        QTest::keyClick(window->seIn, Qt::Key_F10, Qt::ShiftModifier);
+        QTest::qWait(50);
+        QVERIFY(!window->pDiagramMenu->isVisible());
+
+        QTest::mouseClick(window->pbDiagram, Qt::RightButton, {}, QPoint(104, 100));
+        QCOMPARE(window->view.MarkerIndex, std::uint8_t{10});
+        QTest::qWait(50);
+        QVERIFY(!window->pDiagramMenu->isVisible());
+    }
+
+    void hover_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("tip");  // empty: none
+        const QString sample;
+        const QString sixVolt = QStringLiteral("-30;7.250;8.100\r\n  0;7.000\r\n 25;6.800\r\n 50;6.700;6.900");
+        QTest::newRow("first column, 12 V table")
+            << sample << QPoint(25, 100)
+            << QStringLiteral("Temp:-30\u00B0C\n12V: vOff 16.200V   0.0mV/\u00B0C, vOn 14.500V   0.0mV/\u00B0C");
+        QTest::newRow("nearest column: -29")
+            << sample << QPoint(36, 60)
+            << QStringLiteral("Temp:-29\u00B0C\n12V: vOff 16.170V -30.0mV/\u00B0C, vOn 14.482V -18.0mV/\u00B0C");
+        QTest::newRow("halfway goes left") << sample << QPoint(29, 150)
+                                           << QStringLiteral("Temp:-30\u00B0C\n12V: vOff 16.200V   0.0mV/\u00B0C, vOn 14.500V   0.0mV/\u00B0C");
+        QTest::newRow("last column")
+            << sample << QPoint(664, 169)
+            << QStringLiteral("Temp: 50\u00B0C\n12V: vOff 13.800V -30.0mV/\u00B0C, vOn 13.400V  -1.0mV/\u00B0C");
+        QTest::newRow("6 V table: both batteries")
+            << sixVolt << QPoint(26, 41)
+            << QStringLiteral("Temp:-30\u00B0C\n12V: vOff 16.200V   0.0mV/\u00B0C, vOn 14.500V   0.0mV/\u00B0C\n"
+                              "6V: vOff 8.100V   0.0mV/\u00B0C, vOn 7.250V   0.0mV/\u00B0C");
+        QTest::newRow("left of the plot") << sample << QPoint(24, 100) << QString();
+        QTest::newRow("right of the plot") << sample << QPoint(666, 100) << QString();
+        QTest::newRow("over the legend") << sample << QPoint(300, 20) << QString();
+        QTest::newRow("below the plot") << sample << QPoint(300, 171) << QString();
+        QTest::newRow("table in error") << QStringLiteral("x") << QPoint(300, 100) << QString();
+    }
+    void hover() {
+        QFETCH(QString, table);
+        QFETCH(QPoint, at);
+        QFETCH(QString, tip);
+        if (!table.isEmpty()) Load(table);
+        window->pbDiagram->repaint();
+        const std::uint8_t marker = window->view.MarkerIndex;
+        QCOMPARE(window->pbDiagramHover(at.x(), at.y()), tip);
+        QHelpEvent event(QEvent::ToolTip, at, window->pbDiagram->mapToGlobal(at));
+        QCoreApplication::sendEvent(window->pbDiagram, &event);
+        if (tip.isEmpty())
+            QTRY_VERIFY(!QToolTip::isVisible());
+        else
+            QTRY_COMPARE(QToolTip::text(), tip);
+        QToolTip::hideText();
+        QCOMPARE(window->view.MarkerIndex, marker);  // a hover never moves the marker
+    }
+};
+
+QTEST_MAIN(DiagramExportTest)
+#include "test_diagram_export.moc"

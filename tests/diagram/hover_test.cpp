@@ -1,0 +1,77 @@
+// The column under the pointer and what the tooltip reads there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagram/diagram.h"
+#include "diagram/hover.h"
+#include "engine/recompute.h"
+#include "engine/sample.h"
+#include "recording_canvas.h"
+
+namespace vorlix {
+namespace {
+
+CorrectionTable TableOf(std::vector<std::string_view> lines) {
+    CorrectionTable table;
+    Recompute(table, lines, "date", "time");
+    return table;
+}
+
+// The view as a paint of `width` x 200 leaves it.
+ViewState PaintedView(const CorrectionTable& table, int width) {
+    ViewState view;
+    test::RecordingCanvas canvas;
+    PaintDiagram(canvas, table, view, width, 200);
+    return view;
+}
+
+TEST(ColumnAt, NearestColumnAtThePaintsOwnRounding) {
+    const CorrectionTable table = TableOf({kSampleTable.begin(), kSampleTable.end()});
+    const ViewState view = PaintedView(table, 745);  // ScaleX 8.25: columns 1, 2, 3 at 33, 41, 50
+    ASSERT_EQ(view.ScaleX, 8.25L);
+    struct Case {
+        int x, y, column;
+    };
+    for (const Case c : {Case{25, 100, 0}, Case{37, 100, 1} /* halfway: the left one */, Case{41, 100, 2},
+                         Case{45, 100, 2}, Case{46, 100, 3}, Case{685, 100, 80}, Case{300, 40, 33},
+                         Case{300, 170, 33}, Case{24, 100, -1}, Case{686, 100, -1}, Case{300, 39, -1},
+                         Case{300, 171, -1}})
+        EXPECT_EQ(ColumnAt(table, view, c.x, c.y, 200), c.column) << c.x << ", " << c.y;
+
+    const CorrectionTable broken = TableOf({"x"});
+    EXPECT_EQ(ColumnAt(broken, view, 300, 100, 200), -1);
+}
+
+TEST(HoverText, TheTablesOwnBatteryBesideTwelveVolts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> table;
+        int column;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"12 V: one line", {kSampleTable.begin(), kSampleTable.end()}, 1,
+         "Temp:-29\xB0" "C\n12V: vOff 16.170V -30.0mV/\xB0" "C, vOn 14.482V -18.0mV/\xB0" "C"},
+        {"6 V", {"-30;7.250;8.100", " 50;6.700;6.900"}, 0,
+         "Temp:-30\xB0" "C\n12V: vOff 16.200V   0.0mV/\xB0" "C, vOn 14.500V   0.0mV/\xB0" "C\n"
+         "6V: vOff 8.100V   0.0mV/\xB0" "C, vOn 7.250V   0.0mV/\xB0" "C"},
+    };
+    for (const Case& c : cases) {
+        const CorrectionTable table = TableOf(c.table);
+        ASSERT_EQ(table.ErrorLine, 0u) << c.name;
+        EXPECT_EQ(HoverText(table, c.column), c.text) << c.name;
+    }
+    // A cell's table at its last degree: 12 V first, then the cell's own 2300 and 2230 mV.
+    const CorrectionTable cell = TableOf({"-20;2.450;2.700", " 50;2.230;2.300"});
+    ASSERT_EQ(cell.VoltFactor, 6);
+    const std::string text = HoverText(cell, 70);
+    EXPECT_EQ(text.substr(0, 29), "Temp: 50\xB0" "C\n12V: vOff 13.800V ") << text;
+    EXPECT_NE(text.find("\n2V: vOff 2.300V "), std::string::npos) << text;
+    EXPECT_NE(text.find(", vOn 2.230V "), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace vorlix
