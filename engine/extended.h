@@ -22,6 +22,9 @@ public:
     template <std::unsigned_integral I>
         requires(sizeof(I) < sizeof(std::int64_t))
     Extended(I value) : Extended(static_cast<std::int64_t>(value)) {}
+    // No machine's floating point comes in: 8.25L would otherwise turn into the integer 8.
+    template <std::floating_point F>
+    Extended(F) = delete;
 
     // The value digits × 10^exponent10, rounded once to the nearest extended value (an exact
     // half to the even significand); infinity when that lies beyond the largest finite one.

@@ -238,7 +238,7 @@ TEST(PaintDiagram, TableNeverParsedShowsOnlyTheNotice) {
     EXPECT_EQ(canvas.ops, std::vector<Op>{TextOp(25, 20, "Diagram No Avaiable..", kWhite)});
     EXPECT_EQ(view.MarkerIndex, 7);
     EXPECT_EQ(view.MarkerX, 0);
-    EXPECT_EQ(view.ScaleX, 0.0L);
+    EXPECT_EQ(view.ScaleX, 0);
 }
 
 // A two-point table over 10 degrees with the given voltage axis, as a parse would leave it.

@@ -31,7 +31,7 @@ ViewState PaintedView(const CorrectionTable& table, int width) {
 TEST(ColumnAt, NearestColumnAtThePaintsOwnRounding) {
     const CorrectionTable table = TableOf({kSampleTable.begin(), kSampleTable.end()});
     const ViewState view = PaintedView(table, 745);  // ScaleX 8.25: columns 1, 2, 3 at 33, 41, 50
-    ASSERT_EQ(view.ScaleX, 8.25L);
+    ASSERT_EQ(view.ScaleX, Extended(33) / 4);
     struct Case {
         int x, y, column;
     };
