@@ -6,14 +6,19 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
+#include <cerrno>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/main_window.h"
 #include "tests/app/fake_desktop.h"
@@ -48,10 +53,36 @@ bool Near(const QImage& image, int x, int y, Test test) {
 QString Run(const QString& tool, const QStringList& arguments) {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty()) return QStringLiteral("<%1 is not installed (poppler-utils)>").arg(tool);
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) return QStringLiteral("<%1 failed>").arg(tool);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    // fork and exec rather than QProcess, whose way of starting qemu-user cannot emulate when
+    // a cross build's test runs there.
+    std::vector<std::string> words{program.toStdString()};
+    for (const QString& argument : arguments) words.push_back(argument.toStdString());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) return QStringLiteral("<%1 failed>").arg(tool);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    QByteArray output;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        output.append(buffer, got);
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("<%1 failed>").arg(tool);
+    return QString::fromUtf8(output);
 }
 
 }  // namespace
