@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/text.h"
+
 namespace vorlix {
 
 std::size_t SpanLines::NextLine(std::size_t from, std::string_view& line) {
@@ -20,8 +22,7 @@ bool TextLines::SkipLine() {
     std::size_t i = start_;
     while (i < text_.size() && text_[i] != '\r' && text_[i] != '\n') ++i;
     if (i == text_.size()) return false;
-    // CR LF is one line end; LF CR makes two.
-    i += (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ? 2 : 1;
+    i += LineEndLength(text_, i);
     start_ = i;
     ++index_;
     return true;
@@ -42,7 +43,7 @@ std::size_t TextLines::NextLine(std::size_t from, std::string_view& line) {
     // Blank lines pass in one run over their bytes, line ends counted on the way.
     while (i < text_.size() && IsBlank(text_[i])) {
         if (text_[i] == '\r' || text_[i] == '\n') {
-            i += (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ? 2 : 1;
+            i += LineEndLength(text_, i);
             start_ = i;
             ++index_;
         } else {

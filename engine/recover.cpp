@@ -14,7 +14,6 @@
 namespace vorlix {
 namespace {
 
-constexpr std::string_view kDegrees = "\xB0" "C";
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 std::vector<std::string_view> HeaderLines(std::string_view text) {

@@ -16,8 +16,7 @@ std::vector<std::string_view> SplitLines(std::string_view text, FinalLineEnd mod
             continue;
         }
         lines.push_back(text.substr(start, i - start));
-        // CR LF is one line end; LF CR is two.
-        i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        i += LineEndLength(text, i);
         start = i;
     }
     if (start < text.size() || (mode == FinalLineEnd::AddsEmptyLine && !text.empty()))

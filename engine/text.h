@@ -18,6 +18,12 @@ enum class FinalLineEnd {
     AddsNothing,    // text assigned to an editor: "a\r" gives just "a"
 };
 
+// The length of the line end at text[i], a CR or an LF: CR LF is one line end of two bytes;
+// LF CR makes two line ends. Every splitter of lines goes by it, so line numbers agree.
+inline std::size_t LineEndLength(std::string_view text, std::size_t i) {
+    return text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+}
+
 // Cuts text at CR, LF and CR LF (one line end); LF CR makes two line ends.
 // The views point into `text`.
 std::vector<std::string_view> SplitLines(std::string_view text, FinalLineEnd mode);
