@@ -348,7 +348,7 @@ int TfrmMain::OuterHeight() const {
 
 void TfrmMain::FormCreate() {
     QCoreApplication::setApplicationName(texts::kTitle);
-    setWindowTitle(QCoreApplication::applicationName() + texts::kUntitled);
+    SetCaption({});
     // Every number read or written, the C library's included, uses '.', whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
     view.MarkerIndex = 0;
@@ -610,7 +610,7 @@ bool TfrmMain::LoadTableFromHeader(const QString& path) {
     }
     seIn->ReplaceText(recovered.Text());
     seIn->MarkModified();
-    setWindowTitle(QCoreApplication::applicationName() + texts::kUntitled);
+    SetCaption({});
     return true;
 }
 
@@ -647,9 +647,11 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
     return path;
 }
 
+// No path: the table is untitled, so nothing is named after, or rescued beside, an older file.
 void TfrmMain::SetCaption(const QString& path) {
     path_ = path;
-    setWindowTitle(QCoreApplication::applicationName() + texts::kTitleSeparator + path);
+    setWindowTitle(QCoreApplication::applicationName() +
+                   (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + path));
 }
 
 void TfrmMain::ShowError(QString text) {
@@ -679,7 +681,7 @@ void TfrmMain::actNewFromRuleExecute() {
     dialog.confirm = [this] { return AskSaveChanges(); };
     if (!desktop_.RunModal(dialog)) return;
     seIn->ReplaceAsEdit(dialog.Draft().table);
-    setWindowTitle(QCoreApplication::applicationName() + texts::kUntitled);
+    SetCaption({});
 }
 
 void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
