@@ -193,6 +193,19 @@ int CheckHeader(const std::string& path, const std::string& tableName, std::stri
     return kTableError;
 }
 
+// The tool's output to standard output, or to OUTPUT through the safe write.
+int Emit(std::string_view bytes, const std::string& output) {
+    if (output.empty()) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+            SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
+            return kFailure;
+        }
+        return kOk;
+    }
+    vorlix::RemoveTemporaryOnSignals();
+    return WriteHeader(output, bytes) ? kOk : kFailure;
+}
+
 // A table that gives the header again, for a header whose table was lost.
 int TableFromHeader(const std::string& path, const std::string& output) {
     std::string header;
@@ -203,15 +216,7 @@ int TableFromHeader(const std::string& path, const std::string& output) {
         return kTableError;
     }
     const std::string table = recovered.Text();
-    if (output.empty()) {
-        if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() || std::fflush(stdout) != 0) {
-            SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
-            return kFailure;
-        }
-        return kOk;
-    }
-    vorlix::RemoveTemporaryOnSignals();
-    return WriteHeader(output, table) ? kOk : kFailure;
+    return Emit(table, output);
 }
 
 // The drafted table as a text file: its own LF line ends.
@@ -227,16 +232,7 @@ int WriteDraft(std::string_view text, const std::string& output) {
         Message("--draft: " + reason);
         return kTableError;
     }
-    if (output.empty()) {
-        if (std::fwrite(draft.table.data(), 1, draft.table.size(), stdout) != draft.table.size() ||
-            std::fflush(stdout) != 0) {
-            SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
-            return kFailure;
-        }
-        return kOk;
-    }
-    vorlix::RemoveTemporaryOnSignals();
-    return WriteHeader(output, draft.table) ? kOk : kFailure;
+    return Emit(draft.table, output);
 }
 
 }  // namespace
@@ -369,13 +365,5 @@ int main(int argc, char** argv) {
     // The export form: CR LF between lines, nothing after the last.
     const std::string header = vorlix::JoinLines(
         vorlix::SplitLines(result.output, vorlix::FinalLineEnd::AddsNothing), "\r\n");
-    if (output.empty()) {
-        if (std::fwrite(header.data(), 1, header.size(), stdout) != header.size() || std::fflush(stdout) != 0) {
-            SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
-            return kFailure;
-        }
-        return kOk;
-    }
-    vorlix::RemoveTemporaryOnSignals();
-    return WriteHeader(output, header) ? kOk : kFailure;
+    return Emit(header, output);
 }
