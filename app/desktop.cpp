@@ -89,6 +89,9 @@ Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& te
 }
 
 void QtDesktop::Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) {
+    // A box stands over its window: one that has never been on screen (a table named at start
+    // that cannot be read) comes up first.
+    if (parent && !parent->window()->windowHandle()) parent->window()->show();
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);  // "<CR>" in the help text is text, not a tag

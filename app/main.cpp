@@ -89,8 +89,9 @@ int main(int argc, char* argv[]) {
     TfrmMain frmMain(desktop);
     SignalWatch watch;  // a table with unsaved edits is rescued, not lost, on SIGTERM and the like
     QObject::connect(&watch, &SignalWatch::Caught, &frmMain, &TfrmMain::FormSignal);
-    frmMain.show();
-    // Opened once the window is up, so that an error box stands over it.
+    // Read before the window first appears, so that its caption never shows "untitled" first;
+    // an error box brings the window up before it.
     if (haveTable) frmMain.OpenAtStart(QFileInfo(table).absoluteFilePath());
+    frmMain.show();
     return QApplication::exec();
 }

@@ -81,7 +81,8 @@ x11() {
   (cd "$source" && exec "${launch[@]}" examples/6v-battery.txt) >"$work/vorlix.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
-  window=$(timeout 20 xdotool search --sync --name '^Vorlix - ' | head -n 1) || true
+  # Only a mapped window takes the focus for Esc below.
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix - ' | head -n 1) || true
   if [ -z "$window" ]; then
     cat "$work/vorlix.log" >&2
     fail "no Vorlix window appeared"
