@@ -26,13 +26,15 @@ constexpr int kVoltDecimals = 6;
 constexpr int kCoefficientDecimals = 3;
 constexpr std::int64_t kFigureLimit = 1'000'000'000;
 
-const QString kDegrees = QString::fromLatin1(" \xB0" "C");
+// The engine's degree sign, in the Latin-1 that all the program's texts use.
+const QString kDegreesSuffix =
+    QLatin1Char(' ') + QString::fromLatin1(vorlix::kDegrees.data(), static_cast<qsizetype>(vorlix::kDegrees.size()));
 
 QSpinBox* Temperature(int value, QWidget* parent) {
     auto* box = new QSpinBox(parent);
     box->setRange(-99, 999);  // the table's three-character temperature field
     box->setValue(value);
-    box->setSuffix(kDegrees);
+    box->setSuffix(kDegreesSuffix);
     return box;
 }
 

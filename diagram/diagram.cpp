@@ -8,20 +8,11 @@
 #include <string_view>
 
 #include "diagram/format.h"
+#include "diagram/texts.h"
 #include "engine/text.h"
 
 namespace vorlix {
 namespace {
-
-// The diagram's own texts, kept exactly as given, "Avaiable" included: they are what the
-// program shows, not slips to correct.
-constexpr std::string_view kNoDiagram = "Diagram No Avaiable..";
-constexpr std::string_view kTemperatureCaption = "Temp:";
-constexpr std::string_view kBatteryCaption = "Cell*";
-constexpr std::string_view kOffCaption = "vOff: ";
-constexpr std::string_view kOnCaption = "vOn:  ";
-constexpr std::string_view kFontName = "courier";
-constexpr int kFontSize = 12;
 
 constexpr int kLeft = 25;          // x of MinTemp, and of the legend's texts
 constexpr int kTop = 40;           // y of MaxVoltage
@@ -255,7 +246,7 @@ void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& v
     const std::int32_t offDifference = m > 0 ? table.DvOff[m - 1] : 0;
     const std::int32_t onVoltage = m > 0 ? table.VOnTable[m - 1] : table.VBaseOn;
     const std::int32_t onDifference = m > 0 ? table.DvOn[m - 1] : 0;
-    for (const std::uint8_t factor : ReadoutFactors) {
+    for (const std::uint8_t factor : kReadoutFactors) {
         DrawReadout(canvas, x, kUpperRow,
                     {.voltage = offVoltage, .difference = offDifference, .factor = factor,
                      .voltFactor = table.VoltFactor},

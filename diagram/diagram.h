@@ -13,7 +13,7 @@
 namespace vorlix {
 
 // Battery sizes of the readouts, as divisors of the 12 V values: a 2 V cell, 6 V, 12 V.
-inline constexpr std::uint8_t ReadoutFactors[3] = {6, 2, 1};
+inline constexpr std::uint8_t kReadoutFactors[3] = {6, 2, 1};
 
 // The marker's steps. MarkerIndex wraps modulo 256, so a step left adds 255.
 inline constexpr std::uint8_t kStepRight = 1;
@@ -38,7 +38,7 @@ void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& v
 struct Reading {
     std::int32_t voltage;     // a threshold in millivolts, 12 V system
     std::int32_t difference;  // its change in millivolts per degree, 12 V system
-    std::int32_t factor;      // one of ReadoutFactors: the battery of 12 / factor volts
+    std::int32_t factor;      // one of kReadoutFactors: the battery of 12 / factor volts
     std::int32_t voltFactor;  // the table's own battery, whose readout is coloured
 };
 

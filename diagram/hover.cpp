@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "diagram/diagram.h"
+#include "diagram/texts.h"
 #include "engine/text.h"
 
 namespace vorlix {
@@ -25,7 +26,7 @@ std::string HoverText(const CorrectionTable& table, int column) {
     const std::int32_t offVoltage = m > 0 ? table.VOffTable[m - 1] : table.VBaseOff;
     const std::int32_t offDifference = m > 0 ? table.DvOff[m - 1] : 0;
 
-    std::string text = "Temp:";
+    std::string text(kTemperatureCaption);
     AppendInt(text, std::int64_t{m} - table.IndexBias - 1, 3);
     text += kDegrees;
     const auto battery = [&](std::int32_t factor) {

@@ -21,7 +21,8 @@ struct Message {
 class FakeDesktop final : public Desktop {
 public:
     QStringList files;      // the dialogs' answers in turn; an empty name cancels
-    QList<Answer> answers;  // the question's answers in turn; none left means Cancel
+    QList<Answer> answers;  // the question's answers in turn; none left: `unanswered`
+    Answer unanswered = Answer::Cancel;
     QList<FileDialog> dialogs;
     QStringList questions;
     QList<Message> messages;
@@ -48,7 +49,7 @@ public:
     }
     Answer Ask(QWidget*, const QString& caption, const QString& text) override {
         questions << caption + u'|' + text;
-        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
+        return answers.isEmpty() ? unanswered : answers.takeFirst();
     }
     void Show(QWidget*, MessageKind kind, const QString& caption, const QString& text) override {
         messages << Message{kind, caption, text};

@@ -18,29 +18,10 @@
 #include "app/main_window.h"
 #include "app/signal_watch.h"
 #include "app/window_files.h"
+#include "tests/app/fake_desktop.h"
 #include "tests/fileio/fault_files.h"
 
 namespace {
-
-struct Message {
-    MessageKind kind;
-    QString text;
-};
-
-class FakeDesktop final : public Desktop {
-public:
-    QStringList files;
-    QList<Message> messages;
-    int terminations = 0;
-
-    QString ChooseFile(QWidget*, const FileDialog&) override { return files.isEmpty() ? QString() : files.takeFirst(); }
-    Answer Ask(QWidget*, const QString&, const QString&) override { return Answer::No; }
-    void Show(QWidget*, MessageKind kind, const QString&, const QString& text) override {
-        messages << Message{kind, text};
-    }
-    ClockTexts Now() override { return {"22.12.26", "01:02:03"}; }
-    void Terminate() override { ++terminations; }
-};
 
 std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -99,6 +80,7 @@ private:
 private slots:
     void init() {
         desktop = std::make_unique<FakeDesktop>();
+        desktop->unanswered = Answer::No;  // an unsaved table is let go without saving
         window = std::make_unique<TfrmMain>(*desktop);
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());

@@ -1,0 +1,17 @@
+// The diagram's own texts, kept exactly as given, "Avaiable" included: they are what the
+// program shows, not slips to correct.
+#pragma once
+
+#include <string_view>
+
+namespace vorlix {
+
+inline constexpr std::string_view kNoDiagram = "Diagram No Avaiable..";
+inline constexpr std::string_view kTemperatureCaption = "Temp:";
+inline constexpr std::string_view kBatteryCaption = "Cell*";
+inline constexpr std::string_view kOffCaption = "vOff: ";
+inline constexpr std::string_view kOnCaption = "vOn:  ";
+inline constexpr std::string_view kFontName = "courier";
+inline constexpr int kFontSize = 12;
+
+}  // namespace vorlix
