@@ -280,6 +280,55 @@ int FinalName(const std::string& path, bool exists, std::string& final) {
     return ELOOP;
 }
 
+// The descriptor that a name of the form /proc/self/fd/N, /proc/PID/fd/N (our own PID) or
+// /dev/fd/N stands for, or -1.
+int DescriptorNamed(const std::string& name) {
+    std::string_view rest = name;
+    const auto take = [&](std::string_view prefix) {
+        if (rest.substr(0, prefix.size()) != prefix) return false;
+        rest.remove_prefix(prefix.size());
+        return true;
+    };
+    const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    if (!take("/proc/self/fd/") && !take(own) && !take("/dev/fd/")) return -1;
+    if (rest.empty() || rest.size() > 9) return -1;
+    int descriptor = 0;
+    for (const char c : rest) {
+        if (c < '0' || c > '9') return -1;
+        descriptor = descriptor * 10 + (c - '0');
+    }
+    return descriptor;
+}
+
+// Whether the name, or a link on the way to its target, stands for one of our own open
+// descriptors (/dev/stdout is a link to /proc/self/fd/1). Such a name means "this stream":
+// opened again or replaced, it would lose what the stream already holds (a log opened with
+// >> would be cut, or replaced by the header alone).
+int OwnDescriptor(const std::string& path) {
+    std::string name = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        if (const int descriptor = DescriptorNamed(name); descriptor >= 0) return descriptor;
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return -1;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
+        const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+        if (length <= 0) return -1;
+        target.resize(static_cast<std::size_t>(length));
+        name = target.front() == '/' ? target : Folder(name) + "/" + target;
+    }
+    return -1;
+}
+
+// Our own stream takes the bytes where it stands, appending or not as it was opened.
+WriteOutcome WriteToDescriptor(int descriptor, std::string_view bytes) {
+    if (::fcntl(descriptor, F_GETFD) < 0) return Failure(WriteStep::Create, errno);
+    if (const int error = WriteAll(descriptor, bytes); error != 0) return Failure(WriteStep::Write, error);
+    // Devices and pipes have nothing to sync and say so with EINVAL.
+    if (::fsync(descriptor) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS)
+        return Failure(WriteStep::Sync, errno);
+    return {};
+}
+
 // A device, FIFO or terminal takes the bytes as they come; it cannot be replaced. A FIFO
 // without a reader fails at once instead of hanging.
 WriteOutcome WriteDirectly(const std::string& path, std::string_view bytes) {
@@ -330,6 +379,7 @@ WriteOutcome SyncFolder(const std::string& folder) {
 WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
                              const std::function<void()>& beforeReplace) {
     if (path.empty()) return Failure(WriteStep::Create, ENOENT);
+    if (const int own = OwnDescriptor(path); own >= 0) return WriteToDescriptor(own, bytes);
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return Failure(WriteStep::Create, errno);

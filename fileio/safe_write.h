@@ -3,6 +3,9 @@
 // - A symbolic link is followed; its final target is replaced (or created) and the link stays.
 // - An existing target that is not a regular file (a device, a FIFO, a terminal, /dev/stdout)
 //   is opened and written directly, never replaced.
+// - A name of one of the process's own descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N,
+//   or a link to one) is written through that descriptor, where it stands: a log opened for
+//   appending keeps what it holds.
 // - A regular file is replaced by a complete temporary file beside it (a short unique name in
 //   its folder), renamed over it; the new file keeps the old permission bits and, wherever the
 //   process may set them, its owner and group. A hard link to the old file keeps the old text:

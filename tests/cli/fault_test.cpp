@@ -290,6 +290,22 @@ TEST_P(Output, KeepsWhatTheTargetIs) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, Output, ::testing::ValuesIn(kOutputs), CaseName<OutputCase>);
 
+// A name of the tool's own descriptor is that stream: the header goes where the stream stands,
+// so a log opened for appending keeps its earlier lines and the file is not replaced.
+TEST_F(Faults, OwnDescriptorIsWrittenWhereItStands) {
+    const std::string earlier = "an earlier line of the log\n";
+    WriteBytes(Path("log"), earlier);
+    fs::create_symlink("/proc/self/fd/3", Path("out.h"));
+    EXPECT_EQ(Run("table.txt -o out.h 3>>log"), 0) << err;
+    EXPECT_EQ(ReadBytes(Path("log")), earlier + header);
+    EXPECT_TRUE(faults::IsLink(Path("out.h")));
+    // Opened for reading only, the stream cannot take the header: a failure, the log unchanged.
+    EXPECT_EQ(Run("table.txt -o out.h 3<log"), 2);
+    EXPECT_NE(err.find("cannot write 'out.h'"), std::string::npos) << err;
+    EXPECT_EQ(ReadBytes(Path("log")), earlier + header);
+    EXPECT_EQ(Leftovers(dir.string()), std::vector<std::string>{});
+}
+
 TEST_F(Faults, EmptyOutputNameIsAUsageError) {
     EXPECT_EQ(Run("table.txt -o ''"), 2);
     EXPECT_EQ(err, "vorlix-header: option -o needs a file name, not an empty one (see --help)\n");
