@@ -215,6 +215,26 @@ private slots:
         QVERIFY2(desktop->messages[0].text.startsWith(QStringLiteral("Cannot create file \"")), qPrintable(desktop->messages[0].text));
     }
 
+    // A table recovered from a header is untitled: nothing is named after the file before it.
+    void anUntitledTableNamesNoOlderFile() {
+        const QString table = Path(QStringLiteral("charger-12v.txt"));
+        QVERIFY(window->seIn->SaveToFile(table).isEmpty());
+        window->seInDropFiles({table});
+        desktop->files = {Path(QStringLiteral("charger-12v.h"))};
+        window->actExport->trigger();
+        desktop->files = {Path(QStringLiteral("charger-12v.h"))};
+        window->actOpen->trigger();
+        QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
+        window->actSaveDiagram->trigger();
+        QCOMPARE(desktop->dialogs.last().fileName, QStringLiteral("diagram.png"));
+        desktop->printTo = Path(QStringLiteral("diagram.pdf"));
+        window->actPrintDiagram->trigger();
+        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), desktop->printTo, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("untitled: ")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("charger-12v")), qPrintable(text));
+    }
+
     void formatFollowsTheNameThenTheFilter_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("filter");
