@@ -234,6 +234,19 @@ const OutputCase kOutputs[] = {
              EXPECT_EQ(faults::Mode(f.Path("out.h")), 0640u);
              EXPECT_EQ(std::to_string(faults::Group(f.Path("out.h"))), ReadBytes(f.Path("group")));
          }},
+        {"another owner stays",
+         [](Faults& f) {
+             // Only root may give a file away, and only root's replacement can give it back.
+             if (::geteuid() != 0) return std::string("only root may give a file to another owner");
+             WriteBytes(f.Path("out.h"), kOld);
+             if (::chown(f.Path("out.h").c_str(), 65534, gid_t(-1)) != 0) return faults::Because("chown");
+             return std::string();
+         },
+         "out.h", 0,
+         [](Faults& f) {
+             EXPECT_EQ(faults::Owner(f.Path("out.h")), uid_t(65534));
+             EXPECT_EQ(ReadBytes(f.Path("out.h")), f.header);
+         }},
         {"mode 0444 is refused",
          [](Faults& f) {
              WriteBytes(f.Path("out.h"), kOld);

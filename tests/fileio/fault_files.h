@@ -67,6 +67,11 @@ inline unsigned Mode(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
 }
 
+inline uid_t Owner(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_uid : uid_t(-1);
+}
+
 inline gid_t Group(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_gid : gid_t(-1);
