@@ -433,11 +433,16 @@ void TfrmMain::Invalidate() {
 // ---- the diagram (drawn by the diagram view)
 
 void TfrmMain::pbDiagramPaint(QPainter& painter, int width, int height) {
-    vorlix::QtCanvas canvas(painter);
+    std::optional<int> drawn;
+    if (repaintWhole) {
+        vorlix::QtCanvas canvas(painter);
+        drawn = vorlix::PaintDiagram(canvas, table, view, width, height);
+    } else {
+        drawn = diagramCache.Paint(painter, table, view, width, height);
+    }
     // A valid paint sets the diagram's share of the window that a resize keeps; the notice
     // leaves the last one.
-    if (const std::optional<int> drawn = vorlix::PaintDiagram(canvas, table, view, width, height))
-        HeightRatio = vorlix::Extended(OuterHeight()) / *drawn;
+    if (drawn) HeightRatio = vorlix::Extended(OuterHeight()) / *drawn;
 }
 
 void TfrmMain::pbDiagramMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, int x,

@@ -12,6 +12,7 @@
 #include "diagram/view_state.h"
 #include "engine/correction_table.h"
 #include "engine/recompute.h"
+#include "qtcanvas/diagram_cache.h"
 
 class QFrame;
 class QLabel;
@@ -67,6 +68,8 @@ public:
     // editor that differ, and the diagram); true, the whole way round (the output editor
     // cleared and refilled, the whole window invalidated). Both give the same pixels.
     bool repaintWhole = false;
+    // The diagram's grid as a picture, kept between paints (the whole way round paints it all).
+    vorlix::CachedDiagram diagramCache;
 
     // The window's height with its frame, caption and menu bar, as the diagram's share is kept.
     int OuterHeight() const;

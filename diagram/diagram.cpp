@@ -155,31 +155,9 @@ void DrawCrosses(Canvas& canvas, const CorrectionTable& table, const ViewState& 
     }
 }
 
-}  // namespace
-
-std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height) {
-    canvas.SetFontName(kFontName);
-    canvas.SetFontSize(kFontSize);
-    canvas.SetFontColour(kWhite);
-    if (table.ErrorLine != 0) {
-        canvas.TextOut(kLeft, kLowerRow, kNoDiagram);
-        return std::nullopt;
-    }
-    // A valid table guarantees 1 <= DataNo <= 80 and VoltageSpan != 0.
-    view.ScaleX = Extended(width - kPlotWidthLoss) / table.DataNo;
-    view.ScaleY = Extended(height - kPlotHeightLoss) / table.VoltageSpan;
-
-    canvas.SetPenWidth(1);
-    canvas.SetPenColour(kDarkGray);
-    canvas.SetPenStyle(PenStyle::Solid);
-    DrawTemperatureAxis(canvas, table, view, height);
-
-    canvas.MoveTo(kLeft, kTop);
-    canvas.SetPenColour(kDarkGray);
-    canvas.LineTo(width - kRightMargin, kTop);
-
-    DrawVoltageAxis(canvas, table, view, width);
-
+// The part of a valid table's paint that follows the grid, with the canvas as the grid leaves
+// it: font set, white texts, one-pixel pen.
+void PaintAboveGrid(Canvas& canvas, const CorrectionTable& table, ViewState& view, int height) {
     if (view.MarkerIndex > table.DataNo) view.MarkerIndex = static_cast<std::uint8_t>(table.DataNo);
     view.MarkerX = ColumnX(view, view.MarkerIndex);
 
@@ -206,6 +184,69 @@ std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, Vi
     DrawCrosses(canvas, table, view);
 
     DrawMarker(canvas, table, view, height);
+}
+
+void SetScales(const CorrectionTable& table, ViewState& view, int width, int height) {
+    // A valid table guarantees 1 <= DataNo <= 80 and VoltageSpan != 0.
+    view.ScaleX = Extended(width - kPlotWidthLoss) / table.DataNo;
+    view.ScaleY = Extended(height - kPlotHeightLoss) / table.VoltageSpan;
+}
+
+void SetTextFont(Canvas& canvas) {
+    canvas.SetFontName(kFontName);
+    canvas.SetFontSize(kFontSize);
+    canvas.SetFontColour(kWhite);
+}
+
+void PaintGridOnly(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int width, int height) {
+    canvas.SetPenWidth(1);
+    canvas.SetPenColour(kDarkGray);
+    canvas.SetPenStyle(PenStyle::Solid);
+    DrawTemperatureAxis(canvas, table, view, height);
+
+    canvas.MoveTo(kLeft, kTop);
+    canvas.SetPenColour(kDarkGray);
+    canvas.LineTo(width - kRightMargin, kTop);
+
+    DrawVoltageAxis(canvas, table, view, width);
+}
+
+}  // namespace
+
+std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height) {
+    SetTextFont(canvas);
+    if (table.ErrorLine != 0) {
+        canvas.TextOut(kLeft, kLowerRow, kNoDiagram);
+        return std::nullopt;
+    }
+    SetScales(table, view, width, height);
+    PaintGridOnly(canvas, table, view, width, height);
+    PaintAboveGrid(canvas, table, view, height);
+    return height;
+}
+
+GridLayout GridLayoutOf(const CorrectionTable& table, int width, int height) {
+    return {.width = width,
+            .height = height,
+            .DataNo = table.DataNo,
+            .IndexBias = table.IndexBias,
+            .MinVoltage = table.MinVoltage,
+            .MaxVoltage = table.MaxVoltage,
+            .VoltageSpan = table.VoltageSpan};
+}
+
+void PaintGrid(Canvas& canvas, const CorrectionTable& table, int width, int height) {
+    ViewState view;
+    SetScales(table, view, width, height);
+    SetTextFont(canvas);
+    PaintGridOnly(canvas, table, view, width, height);
+}
+
+int PaintOverGrid(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height) {
+    SetScales(table, view, width, height);
+    SetTextFont(canvas);
+    canvas.SetPenWidth(1);
+    PaintAboveGrid(canvas, table, view, height);
     return height;
 }
 

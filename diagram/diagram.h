@@ -25,6 +25,30 @@ inline constexpr std::uint8_t kStepLeft = 255;
 // plot it drew, nothing when it drew only the notice.
 std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height);
 
+// A valid table's paint in two layers. The grid (both axes, their lines, ticks and labels)
+// depends only on what GridLayoutOf names, so a canvas that keeps the grid's picture for equal
+// layouts may paint it once: PaintGrid and then PaintOverGrid on the same area give exactly
+// what PaintDiagram gives, view state included.
+struct GridLayout {
+    int width = 0;
+    int height = 0;
+    std::int32_t DataNo = 0;
+    std::int32_t IndexBias = 0;
+    std::int32_t MinVoltage = 0;
+    std::int32_t MaxVoltage = 0;
+    std::int32_t VoltageSpan = 0;
+    friend bool operator==(const GridLayout&, const GridLayout&) = default;
+};
+GridLayout GridLayoutOf(const CorrectionTable& table, int width, int height);
+
+// The grid of a valid table, onto an area cleared to black.
+void PaintGrid(Canvas& canvas, const CorrectionTable& table, int width, int height);
+
+// The rest of a valid table's paint, onto its grid: the marker's levels, both curves with their
+// points, the marker, the legend and the readouts. Brings the scales and the marker up to date
+// and yields the height of the plot, as PaintDiagram does.
+int PaintOverGrid(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height);
+
 // The horizontal grid with its ticks and voltage labels, every multiple of the grid step
 // from MinVoltage to MaxVoltage.
 void DrawVoltageAxis(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int width);

@@ -138,6 +138,37 @@ void QtCanvas::LineTo(int x, int y) {
         painter_.fillRect(xMajor ? QRect(low, row, length, 1) : QRect(row, low, 1, length), penColour_);
         return;
     }
+    const bool scaled = painter_.device()->devicePixelRatio() != 1 ||
+                        painter_.combinedTransform().type() > QTransform::TxTranslate;
+    // Unscaled, a point paints the pixel right of and below it. Scaled (a picture at twice the
+    // size, a screen of two pixels per pixel) it becomes a square around it, so it goes to the
+    // pixel's centre to cover that pixel's square, as the rectangles above do.
+    const auto plot = [&](const std::vector<QPoint>& pixels, const QColor& colour) {
+        if (pixels.empty()) return;
+        painter_.setPen(QPen(colour, 1));
+        if (!scaled) {
+            painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+            return;
+        }
+        std::vector<QPointF> centres;
+        centres.reserve(pixels.size());
+        for (const QPoint& pixel : pixels) centres.emplace_back(pixel.x() + 0.5, pixel.y() + 0.5);
+        painter_.drawPoints(centres.data(), static_cast<int>(centres.size()));
+    };
+    if (minorSpan == 0) {  // the marker's levels: the gaps as one black rectangle, then the dots
+        const std::int64_t a = major0 + majorStep * first, b = major0 + majorStep * last;
+        const int low = static_cast<int>(std::min(a, b)), length = static_cast<int>(std::llabs(b - a) + 1);
+        const int row = static_cast<int>(minor0);
+        painter_.fillRect(xMajor ? QRect(low, row, length, 1) : QRect(row, low, 1, length), Qt::black);
+        std::vector<QPoint> dots;
+        dots.reserve(static_cast<std::size_t>((last - first) / 3 + 1));
+        for (std::int64_t i = first + (3 - first % 3) % 3; i <= last; i += 3) {
+            const int major = static_cast<int>(major0 + majorStep * i);
+            dots.push_back(xMajor ? QPoint(major, row) : QPoint(row, major));
+        }
+        plot(dots, penColour_);
+        return;
+    }
 
     // Pixel i lies at minor0 + minorStep * floor((2 i minorSpan + n) / 2n), the nearest row
     // (or column) to the exact line; kept exact with a running remainder. The ends are 32-bit,
@@ -166,23 +197,6 @@ void QtCanvas::LineTo(int x, int y) {
         (!dotted || DotAt(i) ? on : off).push_back(pixel);
         advance();
     }
-    // Unscaled, a point paints the pixel right of and below it. Scaled (a picture at twice the
-    // size, a screen of two pixels per pixel) it becomes a square around it, so it goes to the
-    // pixel's centre to cover that pixel's square, as the rectangles above do.
-    const bool scaled = painter_.device()->devicePixelRatio() != 1 ||
-                        painter_.combinedTransform().type() > QTransform::TxTranslate;
-    const auto plot = [&](const std::vector<QPoint>& pixels, const QColor& colour) {
-        if (pixels.empty()) return;
-        painter_.setPen(QPen(colour, 1));
-        if (!scaled) {
-            painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
-            return;
-        }
-        std::vector<QPointF> centres;
-        centres.reserve(pixels.size());
-        for (const QPoint& pixel : pixels) centres.emplace_back(pixel.x() + 0.5, pixel.y() + 0.5);
-        painter_.drawPoints(centres.data(), static_cast<int>(centres.size()));
-    };
     plot(off, Qt::black);
     plot(on, penColour_);
 }

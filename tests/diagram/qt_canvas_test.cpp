@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "diagram/format.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"
+#include "qtcanvas/diagram_cache.h"
 #include "qtcanvas/qt_canvas.h"
 
 namespace vorlix {
@@ -288,6 +291,120 @@ TEST(QtCanvas, CachedTextsGiveDrawTextsPixels) {
                 ASSERT_TRUE(plain == again) << lines.front() << " marker " << marker << " width " << width;
             }
         }
+    }
+}
+
+// The window keeps the grid as a picture and draws the rest over it; the pixels must be the
+// whole paint's for every table, marker, size and pixel ratio, the grid's picture reused or not.
+// One cache serves every case in turn, so a grid kept past a change of its layout shows.
+TEST(CachedDiagram, GivesTheWholePaintsPixels) {
+    const std::vector<std::vector<std::string_view>> tables = {
+        {kSampleTable.begin(), kSampleTable.end()},
+        {"-30;7.250;8.100", "50;6.700;6.900"},       // same degrees, other voltages
+        {"-30;8.250;9.100", "50;7.700;7.900"},       // 1 V higher: same rows, other labels
+        {"-30;8.250;9.100", "40;7.700;7.900"},       // fewer degrees, same voltages
+        {"-99;1.9;2.4", "-19;2.3;2.1"},
+        {"-98;1.9;2.4", "-18;2.3;2.1"},              // same span and voltages, labels moved
+        {"0;12", "1;14"},
+        {"20;13", "30;999"},
+        {"20;13", "30;999999"},
+        {"900;13.6", "979;14.8;15.5"},
+        {"x"},                                       // in error: the notice alone
+        {kSampleTable.begin(), kSampleTable.end()},  // the next area starts with it again
+    };
+    struct Size {
+        int width, height, ratio, dpi;
+    };
+    // Each differs from the one before in one thing: width, height, pixel ratio, resolution.
+    const std::vector<Size> sizes = {
+        {725, 200, 1, 96}, {1000, 200, 1, 96}, {1000, 351, 1, 96}, {1000, 351, 2, 96}, {1000, 351, 2, 120}};
+    CachedDiagram cache;
+    int compared = 0;
+    for (const Size& size : sizes) {
+        for (const auto& lines : tables) {
+            CorrectionTable table;
+            Recompute(table, lines, "", "");
+            const int last = table.ErrorLine == 0 ? table.DataNo : 0;
+            for (int marker = 0; marker <= last; marker += std::max(1, last / 5)) {
+                const auto paint = [&](bool cached, ViewState& view) {
+                    QImage image(size.width * size.ratio, size.height * size.ratio, QImage::Format_RGB32);
+                    image.setDevicePixelRatio(size.ratio);
+                    image.setDotsPerMeterX(static_cast<int>(std::lround(size.dpi / 0.0254)));
+                    image.setDotsPerMeterY(static_cast<int>(std::lround(size.dpi / 0.0254)));
+                    image.fill(Qt::black);
+                    QPainter painter(&image);
+                    if (cached) {
+                        EXPECT_EQ(cache.Paint(painter, table, view, size.width, size.height),
+                                  table.ErrorLine == 0 ? std::optional<int>(size.height) : std::nullopt);
+                    } else {
+                        QtCanvas canvas(painter);
+                        PaintDiagram(canvas, table, view, size.width, size.height);
+                    }
+                    painter.end();
+                    return image;
+                };
+                ViewState whole, cached, again;
+                for (ViewState* view : {&whole, &cached, &again}) view->MarkerIndex = static_cast<std::uint8_t>(marker);
+                const QImage expected = paint(false, whole);
+                const std::string where = std::string(lines.front()) + " marker " + std::to_string(marker) + " size " +
+                                          std::to_string(size.width) + "x" + std::to_string(size.height) + "@" +
+                                          std::to_string(size.ratio) + " " + std::to_string(size.dpi) + " dpi";
+                ASSERT_TRUE(paint(true, cached) == expected) << where;
+                ASSERT_TRUE(paint(true, again) == expected) << where << ", the grid's picture reused";
+                EXPECT_EQ(cached.MarkerIndex, whole.MarkerIndex) << where;
+                EXPECT_EQ(cached.MarkerX, whole.MarkerX) << where;
+                EXPECT_TRUE(cached.ScaleX == whole.ScaleX && cached.ScaleY == whole.ScaleY) << where;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 150);
+}
+
+// Where the grid's picture would not lie on whole device pixels, or the device is of another
+// format, the cache paints it all; on a shift by whole pixels it keeps the picture.
+TEST(CachedDiagram, PaintsWholeWhereThePictureWouldNotFit) {
+    CorrectionTable table;
+    Recompute(table, kSampleTable, "", "");
+    struct Case {
+        const char* name;
+        qreal ratio;
+        QImage::Format format;
+        QTransform transform;
+    };
+    const std::vector<Case> cases = {
+        {"whole shift", 1, QImage::Format_RGB32, QTransform::fromTranslate(3, 4)},
+        {"half a pixel across", 1, QImage::Format_RGB32, QTransform::fromTranslate(0.5, 0)},
+        {"half a pixel down", 1, QImage::Format_RGB32, QTransform::fromTranslate(0, 0.5)},
+        {"scaled painter", 1, QImage::Format_RGB32, QTransform::fromScale(2, 2)},
+        {"scaled across only", 2, QImage::Format_RGB32, QTransform::fromScale(1.5, 1)},
+        {"scaled down only", 2, QImage::Format_RGB32, QTransform::fromScale(1, 1.5)},
+        {"ratio 1.5", 1.5, QImage::Format_RGB32, QTransform()},
+        {"16-bit device", 1, QImage::Format_RGB16, QTransform()},
+        {"device with alpha", 1, QImage::Format_ARGB32_Premultiplied, QTransform()},
+    };
+    CachedDiagram cache;
+    for (const Case& c : cases) {
+        const auto paint = [&](bool cached) {
+            QImage image(static_cast<int>(760 * c.ratio), static_cast<int>(420 * c.ratio), c.format);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setTransform(c.transform);
+            ViewState view;
+            view.MarkerIndex = 20;
+            if (cached) {
+                cache.Paint(painter, table, view, 725, 200);
+            } else {
+                QtCanvas canvas(painter);
+                PaintDiagram(canvas, table, view, 725, 200);
+            }
+            painter.end();
+            return image;
+        };
+        const QImage expected = paint(false);
+        EXPECT_TRUE(paint(true) == expected) << c.name;
+        EXPECT_TRUE(paint(true) == expected) << c.name << ", again";
     }
 }
 
