@@ -163,11 +163,9 @@ void PaintAboveGrid(Canvas& canvas, const CorrectionTable& table, ViewState& vie
 
     canvas.SetPenColour(kGray);
     canvas.SetPenStyle(PenStyle::Dotted);
-    const int m = view.MarkerIndex;
-    const std::int32_t on = m > 0 ? table.VOnTable[m - 1] : table.VBaseOn;
-    const std::int32_t off = m > 0 ? table.VOffTable[m - 1] : table.VBaseOff;
-    const int yOn = RowY(table, view, Extended(on) / table.VoltFactor);
-    const int yOff = RowY(table, view, Extended(off) / table.VoltFactor);
+    const ColumnThresholds level = ThresholdsAt(table, view.MarkerIndex);
+    const int yOn = RowY(table, view, Extended(level.on) / table.VoltFactor);
+    const int yOff = RowY(table, view, Extended(level.off) / table.VoltFactor);
     const int xEnd = ColumnX(view, table.DataNo);
     canvas.MoveTo(view.MarkerX, yOn);
     canvas.LineTo(xEnd, yOn);
@@ -283,21 +281,24 @@ void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& v
     canvas.TextOut(x, kLowerRow, kOnCaption);
     x += canvas.TextWidth(kOnCaption);
 
-    const std::int32_t offVoltage = m > 0 ? table.VOffTable[m - 1] : table.VBaseOff;
-    const std::int32_t offDifference = m > 0 ? table.DvOff[m - 1] : 0;
-    const std::int32_t onVoltage = m > 0 ? table.VOnTable[m - 1] : table.VBaseOn;
-    const std::int32_t onDifference = m > 0 ? table.DvOn[m - 1] : 0;
+    const ColumnThresholds level = ThresholdsAt(table, m);
     for (const std::uint8_t factor : kReadoutFactors) {
         DrawReadout(canvas, x, kUpperRow,
-                    {.voltage = offVoltage, .difference = offDifference, .factor = factor,
+                    {.voltage = level.off, .difference = level.offDifference, .factor = factor,
                      .voltFactor = table.VoltFactor},
                     kRed);
         // Both rows of a battery start at the same x; the lower row's text sets the advance.
         x += DrawReadout(canvas, x, kLowerRow,
-                         {.voltage = onVoltage, .difference = onDifference, .factor = factor,
+                         {.voltage = level.on, .difference = level.onDifference, .factor = factor,
                           .voltFactor = table.VoltFactor},
                          kGreen);
     }
+}
+
+ColumnThresholds ThresholdsAt(const CorrectionTable& table, int column) {
+    if (column <= 0) return {.on = table.VBaseOn, .onDifference = 0, .off = table.VBaseOff, .offDifference = 0};
+    const auto i = static_cast<std::size_t>(column - 1);
+    return {.on = table.VOnTable[i], .onDifference = table.DvOn[i], .off = table.VOffTable[i], .offDifference = table.DvOff[i]};
 }
 
 std::string ReadoutText(const Reading& readout) {

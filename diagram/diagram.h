@@ -66,6 +66,13 @@ struct Reading {
     std::int32_t voltFactor;  // the table's own battery, whose readout is coloured
 };
 
+// Both thresholds at a column of the plot, with their per-degree differences (12 V system).
+// Column 0 is MinTemp itself: the base thresholds, which have no difference before them.
+struct ColumnThresholds {
+    std::int32_t on, onDifference, off, offDifference;
+};
+ColumnThresholds ThresholdsAt(const CorrectionTable& table, int column);
+
 // The text of one readout, "%1.3fV %5.1fmV/°C  " with its two trailing blanks.
 std::string ReadoutText(const Reading& readout);
 

@@ -20,11 +20,8 @@ std::string Readout(std::int32_t voltage, std::int32_t difference, std::int32_t 
 
 std::string HoverText(const CorrectionTable& table, int column) {
     const int m = column;
-    // The same values as the marker's readouts: the base thresholds belong to MinTemp itself.
-    const std::int32_t onVoltage = m > 0 ? table.VOnTable[m - 1] : table.VBaseOn;
-    const std::int32_t onDifference = m > 0 ? table.DvOn[m - 1] : 0;
-    const std::int32_t offVoltage = m > 0 ? table.VOffTable[m - 1] : table.VBaseOff;
-    const std::int32_t offDifference = m > 0 ? table.DvOff[m - 1] : 0;
+    // The same values as the marker's readouts.
+    const ColumnThresholds level = ThresholdsAt(table, m);
 
     std::string text(kTemperatureCaption);
     AppendInt(text, std::int64_t{m} - table.IndexBias - 1, 3);
@@ -33,9 +30,9 @@ std::string HoverText(const CorrectionTable& table, int column) {
         text += '\n';
         AppendInt(text, 12 / factor);
         text += "V: vOff ";
-        text += Readout(offVoltage, offDifference, factor);
+        text += Readout(level.off, level.offDifference, factor);
         text += ", vOn ";
-        text += Readout(onVoltage, onDifference, factor);
+        text += Readout(level.on, level.onDifference, factor);
     };
     battery(1);
     if (table.VoltFactor != 1) battery(table.VoltFactor);
