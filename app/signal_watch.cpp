@@ -34,11 +34,15 @@ SignalWatch::SignalWatch(QObject* parent) : QObject(parent) {
         action.sa_flags = SA_RESTART;
         ::sigaction(signal, &action, nullptr);
     }
+    // A file size limit reached while saving would end the window and lose the table with it;
+    // ignored, the write fails with EFBIG and the save reports it like any other failure.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 SignalWatch::~SignalWatch() {
     if (!notifier_) return;
     for (const int signal : kWatched) ::signal(signal, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
     delete notifier_;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);

@@ -1,5 +1,6 @@
 // SIGTERM, SIGHUP and SIGINT as a Qt signal on the GUI thread: the handler only writes the
-// signal's number into a pipe, which a QSocketNotifier reads in the event loop.
+// signal's number into a pipe, which a QSocketNotifier reads in the event loop. While it
+// lives, SIGXFSZ is ignored: a write past a file size limit fails instead of ending the program.
 #pragma once
 
 #include <QObject>

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -338,6 +339,27 @@ private slots:
     // The program itself ends on SIGTERM as on Exit, rather than being killed by it. Started
     // with fork and exec: QProcess's way of starting cannot be emulated by qemu-user, which
     // runs a cross build's program (and starts it slower).
+    // A file size limit (ulimit -f) reached in a save must not end the window, which would lose
+    // the table: the save fails with its message and the old file stays.
+    void saveBeyondAFileSizeLimit() {
+        Put(Path("old.txt"), kOld);
+        Edit();
+        SignalWatch watch;
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit limit = saved;
+        limit.rlim_cur = 8;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        desktop->files << Path("old.txt");
+        window->actSave->trigger();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        QCOMPARE(desktop->messages.size(), 1);
+        QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error."));
+        QCOMPARE(Bytes(Path("old.txt")), kOld);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
+        QVERIFY(window->seIn->Modified());
+    }
+
     void programEndsOnSigterm() {
         const std::string emulator = VORLIX_PROGRAM_EMULATOR, program = VORLIX_PROGRAM;
         const std::string home = "HOME=" + dir->path().toStdString();
