@@ -126,9 +126,7 @@ bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QStrin
 }
 
 QString DiagramCaption(const QString& tableName, const vorlix::CorrectionTable& table) {
+    // One pass over the pattern: a "%1" in the table's own name stays as it is.
     return QStringLiteral("%1: %2%4C to %3%4C")
-        .arg(tableName)
-        .arg(table.MinTemp)
-        .arg(table.MaxTemp)
-        .arg(QChar(0xB0));
+        .arg(tableName, QString::number(table.MinTemp), QString::number(table.MaxTemp), QString(QChar(0xB0)));
 }

@@ -24,6 +24,9 @@ void Forward(int signal) {
 }  // namespace
 
 SignalWatch::SignalWatch(QObject* parent) : QObject(parent) {
+    // A file size limit reached while saving would end the window and lose the table with it;
+    // ignored, the write fails with EFBIG and the save reports it like any other failure.
+    ::signal(SIGXFSZ, SIG_IGN);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) return;
     notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SignalWatch::Read);
@@ -34,15 +37,12 @@ SignalWatch::SignalWatch(QObject* parent) : QObject(parent) {
         action.sa_flags = SA_RESTART;
         ::sigaction(signal, &action, nullptr);
     }
-    // A file size limit reached while saving would end the window and lose the table with it;
-    // ignored, the write fails with EFBIG and the save reports it like any other failure.
-    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 SignalWatch::~SignalWatch() {
+    ::signal(SIGXFSZ, SIG_DFL);
     if (!notifier_) return;
     for (const int signal : kWatched) ::signal(signal, SIG_DFL);
-    ::signal(SIGXFSZ, SIG_DFL);
     delete notifier_;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);

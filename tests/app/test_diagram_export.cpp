@@ -235,6 +235,11 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("charger-12v")), qPrintable(text));
     }
 
+    void captionKeepsAPercentInTheTablesName() {
+        QCOMPARE(DiagramCaption(QStringLiteral("a%1b%3.txt"), window->table),
+                 QStringLiteral("a%1b%3.txt: -30\u00B0C to 50\u00B0C"));
+    }
+
     void formatFollowsTheNameThenTheFilter_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("filter");
