@@ -11,6 +11,7 @@
 
 #include "diagram/diagram.h"
 #include "qtcanvas/qt_canvas.h"
+#include "qtcanvas/qt_support.h"
 #include "qtcanvas/qt_vector_canvas.h"
 
 namespace {
@@ -21,8 +22,6 @@ void Paint(vorlix::Canvas& canvas, const DiagramPicture& picture) {
     vorlix::ViewState view = picture.view;
     vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height());
 }
-
-int DotsPerMeter(int dpi) { return static_cast<int>(std::lround(dpi / 0.0254)); }
 
 }  // namespace
 
@@ -38,8 +37,8 @@ QImage DiagramImage(const DiagramPicture& picture, int ratio) {
     QImage image(picture.size * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     // The window's resolution sizes the font, so the texts take the widths they have on screen.
-    image.setDotsPerMeterX(DotsPerMeter(picture.dpi));
-    image.setDotsPerMeterY(DotsPerMeter(picture.dpi));
+    image.setDotsPerMeterX(vorlix::DotsPerMeter(picture.dpi));
+    image.setDotsPerMeterY(vorlix::DotsPerMeter(picture.dpi));
     image.fill(Qt::black);  // the window clears the diagram to black before each paint
     {
         QPainter painter(&image);
@@ -47,8 +46,8 @@ QImage DiagramImage(const DiagramPicture& picture, int ratio) {
         Paint(canvas, picture);
     }
     // Twice the pixels on the same inch, so the picture keeps its size where it is placed.
-    image.setDotsPerMeterX(DotsPerMeter(picture.dpi * ratio));
-    image.setDotsPerMeterY(DotsPerMeter(picture.dpi * ratio));
+    image.setDotsPerMeterX(vorlix::DotsPerMeter(picture.dpi * ratio));
+    image.setDotsPerMeterY(vorlix::DotsPerMeter(picture.dpi * ratio));
     return image;
 }
 

@@ -540,10 +540,13 @@ bool TfrmMain::OpenDiagramMenu(const QKeyEvent& event) {
     const bool menuKey = (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
                          (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
     if (!menuKey) return false;
-    const QPoint pointer = QCursor::pos();
-    if (!pbDiagram->isVisible() || !pbDiagram->rect().contains(pbDiagram->mapFromGlobal(pointer))) return false;
-    pDiagramMenu->popup(pointer);
+    if (!PointerOverDiagram()) return false;
+    pDiagramMenu->popup(QCursor::pos());
     return true;
+}
+
+bool TfrmMain::PointerOverDiagram() const {
+    return pbDiagram->isVisible() && pbDiagram->rect().contains(pbDiagram->mapFromGlobal(QCursor::pos()));
 }
 
 // ---- files
@@ -796,8 +799,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     // The platform's own menu event for the same key, which may follow the key itself.
     if (event->type() == QEvent::ContextMenu &&
-        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard &&
-        pbDiagram->rect().contains(pbDiagram->mapFromGlobal(QCursor::pos()))) {
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard && PointerOverDiagram()) {
         if (!pDiagramMenu->isVisible()) pDiagramMenu->popup(QCursor::pos());
         return true;
     }

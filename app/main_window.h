@@ -142,6 +142,7 @@ private:
     void CreateDiagramCommands();
     QString TableName() const;
     bool OpenDiagramMenu(const QKeyEvent& event);
+    bool PointerOverDiagram() const;  // the mouse pointer over the shown diagram
 
     Desktop& desktop_;
     QString path_;  // the file last opened, dropped or saved, as the caption shows it

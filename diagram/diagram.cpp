@@ -308,14 +308,14 @@ std::string ReadoutText(const Reading& readout) {
     text += FormatFixed(Extended(readout.difference) / factor, 1, 5);
     text += "mV/";
     text += kDegrees;
-    text += "  ";
+    text += kReadoutGap;
     return text;
 }
 
 std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, const Reading& readout, Colour colour) {
     const std::string text = ReadoutText(readout);
     canvas.SetFontColour(readout.factor == readout.voltFactor ? colour : kGray);
-    canvas.TextOut(x, y, std::string_view(text).substr(0, text.size() - 2));
+    canvas.TextOut(x, y, std::string_view(text).substr(0, text.size() - kReadoutGap.size()));
     return canvas.TextWidth(text);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "diagram/canvas.h"
 #include "diagram/view_state.h"
@@ -73,7 +74,9 @@ struct ColumnThresholds {
 };
 ColumnThresholds ThresholdsAt(const CorrectionTable& table, int column);
 
-// The text of one readout, "%1.3fV %5.1fmV/°C  " with its two trailing blanks.
+// The text of one readout, "%1.3fV %5.1fmV/°C  " with its two trailing blanks: the gap that
+// the width of a readout includes and its painted text leaves out.
+inline constexpr std::string_view kReadoutGap = "  ";
 std::string ReadoutText(const Reading& readout);
 
 // One readout, a threshold in volts and its slope in millivolts per degree for the battery

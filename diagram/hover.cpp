@@ -9,22 +9,21 @@
 namespace vorlix {
 namespace {
 
-// The readout's text without the blanks that separate it from the next one.
+// The readout's text without the gap that separates it from the next one.
 std::string Readout(std::int32_t voltage, std::int32_t difference, std::int32_t factor) {
     std::string text = ReadoutText({.voltage = voltage, .difference = difference, .factor = factor, .voltFactor = 0});
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    text.resize(text.size() - kReadoutGap.size());
     return text;
 }
 
 }  // namespace
 
 std::string HoverText(const CorrectionTable& table, int column) {
-    const int m = column;
     // The same values as the marker's readouts.
-    const ColumnThresholds level = ThresholdsAt(table, m);
+    const ColumnThresholds level = ThresholdsAt(table, column);
 
     std::string text(kTemperatureCaption);
-    AppendInt(text, std::int64_t{m} - table.IndexBias - 1, 3);
+    AppendInt(text, std::int64_t{column} - table.IndexBias - 1, 3);
     text += kDegrees;
     const auto battery = [&](std::int32_t factor) {
         text += '\n';

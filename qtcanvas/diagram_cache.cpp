@@ -7,11 +7,10 @@
 #include <cmath>
 
 #include "qtcanvas/qt_canvas.h"
+#include "qtcanvas/qt_support.h"
 
 namespace vorlix {
 namespace {
-
-int DotsPerMeter(int dpi) { return static_cast<int>(std::lround(dpi / 0.0254)); }
 
 // The format of the image the painter really paints on (a widget paints on its window's
 // backing store), when the grid can be drawn in that format and copied without conversion.
@@ -38,10 +37,11 @@ std::optional<int> CachedDiagram::Paint(QPainter& painter, const CorrectionTable
                          transform.type() <= QTransform::TxScale && transform.m11() == ratio &&
                          transform.m22() == ratio && transform.dx() == std::floor(transform.dx()) &&
                          transform.dy() == std::floor(transform.dy());
-    if (table.ErrorLine != 0 || !aligned || width <= 0 || height <= 0) {
+    const auto paintAll = [&] {
         QtCanvas canvas(painter);
         return PaintDiagram(canvas, table, view, width, height);
-    }
+    };
+    if (table.ErrorLine != 0 || !aligned || width <= 0 || height <= 0) return paintAll();
 
     const GridLayout layout = GridLayoutOf(table, width, height);
     // The texts are laid out for the device's resolution, so the picture takes it on.
@@ -54,10 +54,10 @@ std::optional<int> CachedDiagram::Paint(QPainter& painter, const CorrectionTable
         grid_.setDotsPerMeterX(DotsPerMeter(dpiX));
         grid_.setDotsPerMeterY(DotsPerMeter(dpiY));
         layout_ = layout;
+        // No memory for the picture, or a resolution an image cannot hold.
         if (grid_.isNull() || grid_.logicalDpiX() != dpiX || grid_.logicalDpiY() != dpiY) {
             grid_ = QImage();
-            QtCanvas canvas(painter);
-            return PaintDiagram(canvas, table, view, width, height);
+            return paintAll();
         }
         grid_.fill(Qt::black);
         QPainter gridPainter(&grid_);

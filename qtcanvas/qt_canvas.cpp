@@ -14,14 +14,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "qtcanvas/qt_support.h"
+
 namespace vorlix {
 namespace {
-
-QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
-
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // One pixel on, two off, counted from the line's start point.
 bool DotAt(std::int64_t i) { return i % 3 == 0; }

@@ -10,16 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "qtcanvas/qt_support.h"
+
 namespace vorlix {
-namespace {
-
-QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
-
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 QtVectorCanvas::QtVectorCanvas(QPainter& painter, int dpi) : painter_(painter), dpi_(dpi) {
     font_.setResolveMask(QFont::AllPropertiesResolved);  // nothing of the device's font leaks in
