@@ -669,15 +669,7 @@ void TfrmMain::ShowError(QString text) {
 
 // ---- help and leaving
 
-QString TfrmMain::HelpText() {
-    // After the given lines, one for each command added since; none of them holds a "%".
-    const QStringList lines = texts::kHelpLines + QStringList{
-        QStringLiteral("F6: save the diagram as a PNG or SVG picture."),
-        QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard."),
-        QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file."),
-    };
-    return lines.join(u'\n').arg(vorlix::kMaxPoints);
-}
+QString TfrmMain::HelpText() { return texts::kHelpLines.join(u'\n').arg(vorlix::kMaxPoints); }
 
 void TfrmMain::actHelpExecute() {
     desktop_.Show(this, MessageKind::Plain, texts::kTitle, HelpText());

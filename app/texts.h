@@ -73,8 +73,12 @@ inline const QStringList kHelpLines = {
     QStringLiteral("Filling all value fields in the first line is required."),
     QStringLiteral("Voltage values in next lines is optional."),
     QStringLiteral("The cariage return character <CR> is a line terminator."),
+    // After the given lines, one for each command added since; none of them holds a "%".
     QStringLiteral("Ctrl+N: New from rule\u2026 drafts a table from a battery datasheet's temperature "
                    "compensation rule."),
+    QStringLiteral("F6: save the diagram as a PNG or SVG picture."),
+    QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard."),
+    QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file."),
 };
 
 }  // namespace texts
