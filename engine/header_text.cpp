@@ -10,9 +10,8 @@ namespace {
 
 constexpr char kLineEnd = '\r';
 
-// Room for the longest texts (80 entries of the widest numbers), so that the text is written
-// without growing it on every keystroke.
-constexpr std::size_t kDataRowsReserve = 1024;
+// Room for the longest header (its four tables of 80 entries of the widest numbers, about
+// 1.1 KB each), so that the text is written without growing it on every keystroke.
 constexpr std::size_t kHeaderReserve = 8192;
 
 // "//" and 77 underscores, and "//" and 77 dashes: 79 characters each.
@@ -33,13 +32,11 @@ void AppendLine(std::string& out, std::string_view line) {
     out += kLineEnd;
 }
 
-}  // namespace
-
-std::string FormatDataRows(const CorrectionTable& t, const std::int32_t (&values)[kTableEntries], bool absolute) {
+// The rows written straight onto the header's own text, which is reserved whole.
+void AppendDataRows(std::string& out, const CorrectionTable& t, const std::int32_t (&values)[kTableEntries],
+                    bool absolute) {
     const int width = absolute ? 5 : 3;
     std::int32_t first = t.Temps[0] + 1;  // the first degree of the current row
-    std::string out;
-    out.reserve(kDataRowsReserve);
     for (int i = 0; i < t.DataNo && i < kTableEntries; ++i) {
         if (i > 0 && i % 10 == 0) {
             AppendRowComment(out, first);
@@ -55,6 +52,13 @@ std::string FormatDataRows(const CorrectionTable& t, const std::int32_t (&values
             AppendRowComment(out, first);
         }
     }
+}
+
+}  // namespace
+
+std::string FormatDataRows(const CorrectionTable& t, const std::int32_t (&values)[kTableEntries], bool absolute) {
+    std::string out;
+    AppendDataRows(out, t, values, absolute);
     return out;
 }
 
@@ -130,7 +134,7 @@ std::string BuildHeaderText(const CorrectionTable& t, std::string_view date, std
         line += "_DATA[DATA_NO]={";
         AppendLine(out, line);
         out += "  ";
-        out += FormatDataRows(t, side.differences, false);
+        AppendDataRows(out, t, side.differences, false);
         AppendLine(out, "};");
         AppendLine(out, "/*");
         line = "  Voltage threshold for switching ";
@@ -145,7 +149,7 @@ std::string BuildHeaderText(const CorrectionTable& t, std::string_view date, std
         atLowest(line);
         AppendLine(out, line);
         out += "  ";
-        out += FormatDataRows(t, side.thresholds, true);
+        AppendDataRows(out, t, side.thresholds, true);
         AppendLine(out, "*/");
     }
 

@@ -58,6 +58,7 @@ std::size_t TextLines::NextLine(std::size_t from, std::string_view& line) {
 }
 
 void BlankRuns::Inserted(std::size_t position, std::size_t length) {
+    if (runs_.empty()) return;  // the usual case, on every typed character
     std::vector<std::pair<std::size_t, std::size_t>> moved;
     moved.reserve(runs_.size() + 1);
     for (auto [begin, end] : runs_) {
@@ -75,6 +76,7 @@ void BlankRuns::Inserted(std::size_t position, std::size_t length) {
 }
 
 void BlankRuns::Deleted(std::size_t position, std::size_t length) {
+    if (runs_.empty()) return;
     auto map = [&](std::size_t x) { return x <= position ? x : x <= position + length ? position : x - length; };
     std::vector<std::pair<std::size_t, std::size_t>> kept;
     kept.reserve(runs_.size());

@@ -19,10 +19,20 @@ struct ColumnView {
     const std::int32_t (&differences)[kTableEntries];
 };
 
+// The degree from which a column's curve comes from given voltages: before its first point
+// with a value the walk starts from 0 V, which says nothing about the charger.
+bool FirstGiven(const CorrectionTable& t, const std::int32_t (&points)[kMaxPoints], std::int32_t& temperature) {
+    for (int i = 0; i < t.PointCount; ++i) {
+        if (points[i] > 0) {
+            temperature = t.Temps[i];
+            return true;
+        }
+    }
+    return false;
+}
+
 void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warning>& warnings) {
-    bool any = false;
-    for (int i = 0; i < t.PointCount; ++i) any = any || c.points[i] > 0;
-    if (!any) {
+    if (std::int32_t from = 0; !FirstGiven(t, c.points, from)) {
         std::string text = "no point gives a ";
         text += c.name;
         text += " voltage: its table is all zeros";
@@ -47,7 +57,7 @@ void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warnin
         warnings.push_back({WarningKind::BaseCut, c.column, t.MinTemp, base, std::move(text)});
     }
     auto outside = [](std::int32_t value) { return value < -128 || value > 127; };
-    // Counted first, so that the list grows once however steep the table.
+    // Counted first, so that the list grows at most once for this column however steep the table.
     warnings.reserve(warnings.size() + static_cast<std::size_t>(std::count_if(c.differences, c.differences + t.DataNo, outside)));
     for (int k = 0; k < t.DataNo; ++k) {
         const std::int32_t value = c.differences[k];
@@ -66,18 +76,6 @@ void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warnin
         AppendInt(text, static_cast<std::int8_t>(static_cast<std::uint8_t>(value & 0xFF)));
         warnings.push_back({WarningKind::DifferenceOutOfRange, c.column, temperature, value, std::move(text)});
     }
-}
-
-// The degree from which a column's curve comes from given voltages: before its first point
-// with a value the walk starts from 0 V, which says nothing about the charger.
-bool FirstGiven(const CorrectionTable& t, const std::int32_t (&points)[kMaxPoints], std::int32_t& temperature) {
-    for (int i = 0; i < t.PointCount; ++i) {
-        if (points[i] > 0) {
-            temperature = t.Temps[i];
-            return true;
-        }
-    }
-    return false;
 }
 
 void WarnAboutCrossing(const CorrectionTable& t, std::vector<Warning>& warnings) {

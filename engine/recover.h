@@ -21,8 +21,9 @@ struct HeaderDifference {
 };
 std::optional<HeaderDifference> CompareHeaders(std::string_view expected, std::string_view found);
 
-// The shortest voltage text (volts, as a table line takes it) that reads back as exactly
-// `millivolts`; none when no text of at most 6 characters does.
+// A voltage text (volts, as a table line takes it) that reads back as exactly `millivolts`:
+// three decimals below 100 V ("13.600"), whole volts from there, in the shorter of plain and
+// exponent form ("2147e3"); none when no text of at most 6 characters does.
 std::optional<std::string> VoltageText(std::int64_t millivolts);
 
 struct RecoveredTable {
