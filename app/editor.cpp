@@ -302,8 +302,12 @@ void Editor::SetBytes(std::string_view bytes) {
 void Editor::Clear() {
     if (SendScintilla(SCI_GETLENGTH) == 0) return;
     SetBytes({});
-    // The width only grows as lines are shown; start afresh so that the horizontal bar
-    // appears only for lines that need it.
+    RestartScrollWidth();
+}
+
+// The width only grows as lines are shown; start afresh so that the horizontal bar appears
+// only for lines that need it.
+void Editor::RestartScrollWidth() {
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     viewMoved_ = false;
     widthSeenAt_ = viewport()->size();
@@ -428,11 +432,7 @@ void Editor::ShowText(std::string_view text) {
     }
     forcedModified_ = wasModified;
     UpdateLineNumberWidth();
-    if (freshWidth) {
-        SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
-        viewMoved_ = false;
-        widthSeenAt_ = viewport()->size();
-    }
+    if (freshWidth) RestartScrollWidth();
 }
 
 QString Editor::LoadFromFile(const QString& path) {

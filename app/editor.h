@@ -86,6 +86,7 @@ private:
     bool WidthsKept(std::string_view before, std::string_view after) const;
 
     void SetBytes(std::string_view bytes);
+    void RestartScrollWidth();
     void OnTextChanged();
     void CheckInsertion(int position, int type, const char* text, int length);
     void UpdateLineNumberWidth();
