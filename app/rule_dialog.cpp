@@ -14,7 +14,6 @@
 
 #include "app/paint_box.h"
 #include "diagram/diagram.h"
-#include "engine/recompute.h"
 #include "engine/text.h"
 #include "qtcanvas/qt_canvas.h"
 
@@ -190,8 +189,7 @@ void RuleDialog::Redraft() {
     }
     table_ = {};
     if (draft_.ok()) {
-        const auto lines = vorlix::SplitLines(draft_.table, vorlix::FinalLineEnd::AddsNothing);
-        vorlix::Recompute(table_, lines, {}, {});
+        table_ = draft_.parsed;
         // The marker on the reference temperature, where the readouts show the datasheet's figures.
         const int marker = rule.reference - rule.range.low;
         view_.MarkerIndex = static_cast<std::uint8_t>(marker >= 0 && marker <= table_.DataNo ? marker : 0);

@@ -194,7 +194,7 @@ DraftResult DraftTable(const CompensationRule& rule) {
 
     // The table must come out of the parse as drafted: no error, no warning, the battery's factor.
     const auto lines = SplitLines(text, FinalLineEnd::AddsNothing);
-    CorrectionTable table;
+    CorrectionTable& table = result.parsed;
     const RecomputeResult check = Recompute(table, lines, "", "");
     if (!check.ok()) {
         result.reason = "the drafted table does not parse: " + check.reason;

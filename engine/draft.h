@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/correction_table.h"
+
 namespace vorlix {
 
 // Datasheet figures are decimals; they are kept as exact integers so that every drafted
@@ -33,6 +35,7 @@ struct CompensationRule {
 struct DraftResult {
     std::string table;   // the table's lines, each ended by LF; empty when refused
     std::string reason;  // why the rule cannot be a table, in plain words; empty when drafted
+    CorrectionTable parsed;  // the table as the parse reads it, when drafted
 
     bool ok() const { return reason.empty(); }
 };
