@@ -127,12 +127,15 @@ void QtCanvas::LineTo(int x, int y) {
     }
     if (first > last) return;
     const bool dotted = penStyle_ == PenStyle::Dotted;
-    if (minorSpan == 0 && !dotted) {  // the grid, the ticks and the marker: one rectangle
+    const int row = static_cast<int>(minor0);  // of a straight line
+    if (minorSpan == 0) {
+        // Straight: the grid, the ticks and the marker are one rectangle; the marker's dotted
+        // levels are one black rectangle of gaps, with the dots put on it below.
         const std::int64_t a = major0 + majorStep * first, b = major0 + majorStep * last;
         const int low = static_cast<int>(std::min(a, b)), length = static_cast<int>(std::llabs(b - a) + 1);
-        const int row = static_cast<int>(minor0);
-        painter_.fillRect(xMajor ? QRect(low, row, length, 1) : QRect(row, low, 1, length), penColour_);
-        return;
+        painter_.fillRect(xMajor ? QRect(low, row, length, 1) : QRect(row, low, 1, length),
+                          dotted ? QColor(Qt::black) : penColour_);
+        if (!dotted) return;
     }
     const bool scaled = painter_.device()->devicePixelRatio() != 1 ||
                         painter_.combinedTransform().type() > QTransform::TxTranslate;
@@ -151,11 +154,8 @@ void QtCanvas::LineTo(int x, int y) {
         for (const QPoint& pixel : pixels) centres.emplace_back(pixel.x() + 0.5, pixel.y() + 0.5);
         painter_.drawPoints(centres.data(), static_cast<int>(centres.size()));
     };
-    if (minorSpan == 0) {  // the marker's levels: the gaps as one black rectangle, then the dots
-        const std::int64_t a = major0 + majorStep * first, b = major0 + majorStep * last;
-        const int low = static_cast<int>(std::min(a, b)), length = static_cast<int>(std::llabs(b - a) + 1);
-        const int row = static_cast<int>(minor0);
-        painter_.fillRect(xMajor ? QRect(low, row, length, 1) : QRect(row, low, 1, length), Qt::black);
+    if (minorSpan == 0) {
+        // The dots of a straight dotted line: every pixel DotAt takes, stepped to directly.
         std::vector<QPoint> dots;
         dots.reserve(static_cast<std::size_t>((last - first) / 3 + 1));
         for (std::int64_t i = first + (3 - first % 3) % 3; i <= last; i += 3) {
