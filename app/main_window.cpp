@@ -376,22 +376,20 @@ void TfrmMain::seInChange() {
     // for, is served before the recompute and the diagram's repaint; the picture they end in is
     // the same.
     if (!repaintWhole) QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    if (repaintWhole) seOut->Clear();
     const ClockTexts now = desktop_.Now();
     EditorLines lines(*seIn);  // read only as far as the parse goes
     const vorlix::RecomputeResult result = vorlix::Recompute(table, lines, now.date, now.time);
-    if (!repaintWhole) seOut->ShowText(result.output);
-    if (!result.ok()) {
-        if (repaintWhole) seOut->AppendLine(result.output);
-        actExport->setEnabled(false);
+    if (!repaintWhole) {
+        seOut->ShowText(result.output);
     } else {
-        if (repaintWhole) seOut->ReplaceText(result.output);
-        actExport->setEnabled(true);
-        actSave->setEnabled(seIn->Modified());
+        seOut->Clear();
+        if (result.ok()) seOut->ReplaceText(result.output);
+        else seOut->AppendLine(result.output);
     }
+    // The header and the diagram go out only while they show a valid table.
+    for (QAction* command : {actExport, actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(result.ok());
+    if (result.ok()) actSave->setEnabled(seIn->Modified());
     ShowStatus(result);
-    // Like export, the diagram goes out only while it shows a valid table.
-    for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(result.ok());
     Invalidate();
 }
 
