@@ -245,6 +245,18 @@ std::string Folder(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// One step along a symbolic link: `name` (whose lstat is `info`) becomes its target, a
+// relative one taken from the link's folder. Yields an errno, 0 when done.
+int FollowLink(std::string& name, const struct stat& info) {
+    std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
+    const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+    if (length < 0) return errno;
+    if (length == 0) return ENOENT;
+    target.resize(static_cast<std::size_t>(length));
+    name = target.front() == '/' ? target : Folder(name) + "/" + target;
+    return 0;
+}
+
 // Where the data finally go: links followed to their last target, which need not exist yet.
 // An existing file gets its real name from the system, which also sees through
 // /proc/self/fd; an empty result means that name cannot be had.
@@ -271,11 +283,7 @@ int FinalName(const std::string& path, bool exists, std::string& final) {
             final = name;
             return 0;
         }
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
-        const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
-        if (length < 0) return errno;
-        target.resize(static_cast<std::size_t>(length));
-        name = target.front() == '/' ? target : Folder(name) + "/" + target;
+        if (const int error = FollowLink(name, info); error != 0) return error;
     }
     return ELOOP;
 }
@@ -308,25 +316,32 @@ int OwnDescriptor(const std::string& path) {
     std::string name = path;
     for (int hop = 0; hop < 40; ++hop) {
         if (const int descriptor = DescriptorNamed(name); descriptor >= 0) return descriptor;
+        // However the name spells its folder ("/proc//self/fd", "/tmp/../dev/fd"), the system's
+        // own name for that folder says whether it is our descriptors' folder.
+        if (char* folder = ::realpath(Folder(name).c_str(), nullptr)) {
+            const std::string leaf = name.substr(name.find_last_of('/') + 1);
+            const int descriptor = DescriptorNamed(std::string(folder) + "/" + leaf);
+            std::free(folder);
+            if (descriptor >= 0) return descriptor;
+        }
         struct stat info {};
-        if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return -1;
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
-        const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
-        if (length <= 0) return -1;
-        target.resize(static_cast<std::size_t>(length));
-        name = target.front() == '/' ? target : Folder(name) + "/" + target;
+        if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) || FollowLink(name, info) != 0) return -1;
     }
     return -1;
+}
+
+// The bytes into an open stream, synced where it can be: devices and pipes have nothing to
+// sync and say so with EINVAL.
+WriteOutcome WriteStream(int fd, std::string_view bytes) {
+    if (const int error = WriteAll(fd, bytes); error != 0) return Failure(WriteStep::Write, error);
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) return Failure(WriteStep::Sync, errno);
+    return {};
 }
 
 // Our own stream takes the bytes where it stands, appending or not as it was opened.
 WriteOutcome WriteToDescriptor(int descriptor, std::string_view bytes) {
     if (::fcntl(descriptor, F_GETFD) < 0) return Failure(WriteStep::Create, errno);
-    if (const int error = WriteAll(descriptor, bytes); error != 0) return Failure(WriteStep::Write, error);
-    // Devices and pipes have nothing to sync and say so with EINVAL.
-    if (::fsync(descriptor) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS)
-        return Failure(WriteStep::Sync, errno);
-    return {};
+    return WriteStream(descriptor, bytes);
 }
 
 // A device, FIFO or terminal takes the bytes as they come; it cannot be replaced. A FIFO
@@ -336,10 +351,7 @@ WriteOutcome WriteDirectly(const std::string& path, std::string_view bytes) {
     if (fd.get() < 0) return Failure(WriteStep::Create, errno);
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    if (const int error = WriteAll(fd.get(), bytes); error != 0) return Failure(WriteStep::Write, error);
-    // Devices and pipes have nothing to sync and say so with EINVAL.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS)
-        return Failure(WriteStep::Sync, errno);
+    if (WriteOutcome outcome = WriteStream(fd.get(), bytes); !outcome.ok()) return outcome;
     if (fd.Close() != 0) return Failure(WriteStep::Write, errno);
     return {};
 }
@@ -391,7 +403,7 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
 
     std::string final;
     if (const int error = FinalName(path, exists, final); error != 0) return Failure(WriteStep::Create, error);
-    if (final.empty()) return WriteDirectly(path, bytes);  // e.g. /proc/self/fd/1 on a deleted file
+    if (final.empty()) return WriteDirectly(path, bytes);  // e.g. another process's /proc/PID/fd/N on a deleted file
     const std::string folder = Folder(final);
 
     Descriptor fd;

@@ -1,8 +1,8 @@
 // Writing a file so that it keeps what it is: one policy for the window and the tool.
 //
 // - A symbolic link is followed; its final target is replaced (or created) and the link stays.
-// - An existing target that is not a regular file (a device, a FIFO, a terminal, /dev/stdout)
-//   is opened and written directly, never replaced.
+// - An existing target that is not a regular file (a device, a FIFO, a terminal) is opened and
+//   written directly, never replaced.
 // - A name of one of the process's own descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N,
 //   or a link to one) is written through that descriptor, where it stands: a log opened for
 //   appending keeps what it holds.

@@ -312,10 +312,14 @@ TEST_F(Faults, OwnDescriptorIsWrittenWhereItStands) {
     EXPECT_EQ(Run("table.txt -o out.h 3>>log"), 0) << err;
     EXPECT_EQ(ReadBytes(Path("log")), earlier + header);
     EXPECT_TRUE(faults::IsLink(Path("out.h")));
+    // The same folder spelt another way is the same stream.
+    fs::create_symlink("/proc/self/./fd/3", Path("odd.h"));
+    EXPECT_EQ(Run("table.txt -o odd.h 3>>log"), 0) << err;
+    EXPECT_EQ(ReadBytes(Path("log")), earlier + header + header);
     // Opened for reading only, the stream cannot take the header: a failure, the log unchanged.
     EXPECT_EQ(Run("table.txt -o out.h 3<log"), 2);
     EXPECT_NE(err.find("cannot write 'out.h'"), std::string::npos) << err;
-    EXPECT_EQ(ReadBytes(Path("log")), earlier + header);
+    EXPECT_EQ(ReadBytes(Path("log")), earlier + header + header);
     EXPECT_EQ(Leftovers(dir.string()), std::vector<std::string>{});
 }
 
