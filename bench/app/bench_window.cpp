@@ -49,7 +49,11 @@ void Load(const std::string& text) {
         return;
     }
     file.close();
-    window->seIn->LoadFromFile(path);
+    // A refused load would leave the last text in place, and the benchmark would time that.
+    if (!window->seIn->LoadFromFile(path).isEmpty()) {
+        failed = true;
+        return;
+    }
     window->seInChange();
     QCoreApplication::processEvents();
 }
