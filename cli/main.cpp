@@ -318,6 +318,10 @@ int main(int argc, char** argv) {
             Message("--draft reads no table (see --help)");
             return kFailure;
         }
+        if (!check.empty() || !tableFrom.empty() || strict) {
+            Message("--draft writes a table only: no --check, --table-from or --strict (see --help)");
+            return kFailure;
+        }
         return WriteDraft(*rule, output);
     }
     if (!tableFrom.empty()) {

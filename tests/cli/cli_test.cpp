@@ -157,6 +157,10 @@ TEST_F(Tool, DraftRefusesWithTheReason) {
          "vorlix-header: --draft: missing \"on-coef\"\n"},
         {"--draft", 2, "vorlix-header: option --draft needs a rule (see --help)\n"},
         {"table.txt --draft cells=6", 2, "vorlix-header: --draft reads no table (see --help)\n"},
+        {"--draft cells=6 --strict", 2,
+         "vorlix-header: --draft writes a table only: no --check, --table-from or --strict (see --help)\n"},
+        {"--draft cells=6 --check h.h", 2,
+         "vorlix-header: --draft writes a table only: no --check, --table-from or --strict (see --help)\n"},
     };
     Write(dir / "table.txt", "old table");
     for (const auto& c : cases) {
