@@ -557,12 +557,41 @@ std::string RecoveredTable::Text() const {
     return out;
 }
 
+namespace {
+
+// A reason names its header line, where it has one.
+std::string LocatedReason(const Failure& failure) {
+    return failure.line == 0 ? failure.reason : "line " + FormatInt(static_cast<std::int64_t>(failure.line)) + ": " + failure.reason;
+}
+
+}  // namespace
+
+HeaderThresholds ReadHeaderThresholds(std::string_view header) {
+    HeaderThresholds result;
+    HeaderNumbers numbers;
+    std::optional<Failure> failure = HeaderReader(header).Read(numbers);
+    if (!failure) failure = CheckSums(numbers, numbers.on, "VBASE_ON");
+    if (!failure) failure = CheckSums(numbers, numbers.off, "VBASE_OFF");
+    if (failure) {
+        result.reason = LocatedReason(*failure);
+        return result;
+    }
+    result.ok = true;
+    result.minTemp = numbers.minTemp;
+    result.dataNo = numbers.dataNo;
+    result.baseOn = numbers.on.base;
+    result.baseOff = numbers.off.base;
+    result.dvOn = std::move(numbers.on.differences);
+    result.dvOff = std::move(numbers.off.differences);
+    return result;
+}
+
 RecoveredTable RecoverTable(std::string_view header) {
     RecoveredTable result;
     auto fail = [&](Failure failure) {
         result.ok = false;
         result.line = failure.line;
-        result.reason = failure.line == 0 ? failure.reason : "line " + FormatInt(static_cast<std::int64_t>(failure.line)) + ": " + failure.reason;
+        result.reason = LocatedReason(failure);
         result.lines.clear();
         return result;
     };
