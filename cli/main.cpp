@@ -1,4 +1,5 @@
 // vorlix-header: the header of the window's export, for firmware builds that regenerate it.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -18,6 +19,7 @@
 #include <shellapi.h>
 #endif
 
+#include "engine/compare.h"
 #include "engine/draft.h"
 #include "engine/recompute.h"
 #include "engine/recover.h"
@@ -34,6 +36,7 @@ constexpr std::string_view kUsage =
     "       vorlix-header --check HEADER [TABLE|-] [--strict]\n"
     "       vorlix-header --table-from HEADER [-o TABLE]\n"
     "       vorlix-header --draft RULE [-o TABLE]\n"
+    "       vorlix-header --compare OLD NEW\n"
     "Write the C header for a temperature table, exactly as Vorlix exports it.\n"
     "\n"
     "  TABLE        the table file (a regular file of at most 1 MiB); standard input when\n"
@@ -62,14 +65,22 @@ constexpr std::string_view kUsage =
     "  --table-from HEADER\n"
     "               print a table with the fewest points that gives HEADER again, the date\n"
     "               line aside (LF line ends); exit 1 with the reason when no table does\n"
+    "  --compare OLD NEW\n"
+    "               write nothing; print, for every whole degree of both ranges where a\n"
+    "               threshold differs or only one side has the degree, both sides' thresholds\n"
+    "               as the firmware reads them (mV, 12 V system), then a summary line. OLD and\n"
+    "               NEW are each a table or a header (a name ending in .h, or a text that\n"
+    "               begins with '/' or '#'), one of them \"-\" for standard input; exit 0 when\n"
+    "               nothing differs, 1 when something does\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "\n"
     "The date line follows the locale's short date and long time; with SOURCE_DATE_EPOCH set,\n"
     "it shows that moment in UTC as MM/DD/YY, HH:MM:SS, for reproducible builds.\n"
-    "Exit status: 0 written (or, with --check, current), 1 table error, (with --strict)\n"
-    "warnings, a rule that cannot be drafted, a header that differs or one that no table\n"
-    "gives, 2 usage or file error.\n";
+    "Exit status: 0 written (or, with --check, current; with --compare, the same), 1 table\n"
+    "error, (with --strict) warnings, a rule that cannot be drafted, a header that differs,\n"
+    "one that no table gives or (with --compare) a threshold that differs, 2 usage or file\n"
+    "error (with --compare also a table or header that is not valid).\n";
 
 enum Exit { kOk = 0, kTableError = 1, kFailure = 2 };
 
@@ -219,6 +230,65 @@ int TableFromHeader(const std::string& path, const std::string& output) {
     return Emit(table, output);
 }
 
+// The error report, then the reason in words naming the table.
+void ReportTableError(std::string_view bytes, const std::string& name, const vorlix::RecomputeResult& result) {
+    const std::string report = result.output + "\n";
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
+    const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(bytes));
+    SystemMessage(name + ": " + (form.empty() || result.errorLine != 1 ? Latin1ToUtf8(result.reason) : std::string(form)));
+}
+
+// A header is known by its name, or by its first character: a table line begins with a
+// temperature, a header with its comment banner (or, cut short, a '#' line).
+bool IsHeader(const std::string& name, std::string_view bytes) {
+    const bool named = name.size() >= 2 && name[name.size() - 2] == '.' && (name.back() == 'h' || name.back() == 'H');
+    const auto first = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+    return named || (first != bytes.end() && (*first == '/' || *first == '#'));
+}
+
+// One side of a comparison, as the firmware reads it; false after saying why not.
+bool ReadSide(const std::string& name, vorlix::FirmwareThresholds& side) {
+    const bool fromStdin = name == "-";
+    const std::string shown = fromStdin ? "standard input" : name;
+    const vorlix::TableFile file = fromStdin ? vorlix::ReadTableStream(0) : vorlix::ReadTableFile(name);
+    if (!file.ok()) {
+        SystemMessage(vorlix::RefusalText(fromStdin ? shown : Quoted(shown), file));
+        return false;
+    }
+    if (IsHeader(name, file.bytes)) {
+        const vorlix::HeaderThresholds header = vorlix::ReadHeaderThresholds(file.bytes);
+        if (!header.ok) {
+            SystemMessage(shown + ": " + Latin1ToUtf8(header.reason));
+            return false;
+        }
+        side = vorlix::FirmwareReading(header);
+        return true;
+    }
+    vorlix::TextLines lines(file.bytes);
+    vorlix::CorrectionTable table;
+    const auto result = vorlix::Recompute(table, lines, "", "");
+    if (!result.ok()) {
+        ReportTableError(file.bytes, shown, result);
+        return false;
+    }
+    for (const auto& warning : result.warnings) SystemMessage(shown + ": warning: " + Latin1ToUtf8(warning.text));
+    side = vorlix::FirmwareReading(table);
+    return true;
+}
+
+// OLD against NEW degree by degree: the lines of the degrees that differ and the summary.
+int CompareFiles(const std::string& oldName, const std::string& newName) {
+    vorlix::FirmwareThresholds old, now;
+    if (!ReadSide(oldName, old) || !ReadSide(newName, now)) return kFailure;
+    const vorlix::Comparison comparison = vorlix::CompareThresholds(old, now);
+    std::string text;
+    for (const std::string& line : comparison.lines) text += Latin1ToUtf8(line) + "\n";
+    text += Latin1ToUtf8(comparison.summary) + "\n";
+    if (Emit(text, "") != kOk) return kFailure;
+    return comparison.differing == 0 ? kOk : kTableError;
+}
+
 // The drafted table as a text file: its own LF line ends.
 int WriteDraft(std::string_view text, const std::string& output) {
     vorlix::CompensationRule rule;
@@ -263,6 +333,7 @@ int main(int argc, char** argv) {
     std::string input = "-";
     std::string output, check, tableFrom;
     std::optional<std::string> rule;
+    std::vector<std::string> compare;  // OLD and NEW
     bool haveInput = false, strict = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -292,6 +363,13 @@ int main(int argc, char** argv) {
                 return kFailure;
             }
             (arg == "--check" ? check : tableFrom) = argv[++i];
+        } else if (!optionsEnded && arg == "--compare") {
+            if (i + 2 >= argc || std::string_view(argv[i + 1]).empty() || std::string_view(argv[i + 2]).empty()) {
+                Message("option --compare needs two files, OLD and NEW (see --help)");
+                return kFailure;
+            }
+            compare = {argv[i + 1], argv[i + 2]};
+            i += 2;
         } else if (!optionsEnded && arg == "--draft") {
             // A rule starts with a key, never with "-": "--draft -o x" lacks its rule.
             if (i + 1 >= argc || argv[i + 1][0] == '-') {
@@ -313,6 +391,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!compare.empty()) {
+        if (haveInput || rule || !check.empty() || !tableFrom.empty() || !output.empty() || strict) {
+            Message("--compare reads its two files only and writes nothing: no other table, -o, --draft, --check, "
+                    "--table-from or --strict (see --help)");
+            return kFailure;
+        }
+        if (compare[0] == "-" && compare[1] == "-") {
+            Message("--compare reads standard input for one side only (see --help)");
+            return kFailure;
+        }
+        return CompareFiles(compare[0], compare[1]);
+    }
     if (rule) {
         if (haveInput) {
             Message("--draft reads no table (see --help)");
@@ -351,11 +441,7 @@ int main(int argc, char** argv) {
     vorlix::CorrectionTable table;
     const auto result = vorlix::Recompute(table, lines, stamp.date, stamp.time);
     if (!result.ok()) {
-        const std::string report = result.output + "\n";
-        std::fwrite(report.data(), 1, report.size(), stderr);
-        // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
-        const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(bytes));
-        SystemMessage(inputName + ": " + (form.empty() || result.errorLine != 1 ? Latin1ToUtf8(result.reason) : std::string(form)));
+        ReportTableError(bytes, inputName, result);
         return kTableError;
     }
     for (const auto& warning : result.warnings) Message("warning: " + warning.text);
