@@ -19,7 +19,10 @@ inline constexpr Colour kDarkGray{26, 26, 26};
 inline constexpr Colour kRed{255, 0, 0};
 inline constexpr Colour kGreen{0, 128, 0};
 
-enum class PenStyle : std::uint8_t { Solid, Dotted };
+// Dotted: one pixel on, two black ones, from each line's start. Dashed: three pixels on, three
+// left as they are, the pattern running on from one line to the next and starting afresh at a
+// move (so a polyline is dashed evenly, whatever its vertices).
+enum class PenStyle : std::uint8_t { Solid, Dotted, Dashed };
 
 // Coordinates are pixels, x to the right and y downwards from the top-left corner.
 // Texts are single-byte (Latin-1): the degree sign is the byte 0xB0.

@@ -18,7 +18,8 @@ public:
     // Paints what PaintDiagram paints on a QtCanvas over `painter`, onto an area the caller
     // cleared to black, with the same pixels. Where the grid's picture cannot be laid onto the
     // device pixel for pixel (a scaled painter, a device of another kind) it paints it all.
-    std::optional<int> Paint(QPainter& painter, const CorrectionTable& table, ViewState& view, int width, int height);
+    std::optional<int> Paint(QPainter& painter, const CorrectionTable& table, ViewState& view, int width, int height,
+                             const FirmwareThresholds* reference = nullptr);
 
 private:
     QImage grid_;

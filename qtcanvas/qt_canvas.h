@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QString>
+#include <cstdint>
 
 #include "diagram/canvas.h"
 
@@ -39,6 +40,7 @@ private:
     QColor penColour_{Qt::black};
     PenStyle penStyle_ = PenStyle::Solid;
     QPoint position_;
+    std::int64_t dashPhase_ = 0;  // pixels of dashed lines since the last move
 };
 
 }  // namespace vorlix

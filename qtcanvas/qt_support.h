@@ -12,6 +12,11 @@ namespace vorlix {
 
 inline QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
 
+// For a pen wider than a pixel, which the canvases leave to Qt.
+inline Qt::PenStyle ToQtPenStyle(PenStyle style) {
+    return style == PenStyle::Dotted ? Qt::DotLine : style == PenStyle::Dashed ? Qt::DashLine : Qt::SolidLine;
+}
+
 // The diagram's texts are single-byte.
 inline QString FromLatin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));

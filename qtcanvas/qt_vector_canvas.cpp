@@ -36,7 +36,10 @@ void QtVectorCanvas::SetPenColour(Colour colour) { penColour_ = ToQColor(colour)
 
 void QtVectorCanvas::SetPenStyle(PenStyle style) { penStyle_ = style; }
 
-void QtVectorCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
+void QtVectorCanvas::MoveTo(int x, int y) {
+    position_ = QPoint(x, y);
+    dashPhase_ = 0;
+}
 
 // The window's canvas paints pixel i (0 ... n - 1, n the longer axis's length) of a line at
 // the start plus i steps along it, each pixel a unit square. A line one pixel wide through
@@ -47,8 +50,7 @@ void QtVectorCanvas::LineTo(int x, int y) {
     position_ = QPoint(x, y);
     if (from == position_) return;
     if (penWidth_ != 1) {
-        painter_.setPen(QPen(penColour_, penWidth_, penStyle_ == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine,
-                             Qt::FlatCap));
+        painter_.setPen(QPen(penColour_, penWidth_, ToQtPenStyle(penStyle_), Qt::FlatCap));
         painter_.drawLine(from, position_);
         return;
     }
@@ -64,6 +66,17 @@ void QtVectorCanvas::LineTo(int x, int y) {
         QPen dots(penColour_, 1, Qt::CustomDashLine, Qt::FlatCap);
         dots.setDashPattern({step, 2 * step});
         painter_.setPen(dots);
+        painter_.drawLine(line);
+        return;
+    }
+    if (penStyle_ == PenStyle::Dashed) {
+        // Three on, three off, running on from the last move; no gap is painted.
+        const double step = std::hypot(dx, dy) / n;
+        QPen dashes(penColour_, 1, Qt::CustomDashLine, Qt::FlatCap);
+        dashes.setDashPattern({3 * step, 3 * step});
+        dashes.setDashOffset(static_cast<double>(dashPhase_ % 6) * step);
+        dashPhase_ += static_cast<std::int64_t>(n);
+        painter_.setPen(dashes);
         painter_.drawLine(line);
         return;
     }

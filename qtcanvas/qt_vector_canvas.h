@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPoint>
+#include <cstdint>
 
 #include "diagram/canvas.h"
 
@@ -38,6 +39,7 @@ private:
     QColor penColour_{Qt::black};
     PenStyle penStyle_ = PenStyle::Solid;
     QPoint position_;
+    std::int64_t dashPhase_ = 0;  // pixels of dashed lines since the last move
 };
 
 }  // namespace vorlix

@@ -110,6 +110,29 @@ TEST(QtCanvas, DottedLineIsOneDotTwoGaps) {
     }
 }
 
+// Three pixels on, three left as they were, the pattern running on across a polyline's
+// vertices and starting afresh at a move.
+TEST(QtCanvas, DashedLineRunsOnAcrossVerticesAndLeavesItsGaps) {
+    QImage image = Image(40, 20);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.SetPenWidth(1);
+        canvas.SetPenColour(kRed);
+        canvas.SetPenStyle(PenStyle::Dashed);
+        canvas.MoveTo(0, 2);
+        canvas.LineTo(4, 2);   // pixels 0 to 3
+        canvas.LineTo(20, 2);  // 4 to 19, the pattern at its fifth pixel
+        canvas.MoveTo(0, 10);
+        canvas.LineTo(8, 18);  // a slope, afresh
+    }
+    const QRgb red = qRgb(255, 0, 0);
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(image.pixel(x, 2), x % 6 < 3 ? red : kBackground) << "pixel " << x;
+    EXPECT_EQ(image.pixel(20, 2), kBackground) << "the end point is left out";
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(image.pixel(i, 10 + i), i % 6 < 3 ? red : kBackground) << "pixel " << i;
+    EXPECT_EQ(PaintedPixels(image), 11 + 5);
+}
+
 TEST(QtCanvas, TextCellIsBlackBehindTheText) {
     QImage image = Image(200, 40);
     int width = 0;

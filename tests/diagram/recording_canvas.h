@@ -34,6 +34,7 @@ struct Op {
         if (op.kind != Move)
             out << ", rgb " << int(op.colour.r) << '/' << int(op.colour.g) << '/' << int(op.colour.b);
         if (op.kind == Line && op.style == PenStyle::Dotted) out << ", dotted";
+        if (op.kind == Line && op.style == PenStyle::Dashed) out << ", dashed";
         return out << ')';
     }
 };

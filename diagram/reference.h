@@ -1,0 +1,21 @@
+// The reference of a comparison, drawn under the current curves: where the thresholds stood.
+#pragma once
+
+#include "diagram/canvas.h"
+#include "diagram/view_state.h"
+#include "engine/compare.h"
+#include "engine/correction_table.h"
+
+namespace vorlix {
+
+// Darker shades of the curves' green and red.
+inline constexpr Colour kReferenceGreen{0, 80, 0};
+inline constexpr Colour kReferenceRed{150, 0, 0};
+
+// Both curves of `reference`, one vertex per degree, dashed, in the current table's scales
+// (the paint's view), where its degrees and voltages fall there; whatever falls outside the plot
+// is cut off at its edges. Leaves the pen dashed.
+void DrawReference(Canvas& canvas, const CorrectionTable& table, const ViewState& view,
+                   const FirmwareThresholds& reference, int height);
+
+}  // namespace vorlix
