@@ -1,5 +1,4 @@
 // vorlix-header: the header of the window's export, for firmware builds that regenerate it.
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -239,14 +238,6 @@ void ReportTableError(std::string_view bytes, const std::string& name, const vor
     SystemMessage(name + ": " + (form.empty() || result.errorLine != 1 ? Latin1ToUtf8(result.reason) : std::string(form)));
 }
 
-// A header is known by its name, or by its first character: a table line begins with a
-// temperature, a header with its comment banner (or, cut short, a '#' line).
-bool IsHeader(const std::string& name, std::string_view bytes) {
-    const bool named = name.size() >= 2 && name[name.size() - 2] == '.' && (name.back() == 'h' || name.back() == 'H');
-    const auto first = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
-    return named || (first != bytes.end() && (*first == '/' || *first == '#'));
-}
-
 // One side of a comparison, as the firmware reads it; false after saying why not.
 bool ReadSide(const std::string& name, vorlix::FirmwareThresholds& side) {
     const bool fromStdin = name == "-";
@@ -256,7 +247,7 @@ bool ReadSide(const std::string& name, vorlix::FirmwareThresholds& side) {
         SystemMessage(vorlix::RefusalText(fromStdin ? shown : Quoted(shown), file));
         return false;
     }
-    if (IsHeader(name, file.bytes)) {
+    if (vorlix::IsHeaderFile(name, file.bytes)) {
         const vorlix::HeaderThresholds header = vorlix::ReadHeaderThresholds(file.bytes);
         if (!header.ok) {
             SystemMessage(shown + ": " + Latin1ToUtf8(header.reason));

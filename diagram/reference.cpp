@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "diagram/format.h"
 #include "diagram/plot.h"
+#include "engine/text.h"
 
 namespace vorlix {
 namespace {
@@ -58,7 +60,43 @@ void DrawCurve(Canvas& canvas, const CorrectionTable& table, const ViewState& vi
     }
 }
 
+void AppendVolts(std::string& out, std::int32_t millivolts) {
+    out += FormatFixed(Extended(millivolts) / 1000, 3);
+    out += " V";
+}
+
+// "vOn 13.650 V, was 13.600 V (+50 mV)"; a reference without the degree says so.
+void AppendThreshold(std::string& out, std::string_view name, const std::optional<std::int32_t>& now,
+                     const std::optional<std::int32_t>& was) {
+    out += '\n';
+    out += name;
+    out += ' ';
+    if (now) AppendVolts(out, *now);
+    else out += '-';
+    out += ", was ";
+    if (!was) {
+        out += '-';
+        return;
+    }
+    AppendVolts(out, *was);
+    if (!now) return;
+    const std::int64_t change = std::int64_t{*now} - *was;
+    out += " (";
+    if (change >= 0) out += '+';
+    AppendInt(out, change);
+    out += " mV)";
+}
+
 }  // namespace
+
+std::string ReferenceHoverText(const Comparison& comparison, std::int32_t temperature) {
+    const DegreeComparison* degree = comparison.At(temperature);
+    if (degree == nullptr) return {};
+    std::string text;
+    AppendThreshold(text, "vOff", degree->newOff, degree->oldOff);
+    AppendThreshold(text, "vOn", degree->newOn, degree->oldOn);
+    return text;
+}
 
 void DrawReference(Canvas& canvas, const CorrectionTable& table, const ViewState& view,
                    const FirmwareThresholds& reference, int height) {

@@ -1,6 +1,9 @@
 // The reference of a comparison, drawn under the current curves: where the thresholds stood.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "diagram/canvas.h"
 #include "diagram/view_state.h"
 #include "engine/compare.h"
@@ -17,5 +20,11 @@ inline constexpr Colour kReferenceRed{150, 0, 0};
 // is cut off at its edges. Leaves the pen dashed.
 void DrawReference(Canvas& canvas, const CorrectionTable& table, const ViewState& view,
                    const FirmwareThresholds& reference, int height);
+
+// What the tooltip adds at `temperature` while comparing, the current table as NEW: each
+// threshold as the firmware reads it now and in the reference, in volts of the 12 V battery,
+// and the change, switch-off first as in the readouts: "\nvOn 13.650 V, was 13.600 V (+50 mV)".
+// Empty where the comparison has no such degree.
+std::string ReferenceHoverText(const Comparison& comparison, std::int32_t temperature);
 
 }  // namespace vorlix

@@ -89,6 +89,12 @@ FirmwareThresholds FirmwareReading(const HeaderThresholds& header) {
             .off = Thresholds(header.baseOff, std::span<const std::int64_t>(header.dvOff))};
 }
 
+bool IsHeaderFile(std::string_view name, std::string_view bytes) {
+    const bool named = name.ends_with(".h") || name.ends_with(".H");
+    const auto first = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+    return named || (first != bytes.end() && (*first == '/' || *first == '#'));
+}
+
 const DegreeComparison* Comparison::At(std::int32_t temperature) const {
     const auto found = std::lower_bound(degrees.begin(), degrees.end(), temperature,
                                         [](const DegreeComparison& d, std::int32_t t) { return d.temperature < t; });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/correction_table.h"
@@ -56,6 +57,11 @@ struct Comparison {
     // The degree's entry, none outside the union.
     const DegreeComparison* At(std::int32_t temperature) const;
 };
+
+// Whether a side of a comparison is a header: by its name (ending in ".h"), or by its first
+// character that is no blank, as a table line begins with a temperature and a header with its
+// comment banner (or, cut short, a '#' line).
+bool IsHeaderFile(std::string_view name, std::string_view bytes);
 
 // OLD against NEW. The largest change is the largest |NEW - OLD|, the lower temperature and
 // then switch-on first on a tie.

@@ -138,5 +138,20 @@ TEST(Reference, IsClippedToThePlot) {
     EXPECT_EQ(std::count_if(none.begin(), none.end(), IsReference), 0);
 }
 
+// The tooltip's lines while comparing: now, was, and the change, in volts of the 12 V battery.
+TEST(ReferenceHoverText, GivesEachThresholdNowAndInTheReference) {
+    const CorrectionTable sample = SampleTable();
+    const CorrectionTable moved = TableOf({"-30;14.500;16.200", " 20;13.65", " 25;13.53 ", " 30;13.48", " 35;13.445 ",
+                                           " 40;13.42", " 45;13.405;", " 50;13.4;13.800"});
+    const Comparison comparison = CompareThresholds(FirmwareReading(sample), FirmwareReading(moved));
+    EXPECT_EQ(ReferenceHoverText(comparison, 20), "\nvOff 14.700 V, was 14.700 V (+0 mV)\nvOn 13.650 V, was 13.600 V (+50 mV)");
+    EXPECT_EQ(ReferenceHoverText(comparison, -30), "\nvOff 16.200 V, was 16.200 V (+0 mV)\nvOn 14.500 V, was 14.500 V (+0 mV)");
+    EXPECT_EQ(ReferenceHoverText(comparison, 51), "") << "no such degree";
+
+    const CorrectionTable narrow = TableOf({"0;13.600;14.000", "10;13.500;13.900"});
+    const Comparison wider = CompareThresholds(FirmwareReading(narrow), FirmwareReading(TableOf({"-5;13.7;14.1", "10;13.5;13.9"})));
+    EXPECT_EQ(ReferenceHoverText(wider, -5), "\nvOff 14.100 V, was -\nvOn 13.700 V, was -") << "beyond the reference";
+}
+
 }  // namespace
 }  // namespace vorlix

@@ -170,6 +170,16 @@ TEST(ReadHeaderThresholds, TakesAnyValidHeaderAndNamesTheLineOfABadOne) {
     EXPECT_FALSE(ReadHeaderThresholds("-30;14.5;16.2\n50;13.4;13.8\n").ok) << "a table is no header";
 }
 
+TEST(IsHeaderFile, ByItsNameOrItsFirstCharacter) {
+    EXPECT_TRUE(IsHeaderFile("usertcdata.h", "-30;14.5"));
+    EXPECT_TRUE(IsHeaderFile("OLD.H", ""));
+    EXPECT_TRUE(IsHeaderFile("-", "//____\r\n"));
+    EXPECT_TRUE(IsHeaderFile("x.txt", " \r\n#define ZERO_OFFSET 30"));
+    EXPECT_FALSE(IsHeaderFile("-", "-30;14.500;16.200\n"));
+    EXPECT_FALSE(IsHeaderFile("table.txt", "\n\n 20;13.6"));
+    EXPECT_FALSE(IsHeaderFile("h", ""));
+}
+
 TEST(Comparison, FindsEachDegreeOfTheUnion) {
     const Comparison result = CompareThresholds(Reading({"0;13.6;14", "10;13.5;13.9"}), Reading({"20;13.6;14", "30;13.5;13.9"}));
     ASSERT_NE(result.At(0), nullptr);
