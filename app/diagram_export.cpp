@@ -20,7 +20,7 @@ namespace {
 // copy keeps the window's own as it is (and the window's height share is not touched).
 void Paint(vorlix::Canvas& canvas, const DiagramPicture& picture) {
     vorlix::ViewState view = picture.view;
-    vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height());
+    vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height(), picture.reference);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "diagram/view_state.h"
+#include "engine/compare.h"
 #include "engine/correction_table.h"
 
 class QMimeData;
@@ -19,6 +20,7 @@ struct DiagramPicture {
     vorlix::ViewState view;  // a copy: the paint writes its scales into it
     QSize size;              // the diagram's size in the window, in pixels
     int dpi = 96;            // the window's logical resolution, which lays out the texts
+    const vorlix::FirmwareThresholds* reference = nullptr;  // a comparison's, drawn as on screen
 };
 
 enum class DiagramFormat { Png, Png2x, Svg };

@@ -247,24 +247,17 @@ bool ReadSide(const std::string& name, vorlix::FirmwareThresholds& side) {
         SystemMessage(vorlix::RefusalText(fromStdin ? shown : Quoted(shown), file));
         return false;
     }
-    if (vorlix::IsHeaderFile(name, file.bytes)) {
-        const vorlix::HeaderThresholds header = vorlix::ReadHeaderThresholds(file.bytes);
-        if (!header.ok) {
-            SystemMessage(shown + ": " + Latin1ToUtf8(header.reason));
-            return false;
-        }
-        side = vorlix::FirmwareReading(header);
-        return true;
-    }
-    vorlix::TextLines lines(file.bytes);
-    vorlix::CorrectionTable table;
-    const auto result = vorlix::Recompute(table, lines, "", "");
-    if (!result.ok()) {
-        ReportTableError(file.bytes, shown, result);
+    vorlix::ComparisonSide read = vorlix::ReadComparisonSide(name, file.bytes);
+    if (read.header && !read.ok()) {
+        SystemMessage(shown + ": " + Latin1ToUtf8(read.reason()));
         return false;
     }
-    for (const auto& warning : result.warnings) SystemMessage(shown + ": warning: " + Latin1ToUtf8(warning.text));
-    side = vorlix::FirmwareReading(table);
+    if (!read.ok()) {
+        ReportTableError(file.bytes, shown, read.recomputed);
+        return false;
+    }
+    for (const auto& warning : read.recomputed.warnings) SystemMessage(shown + ": warning: " + Latin1ToUtf8(warning.text));
+    side = std::move(read.thresholds);
     return true;
 }
 

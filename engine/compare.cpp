@@ -5,6 +5,7 @@
 #include <span>
 #include <tuple>
 
+#include "engine/lines.h"
 #include "engine/text.h"
 
 namespace vorlix {
@@ -93,6 +94,21 @@ bool IsHeaderFile(std::string_view name, std::string_view bytes) {
     const bool named = name.ends_with(".h") || name.ends_with(".H");
     const auto first = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
     return named || (first != bytes.end() && (*first == '/' || *first == '#'));
+}
+
+ComparisonSide ReadComparisonSide(std::string_view name, std::string_view bytes) {
+    ComparisonSide side;
+    side.header = IsHeaderFile(name, bytes);
+    if (side.header) {
+        side.numbers = ReadHeaderThresholds(bytes);
+        if (side.numbers.ok) side.thresholds = FirmwareReading(side.numbers);
+        return side;
+    }
+    TextLines lines(bytes);
+    CorrectionTable table;
+    side.recomputed = Recompute(table, lines, "", "");
+    if (side.recomputed.ok()) side.thresholds = FirmwareReading(table);
+    return side;
 }
 
 const DegreeComparison* Comparison::At(std::int32_t temperature) const {

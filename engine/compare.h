@@ -10,6 +10,7 @@
 
 #include "engine/correction_table.h"
 #include "engine/parse.h"
+#include "engine/recompute.h"
 #include "engine/recover.h"
 
 namespace vorlix {
@@ -62,6 +63,19 @@ struct Comparison {
 // character that is no blank, as a table line begins with a temperature and a header with its
 // comment banner (or, cut short, a '#' line).
 bool IsHeaderFile(std::string_view name, std::string_view bytes);
+
+// One side of a comparison read from its text: a header straight from its numbers, a table
+// through the recompute (no date: its header text is not wanted).
+struct ComparisonSide {
+    bool header = false;
+    HeaderThresholds numbers;       // of a header
+    RecomputeResult recomputed;     // of a table: its error, or its warnings
+    FirmwareThresholds thresholds;  // when ok
+
+    bool ok() const { return header ? numbers.ok : recomputed.ok(); }
+    const std::string& reason() const { return header ? numbers.reason : recomputed.reason; }
+};
+ComparisonSide ReadComparisonSide(std::string_view name, std::string_view bytes);
 
 // OLD against NEW. The largest change is the largest |NEW - OLD|, the lower temperature and
 // then switch-on first on a tie.

@@ -328,8 +328,12 @@ private slots:
         }
         QCOMPARE(window->btnDiagram->menu(), window->pDiagramMenu);
         QVERIFY(window->btnDiagram->isVisible());
-        QCOMPARE(window->pDiagramMenu->actions(),
-                 (QList<QAction*>{window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram}));
+        QList<QAction*> menu = window->pDiagramMenu->actions();
+        QCOMPARE(menu.size(), 7);
+        QVERIFY(menu[3]->isSeparator());
+        menu.removeAt(3);
+        QCOMPARE(menu, (QList<QAction*>{window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram,
+                                        window->actCompare, window->actCompareSaved, window->actStopComparing}));
         // The button runs the menu in a loop of its own; it is looked at and closed from there.
         bool shown = false;
         QTimer::singleShot(100, window->pDiagramMenu, [&] {

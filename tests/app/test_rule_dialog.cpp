@@ -234,7 +234,8 @@ private slots:
         QCOMPARE(window->actNewFromRule->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
         QStringList in;
         for (QAction* item : window->pMenuIn->actions()) in << (item->isSeparator() ? "-" : item->text());
-        QCOMPARE(in, (QStringList{QString::fromUtf8("New from rule\u2026"), "-", "Open..", "Save..", "-",
+        QCOMPARE(in, (QStringList{QString::fromUtf8("New from rule\u2026"), QString::fromUtf8("Compare with\u2026"),
+                                  "Compare with saved", "Stop comparing", "-", "Open..", "Save..", "-",
                                   "Expot header", "-", "Help"}));
         QStringList out;
         for (QAction* item : window->pMenu->actions()) out << (item->isSeparator() ? "-" : item->text());
@@ -289,7 +290,7 @@ private slots:
 
     void helpGainsOneLine() {
         const QStringList lines = TfrmMain::HelpText().split(u'\n');
-        QCOMPARE(lines.size(), 27);  // and after it one line for each of the diagram's three commands
+        QCOMPARE(lines.size(), 28);  // and after it one line for each of the diagram's three commands, one for comparing
         QCOMPARE(lines[22], QStringLiteral("The cariage return character <CR> is a line terminator."));
         QVERIFY(lines[23].startsWith(QString::fromUtf8("Ctrl+N: New from rule\u2026")));
     }
