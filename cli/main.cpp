@@ -76,10 +76,10 @@ constexpr std::string_view kUsage =
     "\n"
     "The date line follows the locale's short date and long time; with SOURCE_DATE_EPOCH set,\n"
     "it shows that moment in UTC as MM/DD/YY, HH:MM:SS, for reproducible builds.\n"
-    "Exit status: 0 written (or, with --check, current; with --compare, the same), 1 table\n"
-    "error, (with --strict) warnings, a rule that cannot be drafted, a header that differs,\n"
-    "one that no table gives or (with --compare) a threshold that differs, 2 usage or file\n"
-    "error (with --compare also a table or header that is not valid).\n";
+    "Exit status: 0 written (or, with --check, current; with --compare, nothing differs), 1\n"
+    "table error, (with --strict) warnings, a rule that cannot be drafted, a header that\n"
+    "differs, one that no table gives or (with --compare) a degree that differs, 2 usage or\n"
+    "file error (with --compare also a table or header that is not valid).\n";
 
 enum Exit { kOk = 0, kTableError = 1, kFailure = 2 };
 
@@ -270,7 +270,7 @@ int CompareFiles(const std::string& oldName, const std::string& newName) {
     for (const std::string& line : comparison.lines) text += Latin1ToUtf8(line) + "\n";
     text += Latin1ToUtf8(comparison.summary) + "\n";
     if (Emit(text, "") != kOk) return kFailure;
-    return comparison.differing == 0 ? kOk : kTableError;
+    return comparison.lines.empty() ? kOk : kTableError;
 }
 
 // The drafted table as a text file: its own LF line ends.

@@ -1,5 +1,6 @@
 #include "diagram/reference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>

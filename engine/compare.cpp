@@ -129,7 +129,6 @@ Comparison CompareThresholds(const FirmwareThresholds& old, const FirmwareThresh
         degree.newOn = ValueAt(now.on, now, t);
         degree.newOff = ValueAt(now.off, now, t);
         if (!degree.Differs()) continue;
-        ++result.differing;
         result.lines.push_back(Line(degree));
         if (!degree.InBoth()) continue;
         // Rising temperatures, switch-on before switch-off: only a strictly larger move replaces.
@@ -142,7 +141,7 @@ Comparison CompareThresholds(const FirmwareThresholds& old, const FirmwareThresh
         }
     }
 
-    AppendInt(result.summary, result.differing);
+    AppendInt(result.summary, static_cast<std::int64_t>(result.lines.size()));
     result.summary += " of ";
     AppendInt(result.summary, static_cast<std::int64_t>(result.degrees.size()));
     result.summary += " degrees differ";

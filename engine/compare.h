@@ -51,7 +51,6 @@ struct ThresholdChange {
 struct Comparison {
     std::vector<DegreeComparison> degrees;  // every degree of the union, rising
     std::vector<std::string> lines;         // one per differing degree, rising; single-byte text
-    int differing = 0;
     std::optional<ThresholdChange> largest;  // none when no degree in both ranges differs
     std::string summary;                     // "N of M degrees differ[; largest change ...]"
 

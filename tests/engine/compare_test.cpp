@@ -54,7 +54,6 @@ TEST_P(CompareCases, GivesTheUnionTheLinesAndTheSummary) {
     const Case& c = GetParam();
     const Comparison result = CompareThresholds(c.old, c.now);
     EXPECT_EQ(static_cast<int>(result.degrees.size()), c.degrees);
-    EXPECT_EQ(result.differing, c.differing);
     EXPECT_EQ(static_cast<int>(result.lines.size()), c.differing);
     EXPECT_EQ(result.summary, c.summary);
     for (std::size_t i = 1; i < result.degrees.size(); ++i)
