@@ -20,6 +20,7 @@
 #include "app/window_files.h"
 #include "engine/text.h"
 #include "fileio/table_file.h"
+#include "qtcanvas/faces.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ QsciScintilla::EolMode EolModeOf(std::string_view lineEnd) {
 
 QFont EditorFont() {
     // QScintilla sizes its styles in points: 12 points are 16 pixels at 96 dots per inch.
-    QFont font(QStringLiteral("Courier New"), 12);
+    QFont font(vorlix::FamilyFor(u"Courier New"), 12);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter);
     return font;

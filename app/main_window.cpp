@@ -36,6 +36,7 @@
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "fileio/table_file.h"
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
 
 namespace {
@@ -50,7 +51,7 @@ QIcon Picture(const char* name) {
 }
 
 QFont SansSerif() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(vorlix::FamilyFor(u"MS Sans Serif"));
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
     return font;

@@ -95,12 +95,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the libraries; what is loaded by name at run time it cannot see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(TARGET vorlix)
-  # The editors ask fontconfig for "Courier New", which Liberation Mono stands in for.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-  # A sans-serif face for the menu row; with only Liberation Mono its last item overflows.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
-endif()
 include(CPack)
 
 # cmake --build build --target screenshot: the README's picture of the window, drawn offscreen.

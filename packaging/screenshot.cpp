@@ -7,6 +7,7 @@
 
 #include "app/desktop.h"
 #include "app/main_window.h"
+#include "qtcanvas/faces.h"
 #include "tests/app/fake_desktop.h"
 
 int main(int argc, char* argv[]) {
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlix"));
+    vorlix::UseBundledFaces();  // as the program starts
     FakeDesktop desktop;
     desktop.clock = {"22.12.2026", "02:00:00"};
     TfrmMain frmMain(desktop);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_support.h"
 
 namespace vorlix {
@@ -63,14 +64,14 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
 
 QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
     // Every property of the font counts as set, so that nothing of the device's own font
-    // (a widget's style hint, say) leaks into the face that "courier" finds.
+    // (a widget's style hint, say) leaks into the face that "courier" stands for.
     font_.setResolveMask(QFont::AllPropertiesResolved);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 void QtCanvas::SetFontName(std::string_view name) {
-    font_.setFamily(FromLatin1(name));
+    font_.setFamily(FamilyFor(FromLatin1(name)));
     fontKey_.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_support.h"
 
 namespace vorlix {
@@ -20,7 +21,7 @@ QtVectorCanvas::QtVectorCanvas(QPainter& painter, int dpi) : painter_(painter), 
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-void QtVectorCanvas::SetFontName(std::string_view name) { font_.setFamily(FromLatin1(name)); }
+void QtVectorCanvas::SetFontName(std::string_view name) { font_.setFamily(FamilyFor(FromLatin1(name))); }
 
 // In pixels of the screen the layout follows: a point size would grow with the resolution of
 // the device (a printer's 1200 dpi) on top of the painter's own scale.

@@ -31,12 +31,12 @@ echo "package: $(basename "$deb"), Depends: $depends"
 
 # dpkg-shlibdeps ran: the C++ runtime is declared, and the window's libraries when it is in.
 wanted=(libc6 libstdc++6)
-[ "$HAVE_WINDOW" = 1 ] && wanted+=(libqt6widgets6 libqscintilla2-qt6 libqt6svg6 libqt6printsupport6 fonts-liberation)
+[ "$HAVE_WINDOW" = 1 ] && wanted+=(libqt6widgets6 libqscintilla2-qt6 libqt6svg6 libqt6printsupport6)
 for dep in "${wanted[@]}"; do
   [[ ", $depends" == *", $dep"* ]] || fail "Depends lacks $dep"
 done
-[ "$HAVE_WINDOW" = 0 ] || [[ ", $recommends," == *", fonts-dejavu-core,"* ]] ||
-  fail "Recommends lacks fonts-dejavu-core: '$recommends'"
+# The window brings its faces along: no font package is needed beside it.
+[[ "$depends, $recommends" != *fonts-* ]] || fail "the package asks for a font package: Depends '$depends', Recommends '$recommends'"
 
 # Every installed program finds all of its libraries on this system.
 programs=(vorlix-header)

@@ -1,0 +1,61 @@
+#include "qtcanvas/faces.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QStringList>
+#include <array>
+
+// Qt's macro names the resource from the global namespace: a library's resources are not
+// started by themselves.
+static void InitFaceResource() { Q_INIT_RESOURCE(vorlix_faces); }
+
+namespace vorlix {
+namespace {
+
+// The metric twins of the faces the program names: Liberation Mono has the advances of
+// Courier New, Liberation Sans those of Arial, which the menu row of 725 pixels is measured in.
+constexpr auto kMonoFamily = QLatin1StringView("Liberation Mono");
+constexpr auto kSansFamily = QLatin1StringView("Liberation Sans");
+
+// The editors draw comments in italic and reserved words in bold: every style they use is
+// brought along, so that none is taken from the machine or made up from the regular face.
+constexpr std::array kFaceFiles = {
+    "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
+    "LiberationMono-BoldItalic.ttf", "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+};
+
+// Registered after the machine's fonts, a face replaces a face of the same family, foundry and
+// style in Qt's database: a different version installed on the machine (Debian's older
+// fonts-liberation, say) never stands in. So the machine's fonts are read in first; Qt reads
+// them only when first asked, and would then put them over faces added before.
+void RegisterFaces() {
+    static const bool registered = [] {
+        InitFaceResource();
+        (void)QFontDatabase::families();
+        for (const char* file : kFaceFiles)
+            QFontDatabase::addApplicationFont(QStringLiteral(":/vorlix/faces/") + QLatin1StringView(file));
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
+void UseBundledFaces() {
+    RegisterFaces();
+    QFont font = QGuiApplication::font();
+    font.setFamily(kSansFamily);
+    QGuiApplication::setFont(font);
+}
+
+QString FamilyFor(QStringView name) {
+    RegisterFaces();
+    if (name.compare(QLatin1StringView("courier"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1StringView("Courier New"), Qt::CaseInsensitive) == 0)
+        return kMonoFamily;
+    if (name.compare(QLatin1StringView("MS Sans Serif"), Qt::CaseInsensitive) == 0) return kSansFamily;
+    return name.toString();
+}
+
+}  // namespace vorlix
