@@ -28,7 +28,7 @@ bool DotAt(std::int64_t i) { return i % 3 == 0; }
 // more than drawing its glyphs. Kept per font and device resolution; the GUI thread alone paints.
 struct LaidOutText {
     int advance = 0;
-    int height = 0;
+    int cell = 0;         // the glyph cell's height: ascent and descent, no line gap
     int ascent = 0;       // the metrics' baseline, where drawText puts it
     qreal lineAscent = 0;  // the layout's own baseline, which its glyph positions use
     QList<QGlyphRun> runs;
@@ -48,7 +48,7 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
     LaidOutText laid;
     const QFontMetrics metrics = painter.fontMetrics();
     laid.advance = metrics.horizontalAdvance(text);
-    laid.height = metrics.height();
+    laid.cell = metrics.ascent() + metrics.descent();
     laid.ascent = metrics.ascent();
     QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
     layout.beginLayout();
@@ -212,7 +212,7 @@ const QString& QtCanvas::FontKey() {
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.setFont(font_);
     const LaidOutText& laid = LayOut(painter_, FontKey(), FromLatin1(text));
-    painter_.fillRect(QRect(x, y, laid.advance, laid.height), Qt::black);
+    painter_.fillRect(QRect(x, y, laid.advance, laid.cell), Qt::black);
     painter_.setPen(fontColour_);
     // The glyphs where drawText(QPoint(x, y + ascent)) puts them.
     const QPointF origin(x, y + laid.ascent - laid.lineAscent);

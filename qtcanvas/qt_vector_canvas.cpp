@@ -76,7 +76,8 @@ void QtVectorCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.setFont(font_);
     const QString s = FromLatin1(text);
     const QFontMetrics metrics(font_);
-    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::black);
+    // The glyph cell, ascent and descent: a face's line gap is no part of the text's background.
+    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.ascent() + metrics.descent()), Qt::black);
     painter_.setPen(fontColour_);
     painter_.drawText(QPoint(x, y + metrics.ascent()), s);
 }
