@@ -1,10 +1,9 @@
 #include "qtcanvas/faces.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QStringList>
-#include <array>
 
 // Qt's macro names the resource from the global namespace: a library's resources are not
 // started by themselves.
@@ -18,13 +17,6 @@ namespace {
 constexpr auto kMonoFamily = QLatin1StringView("Liberation Mono");
 constexpr auto kSansFamily = QLatin1StringView("Liberation Sans");
 
-// The editors draw comments in italic and reserved words in bold: every style they use is
-// brought along, so that none is taken from the machine or made up from the regular face.
-constexpr std::array kFaceFiles = {
-    "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
-    "LiberationMono-BoldItalic.ttf", "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
-};
-
 // Registered after the machine's fonts, a face replaces a face of the same family, foundry and
 // style in Qt's database: a different version installed on the machine (Debian's older
 // fonts-liberation, say) never stands in. So the machine's fonts are read in first; Qt reads
@@ -33,8 +25,8 @@ void RegisterFaces() {
     static const bool registered = [] {
         InitFaceResource();
         (void)QFontDatabase::families();
-        for (const char* file : kFaceFiles)
-            QFontDatabase::addApplicationFont(QStringLiteral(":/vorlix/faces/") + QLatin1StringView(file));
+        const QDir faces(QStringLiteral(":/vorlix/faces"));
+        for (const QString& file : faces.entryList(QDir::Files)) QFontDatabase::addApplicationFont(faces.filePath(file));
         return true;
     }();
     (void)registered;

@@ -131,11 +131,17 @@ private:
     vorlix::Canvas& canvas_;
 };
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
+// The widget's pixels once they have stopped changing: the editors colour their text in idle
+// time, after the first paint.
+QImage Settled(QWidget& widget) {
+    QImage last = widget.grab().toImage();
+    for (int i = 0; i < 100; ++i) {
+        QTest::qWait(20);
+        QImage now = widget.grab().toImage();
+        if (now == last && i >= 2) break;
+        last = std::move(now);
     }
+    return last;
 }
 
 bool WriteLines(const QString& path, const QStringList& lines) {
@@ -156,8 +162,7 @@ int Draw(const QString& out, int argc, char* argv[]) {
     for (Editor* editor : {window.seIn, window.seOut}) editor->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
-    Settle();
-    bool written = window.grab().toImage().save(out + QStringLiteral("/window.png"));
+    bool written = Settled(window).save(out + QStringLiteral("/window.png"));
     written = window.pbDiagram->grab().toImage().save(out + QStringLiteral("/diagram.png")) && written;
 
     QStringList menu;
@@ -185,9 +190,9 @@ int Draw(const QString& out, int argc, char* argv[]) {
         if (line != kTypedTable[0]) QTest::keyClick(window.seIn, Qt::Key_Return);
         QTest::keyClicks(window.seIn, QString::fromLatin1(line));
     }
-    Settle();
+    const QImage typed = Settled(*window.pbDiagram);
     if (window.table.ErrorLine != 0) return 2;
-    written = window.pbDiagram->grab().toImage().save(out + QStringLiteral("/typed.png")) && written;
+    written = typed.save(out + QStringLiteral("/typed.png")) && written;
     return written ? 0 : 3;
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
-for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli groff gzip; do need "$tool"; done
+for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli groff gzip lintian; do need "$tool"; done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -28,6 +28,17 @@ version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "package: $(basename "$deb"), Depends: $depends"
+
+# Debian's own checks find nothing to report: no error, no warning (its notes are not counted).
+tags=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+[ -z "$tags" ] || fail "lintian: $tags"
+# The licences of all it holds, the compiled-in faces' too, machine-readable; and a changelog.
+copyright=$root/usr/share/doc/vorlix/copyright
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+  fail "usr/share/doc/vorlix/copyright is not a machine-readable copyright file"
+for licence in GPL-3+ OFL-1.1; do grep -q "^License: $licence\$" "$copyright" || fail "copyright names no $licence"; done
+[ "$(gzip -dc "$root/usr/share/doc/vorlix/changelog.gz" | sed -n '1s/^vorlix (\([^)]*\)).*/\1/p')" = "$version" ] ||
+  fail "the changelog's first entry is not version $version"
 
 # dpkg-shlibdeps ran: the C++ runtime is declared, and the window's libraries when it is in.
 wanted=(libc6 libstdc++6)
