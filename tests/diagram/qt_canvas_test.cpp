@@ -16,6 +16,7 @@
 #include "engine/recompute.h"
 #include "engine/sample.h"
 #include "qtcanvas/diagram_cache.h"
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
 #include "tests/diagram/recording_canvas.h"
 
@@ -258,7 +259,7 @@ public:
     }
     void SetFontName(std::string_view name) override {
         canvas_.SetFontName(name);
-        font_.setFamily(QString::fromLatin1(name.data(), qsizetype(name.size())));
+        font_.setFamily(FamilyFor(QString::fromLatin1(name.data(), qsizetype(name.size()))));
     }
     void SetFontSize(int points) override {
         canvas_.SetFontSize(points);
@@ -277,7 +278,7 @@ public:
         painter_.setFont(font_);
         const QString s = QString::fromLatin1(text.data(), qsizetype(text.size()));
         const QFontMetrics metrics = painter_.fontMetrics();
-        painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::black);
+        painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.ascent() + metrics.descent()), Qt::black);
         painter_.setPen(colour_);
         painter_.drawText(QPoint(x, y + metrics.ascent()), s);
     }
