@@ -66,9 +66,7 @@ if(UNIX AND NOT APPLE)
   endforeach()
   add_custom_target(manpages ALL DEPENDS ${_gzipped})
   install(FILES ${_gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
 
-if(UNIX AND NOT APPLE)
   # Debian's doc folder: the licences of all the package holds (the compiled-in faces' too),
   # machine-readable, and the changelog, gzipped as Debian keeps it.
   set(_doc ${CMAKE_INSTALL_DATADIR}/doc/vorlix)
