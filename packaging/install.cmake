@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation, desktop integration and the Debian package.
 # Included by the top-level CMakeLists.txt after the programs' folders, so their targets exist.
 include(GNUInstallDirs)

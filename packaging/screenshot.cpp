@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the window as it starts, offscreen, into the PNG the README shows.
 // A still clock keeps the header's date line, and with it the picture, the same every run.
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faces the program brings along, compiled in: the window, the editors, the diagram, its
 // pictures and its prints look the same whatever fonts the machine has, as a colleague's
 // screenshot or printout must match what the user sees.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram out of the window: saved as PNG and SVG, copied, printed to PDF, its menu and
 // keys, and the tooltip over the plot. Each picture is compared with what the window paints.
 #include <QAction>

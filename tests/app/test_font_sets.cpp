@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window must look the same whatever fonts the machine has: a user compares what they see
 // with a colleague's screenshot or printout. The start-up window, the diagram of a typed table
 // and the menu row are drawn under each font set below, each in a process of its own (fontconfig

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Environment (set by CTest): CPACK, CPACK_CONFIG, BUILT_TOOL, HAVE_WINDOW (1 or 0), APP_ID,
 # SOURCE_DIR, BUILT_METAINFO.
 set -euo pipefail
