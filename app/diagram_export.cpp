@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/diagram_export.h"
 
 #include <QBuffer>
@@ -10,6 +12,7 @@
 #include <cmath>
 
 #include "diagram/diagram.h"
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
 #include "qtcanvas/qt_support.h"
 #include "qtcanvas/qt_vector_canvas.h"
@@ -102,7 +105,8 @@ bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QStrin
     if (!painter.begin(&printer)) return false;
     // The painter's origin is the printable area's corner; its size is the device's.
     const QRectF page(0, 0, printer.width(), printer.height());
-    QFont font(QStringLiteral("Sans Serif"));
+    // The window's own face, so that the page needs no font of the printing machine.
+    QFont font(vorlix::FamilyFor(u"MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(10);
     painter.setFont(font);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram out of the window: as a PNG picture, an SVG drawing, on the clipboard and on
 // paper. Each paints from the table and a copy of the view state, so the window's own view
 // state (marker, scales) and its height share are never touched by an export.

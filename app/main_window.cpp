@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
 #include <QAction>
@@ -37,6 +39,7 @@
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "fileio/table_file.h"
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
 
 namespace {
@@ -52,7 +55,7 @@ QIcon Picture(const char* name) {
 }
 
 QFont SansSerif() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(vorlix::FamilyFor(u"MS Sans Serif"));
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
     return font;
@@ -281,9 +284,9 @@ void TfrmMain::CreateMenus() {
     pMenu->addAction(actExport);
     pMenu->addSeparator();
     pMenu->addAction(actHelp);
-    // The menu row has no room for an eighth item (its seven with their pictures take 692 of
-    // 725 pixels); a table drafted from a rule replaces the input, so the input editor's menu
-    // offers it.
+    // The menu row keeps to its seven items (with their pictures, in the bundled sans-serif
+    // face, they take 647 of 725 pixels); a table drafted from a rule replaces the input, so the
+    // input editor's menu offers it.
     pMenuIn = new QMenu(this);
     pMenuIn->setObjectName(QStringLiteral("pMenuIn"));
     pMenuIn->addAction(actNewFromRule);
@@ -292,9 +295,9 @@ void TfrmMain::CreateMenus() {
     seIn->SetContextMenu(pMenuIn);
     seOut->SetContextMenu(pMenu);
 
-    // The menu row is full: its seven items with their pictures end at pixel 691 of 725, and
-    // an item with a caption needs more than the 33 left. So the diagram's menu opens from a
-    // button at the right end of the status line, and from the keyboard over the diagram.
+    // The menu row keeps to its seven items: they end at pixel 646 of 725, and an eighth with
+    // its picture and a caption would leave the row no room to spare. So the diagram's menu opens
+    // from a button at the right end of the status line, and from the keyboard over the diagram.
     pDiagramMenu = new QMenu(QStringLiteral("Diagram"), this);
     pDiagramMenu->setObjectName(QStringLiteral("pDiagramMenu"));
     pDiagramMenu->addAction(actSaveDiagram);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one window: the diagram above the input and output editors, the commands,
 // menus and dialogs, and the recompute cycle that turns the input table into the header.
 #pragma once

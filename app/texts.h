@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's texts as the user sees them, kept exactly as given: "Expot header", the
 // caption "actright", "cariage" and the like are the program's own words, not slips to correct.
 // (The file messages stand with the file handling in window_files.cpp.)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorlix-header: the header of the window's export, for firmware builds that regenerate it.
 #include <cerrno>
 #include <charconv>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface the diagram paints on. Kept this small on purpose: the diagram needs
 // nothing more, tests record it, and the window hands over one that paints with Qt.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram above the editors: both threshold curves on a grid, the temperature marker,
 // its legend and the readouts, and the marker's moves.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table drafted from a battery datasheet's temperature-compensation rule: a voltage per
 // cell at a reference temperature and a coefficient in mV/°C per cell for each threshold.
 #pragma once

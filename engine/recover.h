@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware repository's side of the header: is a committed header still what its table
 // gives, and which table gives a header whose table was lost.
 #pragma once

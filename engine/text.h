@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line handling shared by the editor, file loading and the command-line tool.
 // All text is single-byte (Latin-1): one byte, one character.
 #pragma once

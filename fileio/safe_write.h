@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a file so that it keeps what it is: one policy for the window and the tool.
 //
 // - A symbolic link is followed; its final target is replaced (or created) and the link stays.

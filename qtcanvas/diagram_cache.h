@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's diagram with its grid kept as a picture: the grid and its labels change only with
 // the table's ranges and the area's size, while the curves, the marker and the readouts change
 // with every key. The grid is painted once into an image and copied onto the device, pixel for

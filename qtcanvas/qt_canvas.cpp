@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtcanvas/qt_canvas.h"
 
 #include <QFontMetrics>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_support.h"
 
 namespace vorlix {
@@ -29,7 +32,7 @@ bool DashAt(std::int64_t i) { return i % 6 < 3; }
 // more than drawing its glyphs. Kept per font and device resolution; the GUI thread alone paints.
 struct LaidOutText {
     int advance = 0;
-    int height = 0;
+    int cell = 0;         // the glyph cell's height: ascent and descent, no line gap
     int ascent = 0;       // the metrics' baseline, where drawText puts it
     qreal lineAscent = 0;  // the layout's own baseline, which its glyph positions use
     QList<QGlyphRun> runs;
@@ -49,7 +52,7 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
     LaidOutText laid;
     const QFontMetrics metrics = painter.fontMetrics();
     laid.advance = metrics.horizontalAdvance(text);
-    laid.height = metrics.height();
+    laid.cell = metrics.ascent() + metrics.descent();
     laid.ascent = metrics.ascent();
     QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
     layout.beginLayout();
@@ -65,14 +68,14 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
 
 QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
     // Every property of the font counts as set, so that nothing of the device's own font
-    // (a widget's style hint, say) leaks into the face that "courier" finds.
+    // (a widget's style hint, say) leaks into the face that "courier" stands for.
     font_.setResolveMask(QFont::AllPropertiesResolved);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 void QtCanvas::SetFontName(std::string_view name) {
-    font_.setFamily(FromLatin1(name));
+    font_.setFamily(FamilyFor(FromLatin1(name)));
     fontKey_.clear();
 }
 
@@ -223,7 +226,7 @@ const QString& QtCanvas::FontKey() {
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.setFont(font_);
     const LaidOutText& laid = LayOut(painter_, FontKey(), FromLatin1(text));
-    painter_.fillRect(QRect(x, y, laid.advance, laid.height), Qt::black);
+    painter_.fillRect(QRect(x, y, laid.advance, laid.cell), Qt::black);
     painter_.setPen(fontColour_);
     // The glyphs where drawText(QPoint(x, y + ascent)) puts them.
     const QPointF origin(x, y + laid.ascent - laid.lineAscent);

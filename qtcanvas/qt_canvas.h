@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram's Canvas on a QPainter, with the canvas's own rules for lines and texts.
 #pragma once
 

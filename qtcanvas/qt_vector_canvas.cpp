@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtcanvas/qt_vector_canvas.h"
 
 #include <QFontMetrics>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_support.h"
 
 namespace vorlix {
@@ -20,7 +23,7 @@ QtVectorCanvas::QtVectorCanvas(QPainter& painter, int dpi) : painter_(painter), 
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-void QtVectorCanvas::SetFontName(std::string_view name) { font_.setFamily(FromLatin1(name)); }
+void QtVectorCanvas::SetFontName(std::string_view name) { font_.setFamily(FamilyFor(FromLatin1(name))); }
 
 // In pixels of the screen the layout follows: a point size would grow with the resolution of
 // the device (a printer's 1200 dpi) on top of the painter's own scale.
@@ -88,7 +91,8 @@ void QtVectorCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.setFont(font_);
     const QString s = FromLatin1(text);
     const QFontMetrics metrics(font_);
-    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::black);
+    // The glyph cell, ascent and descent: a face's line gap is no part of the text's background.
+    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.ascent() + metrics.descent()), Qt::black);
     painter_.setPen(fontColour_);
     painter_.drawText(QPoint(x, y + metrics.ascent()), s);
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "New from rule…" in the real window: the dialog's fields, its preview and reason, OK with
 // the save question, and the drafted table as one undoable edit of the input editor.
 #include <QAction>

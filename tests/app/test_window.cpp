@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window driven as the user drives it: keys into the editors, commands, drops, and a
 // desktop that answers the dialogs and records the boxes.
 #include <QAction>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorlix-header end to end: the files it writes, what it refuses, how it exits.
 #include <gtest/gtest.h>
 

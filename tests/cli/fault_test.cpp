@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorlix-header against the files real machines have: what it refuses to read, what its
 // writes keep, and that the old file is byte-identical after every failure.
 #include <gtest/gtest.h>

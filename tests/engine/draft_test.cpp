@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drafting a table from a temperature-compensation rule, and reading the rule's text.
 #include <gtest/gtest.h>
 

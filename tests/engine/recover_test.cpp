@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A header whose table was lost: the table recovered from it must build the same header, with
 // no more points than the table the header came from; a header no table gives says why.
 #include <gtest/gtest.h>

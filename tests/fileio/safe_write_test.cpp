@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A write interrupted by a signal between its complete temporary file and the rename: the
 // signal ends the process, and neither the old file nor the folder shows a trace of it.
 #include <gtest/gtest.h>

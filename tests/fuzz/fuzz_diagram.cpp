@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a diagram size, a run of marker moves and clicks, and a loaded table file:
 // the recompute, then the paint after every move as the window repaints. Besides the
 // sanitizers' findings, every paint is read back: a table in error shows the notice alone; a
