@@ -88,6 +88,33 @@ std::string Latin1ToUtf8(std::string_view text) {
     return out;
 }
 
+// The length of the valid UTF-8 sequence of two to four bytes at text[i], or 0.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// An engine text that quotes an argument as the user typed it: the argument's characters came
+// as UTF-8 and stay so, the engine's own bytes above 0x7F (its degree sign, 0xB0, never starts
+// a sequence) are Latin-1.
+std::string QuotingArgumentToUtf8(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = Utf8SequenceAt(text, i); length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += Latin1ToUtf8(text.substr(i, 1));
+            ++i;
+        }
+    }
+    return out;
+}
+
 // The locale's clock texts may come as UTF-8; the header is single-byte.
 std::string Utf8ToLatin1(std::string_view text) {
     std::string out;
@@ -165,6 +192,9 @@ bool ReadClock(Stamp& stamp) {
 bool WriteHeader(const std::string& path, std::string_view bytes) {
     const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(path, bytes);
     if (!outcome.ok()) SystemMessage("cannot write " + Quoted(path) + ": " + outcome.cause);
+    // The new file is in place: a folder that would not sync is worth a word, not a failure.
+    if (outcome.warned())
+        SystemMessage("warning: " + Quoted(path) + " is written, but its folder could not be synced: " + outcome.warning);
     return outcome.ok();
 }
 
@@ -187,8 +217,8 @@ int CheckHeader(const std::string& path, const std::string& tableName, std::stri
     if (!difference) return kOk;
     SystemMessage(path + ": line " + std::to_string(difference->line) + " differs from the header " + tableName + " gives");
     const std::string report =
-        "expected: " + (difference->expectedMissing ? std::string("(no line)") : Latin1ToUtf8(difference->expected)) +
-        "\nfound:    " + (difference->foundMissing ? std::string("(no line)") : Latin1ToUtf8(difference->found)) + "\n";
+        "expected: " + (difference->expectedMissing ? std::string("(no line)") : Latin1ToUtf8(vorlix::Excerpt(difference->expected))) +
+        "\nfound:    " + (difference->foundMissing ? std::string("(no line)") : Latin1ToUtf8(vorlix::Excerpt(difference->found))) + "\n";
     std::fwrite(report.data(), 1, report.size(), stderr);
     return kTableError;
 }
@@ -204,6 +234,13 @@ int Emit(std::string_view bytes, const std::string& output) {
     }
     vorlix::RemoveTemporaryOnSignals();
     return WriteHeader(output, bytes) ? kOk : kFailure;
+}
+
+// The output would replace the input it is made from, however the two names are spelt (links,
+// hard links, "./"): one typo in a Makefile would lose the source.
+int RefuseSameFile(const std::string& output, std::string_view input) {
+    SystemMessage("-o " + Quoted(output) + " names " + std::string(input) + ": nothing written");
+    return kFailure;
 }
 
 // A table that gives the header again, for a header whose table was lost.
@@ -229,7 +266,7 @@ int WriteDraft(std::string_view text, const std::string& output) {
         reason = draft.reason;
     }
     if (!reason.empty()) {
-        Message("--draft: " + reason);
+        SystemMessage("--draft: " + QuotingArgumentToUtf8(reason));
         return kTableError;
     }
     return Emit(draft.table, output);
@@ -264,8 +301,21 @@ int main(int argc, char** argv) {
     std::string output, check, tableFrom;
     std::optional<std::string> rule;
     bool haveInput = false, strict = false, optionsEnded = false;
+    // Each option once: a second -o or --check is a typo, and taking the last would hide it.
+    bool givenOutput = false, givenCheck = false, givenTableFrom = false, givenDraft = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        bool* given = !optionsEnded && arg == "--strict"                 ? &strict
+                      : !optionsEnded && (arg == "-o" || arg == "--output") ? &givenOutput
+                      : !optionsEnded && arg == "--check"                 ? &givenCheck
+                      : !optionsEnded && arg == "--table-from"            ? &givenTableFrom
+                      : !optionsEnded && arg == "--draft"                 ? &givenDraft
+                                                                          : nullptr;
+        if (given != nullptr && *given) {
+            Message("option " + std::string(arg) + " is given twice (see --help)");
+            return kFailure;
+        }
+        if (given != nullptr) *given = true;
         if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
             return kOk;
@@ -329,6 +379,7 @@ int main(int argc, char** argv) {
             Message("--table-from reads a header only (see --help)");
             return kFailure;
         }
+        if (!output.empty() && vorlix::SameFile(tableFrom, output)) return RefuseSameFile(output, "the header being read");
         return TableFromHeader(tableFrom, output);
     }
     if (!check.empty() && !output.empty()) {
@@ -336,6 +387,8 @@ int main(int argc, char** argv) {
         return kFailure;
     }
     const bool fromStdin = input == "-";
+    if (!output.empty() && (fromStdin ? vorlix::SameFile(0, output) : vorlix::SameFile(input, output)))
+        return RefuseSameFile(output, fromStdin ? "the file standard input reads" : "the table being read");
     const std::string inputName = fromStdin ? "standard input" : input;
     const vorlix::TableFile file = fromStdin ? vorlix::ReadTableStream(0) : vorlix::ReadTableFile(input);
     if (!file.ok()) {

@@ -53,7 +53,8 @@ bool TakeInt(std::string_view& text, std::int64_t& value) {
     return true;
 }
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+// A line of the file in a reason: a short excerpt, as a line may be a megabyte long.
+std::string Quote(std::string_view text) { return "'" + Excerpt(text) + "'"; }
 
 class HeaderReader {
 public:
@@ -107,8 +108,15 @@ private:
             return Failed(number, "expected " + Quote(std::string(prefix) + "..") + ", found " + Quote(Current()));
         }
         std::string_view rest = lines_[at_].substr(prefix.size());
-        if (!TakeInt(rest, value) || !rest.starts_with(suffix) || (!more && !SkipBlanks(rest).empty())) {
+        if (!TakeInt(rest, value)) {
             return Failed(number, "not a whole number after " + Quote(prefix) + ": " + Quote(lines_[at_]));
+        }
+        if (!rest.starts_with(suffix)) {
+            return Failed(number, "the number after " + Quote(prefix) + " lacks its " + Quote(suffix) + ": " +
+                                      Quote(lines_[at_]));
+        }
+        if (!more && !SkipBlanks(rest).empty()) {
+            return Failed(number, "something follows the number after " + Quote(prefix) + ": " + Quote(lines_[at_]));
         }
         ++at_;
         return true;
@@ -557,7 +565,10 @@ std::string RecoveredTable::Text() const {
     return out;
 }
 
-RecoveredTable RecoverTable(std::string_view header) {
+RecoveredTable RecoverTable(std::string_view given) {
+    // Re-saved as UTF-8, a header's numbers are intact and only its degree signs grew a byte.
+    const std::optional<std::string> singleByte = Latin1FromUtf8(given);
+    const std::string_view header = singleByte ? std::string_view(*singleByte) : given;
     RecoveredTable result;
     auto fail = [&](Failure failure) {
         result.ok = false;

@@ -187,7 +187,8 @@ namespace {
 
 // The volume and the file's index: what a file is on Windows, however it is named.
 bool Identity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
-    return handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info);
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool Identity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
@@ -635,12 +636,14 @@ WriteOutcome WriteNewFile(const std::string& path, std::string_view bytes) {
 
 bool SameFile(const std::string& one, const std::string& other) {
     struct stat a {}, b {};
-    return ::stat(one.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ::stat(one.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 bool SameFile(int descriptor, const std::string& name) {
     struct stat a {}, b {};
-    return ::fstat(descriptor, &a) == 0 && ::stat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ::fstat(descriptor, &a) == 0 && ::stat(name.c_str(), &b) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 void RemoveTemporaryOnSignals() {

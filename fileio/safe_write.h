@@ -66,8 +66,9 @@ WriteOutcome WriteNewFile(const std::string& path, std::string_view bytes);
 // as the signal would have.
 void RemoveTemporaryOnSignals();
 
-// Whether two names stand for one file (device and inode, or volume and file index), however
-// they are spelt, links followed; false when either does not exist.
+// Whether two names stand for one regular file (device and inode, or volume and file index),
+// however they are spelt, links followed; false when either does not exist. A terminal or a
+// pipe that is both input and output is no file to lose.
 bool SameFile(const std::string& one, const std::string& other);
 // The same for an open descriptor (standard input redirected from a file) and a name.
 bool SameFile(int descriptor, const std::string& name);
