@@ -40,11 +40,12 @@ constexpr std::string_view kUsage =
     "               absent or \"-\"\n"
     "  -o HEADER    write the header to HEADER instead of standard output: a file is replaced\n"
     "               whole by a synced temporary file (or left untouched on failure), keeping\n"
-    "               its mode, owner and group; a symbolic link's target is replaced and the\n"
-    "               link kept; a device, FIFO or /dev/stdout is written directly; a file of\n"
-    "               mode 0444 is refused; hard links are not kept (other names keep the old\n"
-    "               header); in a folder that may not be written, a writable file is\n"
-    "               overwritten in place\n"
+    "               its mode, owner, group, attributes and ACL; a symbolic link's target is\n"
+    "               replaced and the link kept; a device, FIFO or /dev/stdout is written\n"
+    "               directly; a file of mode 0444 is refused; hard links are not kept (other\n"
+    "               names keep the old header); in a folder that may not be written, or a\n"
+    "               sticky one, a writable file is overwritten in place under a lock; HEADER\n"
+    "               must not be the file that is read\n"
     "  --strict     treat warnings (a difference outside int8_t, a base cut to 16 bits,\n"
     "               a curve starting at 0 V, an empty column, switch-on not below\n"
     "               switch-off) as errors\n"
@@ -69,7 +70,7 @@ constexpr std::string_view kUsage =
     "it shows that moment in UTC as MM/DD/YY, HH:MM:SS, for reproducible builds.\n"
     "Exit status: 0 written (or, with --check, current), 1 table error, (with --strict)\n"
     "warnings, a rule that cannot be drafted, a header that differs or one that no table\n"
-    "gives, 2 usage or file error.\n";
+    "gives, 2 usage or file error. Each option may be given once.\n";
 
 enum Exit { kOk = 0, kTableError = 1, kFailure = 2 };
 
