@@ -306,12 +306,13 @@ int main(int argc, char** argv) {
     bool givenOutput = false, givenCheck = false, givenTableFrom = false, givenDraft = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        bool* given = !optionsEnded && arg == "--strict"                 ? &strict
-                      : !optionsEnded && (arg == "-o" || arg == "--output") ? &givenOutput
-                      : !optionsEnded && arg == "--check"                 ? &givenCheck
-                      : !optionsEnded && arg == "--table-from"            ? &givenTableFrom
-                      : !optionsEnded && arg == "--draft"                 ? &givenDraft
-                                                                          : nullptr;
+        bool* given = optionsEnded                          ? nullptr
+                      : arg == "--strict"                   ? &strict
+                      : arg == "-o" || arg == "--output"    ? &givenOutput
+                      : arg == "--check"                    ? &givenCheck
+                      : arg == "--table-from"               ? &givenTableFrom
+                      : arg == "--draft"                    ? &givenDraft
+                                                            : nullptr;
         if (given != nullptr && *given) {
             Message("option " + std::string(arg) + " is given twice (see --help)");
             return kFailure;
