@@ -19,6 +19,7 @@
 #endif
 
 #include "engine/draft.h"
+#include "engine/excerpt.h"
 #include "engine/recompute.h"
 #include "engine/recover.h"
 #include "engine/text.h"
@@ -218,8 +219,8 @@ int CheckHeader(const std::string& path, const std::string& tableName, std::stri
     if (!difference) return kOk;
     SystemMessage(path + ": line " + std::to_string(difference->line) + " differs from the header " + tableName + " gives");
     const std::string report =
-        "expected: " + (difference->expectedMissing ? std::string("(no line)") : Latin1ToUtf8(vorlix::Excerpt(difference->expected))) +
-        "\nfound:    " + (difference->foundMissing ? std::string("(no line)") : Latin1ToUtf8(vorlix::Excerpt(difference->found))) + "\n";
+        "expected: " + (difference->expectedMissing ? std::string("(no line)") : Latin1ToUtf8(vorlix::ExcerptForMessage(difference->expected))) +
+        "\nfound:    " + (difference->foundMissing ? std::string("(no line)") : Latin1ToUtf8(vorlix::ExcerptForMessage(difference->found))) + "\n";
     std::fwrite(report.data(), 1, report.size(), stderr);
     return kTableError;
 }

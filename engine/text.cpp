@@ -55,13 +55,6 @@ std::string FormatInt(std::int64_t value, int width) {
     return out;
 }
 
-std::string Excerpt(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return std::string(text);
-    std::string out(text.substr(0, limit));
-    out += "...";
-    return out;
-}
-
 std::optional<std::string> Latin1FromUtf8(std::string_view text) {
     std::string out;
     bool converted = false;

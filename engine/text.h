@@ -46,13 +46,6 @@ std::string JoinLines(const Lines& lines, std::string_view eol) {
     return out;
 }
 
-// At most `limit` characters of `text`, and "..." where it was cut: enough of a line for a
-// message to show which one it is, never a megabyte of it. The bound keeps every line of a
-// header as Vorlix writes it (79 characters at most) whole. The dots are three: single-byte
-// text has no ellipsis character.
-inline constexpr std::size_t kExcerptLength = 80;
-std::string Excerpt(std::string_view text, std::size_t limit = kExcerptLength);
-
 // A text saved as UTF-8 whose characters all lie in Latin-1 (a header whose degree signs an
 // editor turned into C2 B0), in the single-byte form; none when it holds no such character,
 // is no valid UTF-8 or holds a character beyond Latin-1.

@@ -59,18 +59,6 @@ TEST(FormatInt, WidthsLikePrintf) {
     EXPECT_EQ(FormatInt(-2147483648LL), "-2147483648");
 }
 
-TEST(Excerpt, ShortTextsWholeLongOnesCut) {
-    EXPECT_EQ(Excerpt(""), "");
-    EXPECT_EQ(Excerpt(std::string(kExcerptLength, 'x')), std::string(kExcerptLength, 'x'));
-    EXPECT_EQ(Excerpt(std::string(kExcerptLength + 1, 'x')), std::string(kExcerptLength, 'x') + "...");
-    EXPECT_EQ(Excerpt(std::string(1 << 20, ' ') + "end").size(), kExcerptLength + 3);
-    EXPECT_EQ(Excerpt("abcdef", 3), "abc...");
-    // Every line of a header as Vorlix writes it stays whole.
-    EXPECT_EQ(Excerpt("#define BATTERY_EMPTY 11000U // Voltage threshold for switching off the load."),
-              "#define BATTERY_EMPTY 11000U // Voltage threshold for switching off the load.");
-    EXPECT_EQ(Excerpt("//" + std::string(77, '_')), "//" + std::string(77, '_'));
-}
-
 TEST(Latin1FromUtf8, OnlyUtf8WithinLatin1) {
     const struct {
         std::string_view text;
