@@ -36,7 +36,9 @@ struct WriteOutcome {
     WriteStep failed = WriteStep::None;
     int error = 0;      // errno where the system gave one
     std::string cause;  // the system's description, "No space left on device"
-    std::string file;   // the file the failure or the warning is about: the target, links followed
+    // The regular file the outcome is about, for a message to name: the final target once the
+    // links were followed, else the name given; empty for a device, FIFO or own stream.
+    std::string file;
     // Written, but with a warning: the folder could not be synced after the rename, so the new
     // file is in place but a power cut soon after might still lose its name. ok() stays true.
     int warningError = 0;
