@@ -64,6 +64,10 @@ std::string ParseRule(std::string_view text, CompensationRule& rule);
 // false for anything else, for more decimals than that, or beyond `limit` in magnitude.
 bool ParseDecimal(std::string_view text, int decimals, std::int64_t limit, std::int64_t& value);
 
+// The same, saying which of those it is.
+enum class DecimalFault { None, NotANumber, TooManyDecimals, TooLarge };
+DecimalFault ReadDecimal(std::string_view text, int decimals, std::int64_t limit, std::int64_t& value);
+
 // An integer scaled by 10^-decimals as fixed-point text, "-3.300" for -3300 with 3.
 std::string FormatScaled(std::int64_t value, int decimals);
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/excerpt.h"
 #include "engine/interpolate.h"
 #include "engine/parse.h"
 #include "engine/recompute.h"
@@ -55,7 +56,7 @@ bool TakeInt(std::string_view& text, std::int64_t& value) {
     return true;
 }
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quote(std::string_view text) { return "'" + ExcerptForMessage(text) + "'"; }
 
 class HeaderReader {
 public:
@@ -109,8 +110,15 @@ private:
             return Failed(number, "expected " + Quote(std::string(prefix) + "..") + ", found " + Quote(Current()));
         }
         std::string_view rest = lines_[at_].substr(prefix.size());
-        if (!TakeInt(rest, value) || !rest.starts_with(suffix) || (!more && !SkipBlanks(rest).empty())) {
+        if (!TakeInt(rest, value)) {
             return Failed(number, "not a whole number after " + Quote(prefix) + ": " + Quote(lines_[at_]));
+        }
+        if (!rest.starts_with(suffix)) {
+            return Failed(number, "the number after " + Quote(prefix) + " lacks its " + Quote(suffix) + ": " +
+                                      Quote(lines_[at_]));
+        }
+        if (!more && !SkipBlanks(rest).empty()) {
+            return Failed(number, "something follows the number after " + Quote(prefix) + ": " + Quote(lines_[at_]));
         }
         ++at_;
         return true;
@@ -568,7 +576,10 @@ std::string LocatedReason(const Failure& failure) {
 
 }  // namespace
 
-HeaderThresholds ReadHeaderThresholds(std::string_view header) {
+HeaderThresholds ReadHeaderThresholds(std::string_view given) {
+    // Re-saved as UTF-8, a header's numbers are intact and only its degree signs grew a byte.
+    const std::optional<std::string> singleByte = Latin1FromUtf8(given);
+    const std::string_view header = singleByte ? std::string_view(*singleByte) : given;
     HeaderThresholds result;
     HeaderNumbers numbers;
     std::optional<Failure> failure = HeaderReader(header).Read(numbers);
@@ -588,7 +599,10 @@ HeaderThresholds ReadHeaderThresholds(std::string_view header) {
     return result;
 }
 
-RecoveredTable RecoverTable(std::string_view header) {
+RecoveredTable RecoverTable(std::string_view given) {
+    // Re-saved as UTF-8, a header's numbers are intact and only its degree signs grew a byte.
+    const std::optional<std::string> singleByte = Latin1FromUtf8(given);
+    const std::string_view header = singleByte ? std::string_view(*singleByte) : given;
     RecoveredTable result;
     auto fail = [&](Failure failure) {
         result.ok = false;

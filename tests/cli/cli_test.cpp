@@ -157,6 +157,12 @@ TEST_F(Tool, DraftRefusesWithTheReason) {
          "battery, not as a 12 V battery\n"},
         {"--draft cells=6,ref=25,on=2.25,off=2.42,off-coef=-5,range=-20..50", 1,
          "vorlix-header: --draft: missing \"on-coef\"\n"},
+        // The rule's characters come back as typed: a Unicode minus is no hyphen, and it shows.
+        {"--draft cells=6,ref=25,on=2.25,on-coef=\xE2\x88\x92" "3,off=2.42,off-coef=-5,range=-20..50", 1,
+         "vorlix-header: --draft: \"on-coef\" is not a coefficient in mV/\xC2\xB0" "C per cell, at most 3 decimals: "
+         "\"\xE2\x88\x92" "3\"\n"},
+        {"--draft cells=6,ref=25,on=2250000,on-coef=-3,off=2.42,off-coef=-5,range=-20..50", 1,
+         "vorlix-header: --draft: \"on\" is too large for any battery: \"2250000\"\n"},
         {"--draft", 2, "vorlix-header: option --draft needs a rule (see --help)\n"},
         {"table.txt --draft cells=6", 2, "vorlix-header: --draft reads no table (see --help)\n"},
         {"--draft cells=6 --strict", 2,
@@ -196,12 +202,22 @@ TEST_F(Tool, FileAndUsageErrors) {
         {"--bogus", "vorlix-header: unknown option --bogus (see --help)\n"},
         {"table.txt table.txt", "vorlix-header: only one table can be read (see --help)\n"},
         {"table.txt -o", "vorlix-header: option -o needs a file name (see --help)\n"},
+        // An option given twice is a typo; taking the last would hide it.
+        {"table.txt -o a.h -o b.h", "vorlix-header: option -o is given twice (see --help)\n"},
+        {"table.txt -o a.h --output b.h", "vorlix-header: option --output is given twice (see --help)\n"},
+        {"--check a.h --check b.h table.txt", "vorlix-header: option --check is given twice (see --help)\n"},
+        {"--table-from a.h --table-from b.h", "vorlix-header: option --table-from is given twice (see --help)\n"},
+        {"--draft cells=6 --draft cells=3", "vorlix-header: option --draft is given twice (see --help)\n"},
+        {"table.txt --strict --strict -o a.h", "vorlix-header: option --strict is given twice (see --help)\n"},
+        {"--compare a.txt b.txt --compare c.txt d.txt", "vorlix-header: option --compare is given twice (see --help)\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
         EXPECT_EQ(err, c.message) << c.arguments;
         EXPECT_EQ(out, "") << c.arguments;
     }
+    EXPECT_FALSE(fs::exists(dir / "a.h"));
+    EXPECT_FALSE(fs::exists(dir / "b.h"));
     EXPECT_EQ(Run("table.txt", "SOURCE_DATE_EPOCH=soon"), 2);
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(out.find("Usage: vorlix-header"), std::string::npos);
@@ -359,6 +375,57 @@ TEST_F(Tool, CompareExitsTwoForWhatItCannotRead) {
     EXPECT_FALSE(fs::exists(dir / "out.txt"));
     ASSERT_EQ(Run("--help"), 0);
     EXPECT_NE(out.find("vorlix-header --compare OLD NEW"), std::string::npos) << out;
+}
+
+// The table's own name, or its header's, after -o would replace the very file the output is
+// made from: refused before anything is read or written.
+TEST_F(Tool, OutputOntoItsOwnInputIsRefused) {
+    Write(dir / "table.txt", Sample("\n"));
+    ASSERT_EQ(Run("table.txt -o usertcdata.h"), 0) << err;
+    const std::string table = Read(dir / "table.txt"), header = Read(dir / "usertcdata.h");
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"table.txt -o table.txt", "vorlix-header: -o 'table.txt' names the table being read: nothing written\n"},
+        {"table.txt -o ./table.txt", "vorlix-header: -o './table.txt' names the table being read: nothing written\n"},
+        {"--table-from usertcdata.h -o usertcdata.h",
+         "vorlix-header: -o 'usertcdata.h' names the header being read: nothing written\n"},
+        {"--table-from usertcdata.h -o ./usertcdata.h",
+         "vorlix-header: -o './usertcdata.h' names the header being read: nothing written\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
+        EXPECT_EQ(err, c.message) << c.arguments;
+        EXPECT_EQ(out, "") << c.arguments;
+        EXPECT_EQ(Read(dir / "table.txt"), table) << c.arguments;
+        EXPECT_EQ(Read(dir / "usertcdata.h"), header) << c.arguments;
+    }
+}
+
+// A header an editor re-saved as UTF-8 (its degree signs two bytes each) still gives its table;
+// a header with a line of a megabyte is quoted in a short excerpt, not in full.
+TEST_F(Tool, TableFromAnEditedHeader) {
+    Write(dir / "table.txt", Sample("\n"));
+    ASSERT_EQ(Run("table.txt -o usertcdata.h"), 0) << err;
+    const std::string header = Read(dir / "usertcdata.h");
+    ASSERT_EQ(Run("--table-from usertcdata.h"), 0) << err;
+    const std::string table = out;
+    std::string utf8;
+    for (const char c : header) utf8 += c == '\xB0' ? std::string("\xC2\xB0") : std::string(1, c);
+    Write(dir / "utf8.h", utf8);
+    EXPECT_EQ(Run("--table-from utf8.h"), 0) << err;
+    EXPECT_EQ(out, table);
+
+    std::string huge = header;
+    const std::string base = "#define VBASE_ON 14500U // @ -30\xB0" "C";
+    huge.replace(huge.find(base), base.size(), "#define VBASE_ON 14500U" + std::string(1000000, ' ') + "x");
+    Write(dir / "huge.h", huge);
+    EXPECT_EQ(Run("--table-from huge.h"), 1);
+    EXPECT_LT(err.size(), 400u) << "a megabyte line quoted in full";
+    EXPECT_NE(err.find("...'"), std::string::npos) << err;
+    EXPECT_EQ(Run("--check huge.h table.txt"), 1);
+    EXPECT_LT(err.size(), 400u) << "a megabyte line quoted in full";
 }
 
 TEST_F(Tool, ReplacesAnExistingHeaderWhole) {
