@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing the table with another table or header: the reference, its commands and what
 // follows from it in the diagram, the tooltip and the status line.
 #include <QAction>

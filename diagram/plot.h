@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot's pixel mapping for the parts of the diagram drawn outside diagram.cpp: the column
 // of a degree and the row of a voltage, exactly as the curves and the grid use them.
 #pragma once

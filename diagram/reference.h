@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference of a comparison, drawn under the current curves: where the thresholds stood.
 #pragma once
 

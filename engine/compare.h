@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two tables (or headers) side by side, degree by degree: where do the thresholds that the
 // firmware reads move, and by how much.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line quoted in a message, cut short: a message that quoted a line of a megabyte whole
 // would take seconds to show and fill the screen (or a build log) with it.
 #pragma once

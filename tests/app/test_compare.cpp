@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing in the window: the commands and their keys, the reference's curves in the diagram
 // (dashed, under the current ones, in the plot, in the exports too), the tooltip and the status
 // line; without a reference the diagram is exactly as ever.

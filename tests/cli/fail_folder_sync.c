@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 Vorlix developers */
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Preloaded into a started tool (LD_PRELOAD), this fsync stands in for the C library's: a
 // folder's sync fails with EIO, as on a disk that fails just after the rename, and every other
 // sync goes through.

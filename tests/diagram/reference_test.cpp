@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference of a comparison in the diagram: dashed, darker, under the current curves, in
 // the current table's scales and cut off at the plot's edges; nothing of it without one.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two tables or headers degree by degree: the thresholds the firmware reads on either side,
 // the union of the ranges, the lines of the degrees that differ and the summary.
 #include <gtest/gtest.h>
