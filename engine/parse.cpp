@@ -32,6 +32,25 @@ int HexValue(char c) {
     return -1;
 }
 
+// Where StoreField puts a field: the column of the candidate point, the bounds it widens and
+// the value that widens neither. Named members, so that bounds and column cannot change places
+// unseen: StoreField(v, {.column = on, .low = t.MinVoltage, .high = t.MaxVoltage, .sentinel = 0}).
+struct FieldTarget {
+    std::int32_t& column;
+    std::int32_t& low;
+    std::int32_t& high;
+    std::int32_t sentinel;
+};
+
+// Writes `value` into the column of the candidate point, and widens [low, high] by it unless
+// it equals the sentinel.
+void StoreField(std::int32_t value, const FieldTarget& target) {
+    target.column = value;
+    if (value == target.sentinel) return;
+    if (value < target.low) target.low = value;
+    if (value > target.high) target.high = value;
+}
+
 }  // namespace
 
 std::string_view FaultText(ParseFault fault) {
@@ -160,13 +179,6 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts) {
     if (rounded > kInt32Max) return ParseFault::VoltageTooLarge;
     millivolts = RoundToInt32(rounded);
     return ParseFault::None;
-}
-
-void StoreField(std::int32_t value, const FieldTarget& target) {
-    target.column = value;
-    if (value == target.sentinel) return;
-    if (value < target.low) target.low = value;
-    if (value > target.high) target.high = value;
 }
 
 std::int32_t VoltageStep(std::int32_t span) {

@@ -52,20 +52,6 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts);
 
 enum class Column : std::uint8_t { Temperature, SwitchOn, SwitchOff };
 
-// Where StoreField puts a field: the column of the candidate point, the bounds it widens and
-// the value that widens neither. Named members, so that bounds and column cannot change places
-// unseen: StoreField(v, {.column = on, .low = t.MinVoltage, .high = t.MaxVoltage, .sentinel = 0}).
-struct FieldTarget {
-    std::int32_t& column;
-    std::int32_t& low;
-    std::int32_t& high;
-    std::int32_t sentinel;
-};
-
-// Writes `value` into the column of the candidate point, and widens [low, high] by it unless
-// it equals the sentinel.
-void StoreField(std::int32_t value, const FieldTarget& target);
-
 // The grid step, in millivolts, by which the parse moves both voltage bounds outward, for the
 // span between the lowest and the highest voltage read.
 std::int32_t VoltageStep(std::int32_t span);
