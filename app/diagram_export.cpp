@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "diagram/diagram.h"
+#include "engine/text.h"
 #include "qtcanvas/qt_canvas.h"
 #include "qtcanvas/qt_support.h"
 #include "qtcanvas/qt_vector_canvas.h"
@@ -126,6 +127,7 @@ bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QStrin
 
 QString DiagramCaption(const QString& tableName, const vorlix::CorrectionTable& table) {
     // One pass over the pattern: a "%1" in the table's own name stays as it is.
-    return QStringLiteral("%1: %2%4C to %3%4C")
-        .arg(tableName, QString::number(table.MinTemp), QString::number(table.MaxTemp), QString(QChar(0xB0)));
+    return QStringLiteral("%1: %2%4 to %3%4")
+        .arg(tableName, QString::number(table.MinTemp), QString::number(table.MaxTemp),
+             vorlix::FromLatin1(vorlix::kDegrees));
 }

@@ -269,9 +269,10 @@ void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& v
     canvas.TextOut(kLeft, kUpperRow, temperature);
 
     std::string battery(kBatteryCaption);
-    AppendInt(battery, 6 / table.VoltFactor);
+    const Battery& own = BatteryOfFactor(table.VoltFactor);
+    AppendInt(battery, own.cells);
     battery += '=';
-    AppendInt(battery, 12 / table.VoltFactor);
+    AppendInt(battery, own.nominalVolts);
     battery += 'V';
     canvas.TextOut(kLeft, kLowerRow, battery);
 

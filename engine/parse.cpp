@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/battery.h"
 #include "engine/extended.h"
 #include "engine/text.h"
 
@@ -94,7 +95,7 @@ std::string ParseOutcome::Describe(std::size_t errorLine) const {
 }
 
 ParseFault ParseTemperature(std::string_view field, const std::int32_t* previous, std::int32_t& value) {
-    if (field.size() > 3) return ParseFault::TemperatureTooLong;
+    if (field.size() > kTemperatureCharacters) return ParseFault::TemperatureTooLong;
     bool negative = false;
     if (!field.empty() && (field[0] == '+' || field[0] == '-')) {
         negative = field[0] == '-';
@@ -126,7 +127,7 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts) {
         millivolts = 0;
         return ParseFault::None;
     }
-    if (field.size() > 6) return ParseFault::VoltageTooLong;
+    if (field.size() > kVoltageCharacters) return ParseFault::VoltageTooLong;
     const auto dot = field.find('.');
     if (dot != std::string_view::npos && dot >= 3) return ParseFault::VoltageDotTooLate;
 
@@ -260,9 +261,7 @@ std::size_t ParseTable(CorrectionTable& t, LineSource& lines, ParseOutcome* outc
         }
     }
 
-    t.VoltFactor = 1;
-    if (t.MaxVoltage < 12000) t.VoltFactor = 2;
-    if (t.MaxVoltage < 6000) t.VoltFactor = 6;
+    t.VoltFactor = BatteryForHighest(t.MaxVoltage).voltFactor;
     t.DataNo = Wrap32(std::int64_t{t.MaxTemp} - t.MinTemp);
     const std::int32_t span = Wrap32(std::int64_t{t.MaxVoltage} - t.MinVoltage);
     const std::int32_t step = VoltageStep(span);

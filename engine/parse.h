@@ -45,6 +45,14 @@ struct ParseOutcome {
     std::string Describe(std::size_t errorLine) const;
 };
 
+// The fields' limits. A temperature has at most three characters, so it lies between -99 and
+// 999 degrees; a voltage at most six, so "99.999" is the most that three decimals can write.
+inline constexpr std::size_t kTemperatureCharacters = 3;
+inline constexpr std::size_t kVoltageCharacters = 6;
+inline constexpr std::int32_t kLowestTemperature = -99;
+inline constexpr std::int32_t kHighestTemperature = 999;
+inline constexpr std::int64_t kMaxThreeDecimalMillivolts = 99999;
+
 // Validation of single fields; each yields the fault, ParseFault::None when the field passes.
 // `previous` is the last accepted point's temperature, or nullptr before the first point.
 ParseFault ParseTemperature(std::string_view field, const std::int32_t* previous, std::int32_t& value);

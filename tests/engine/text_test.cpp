@@ -59,5 +59,18 @@ TEST(FormatInt, WidthsLikePrintf) {
     EXPECT_EQ(FormatInt(-2147483648LL), "-2147483648");
 }
 
+TEST(FormatScaled, FixedPointWhateverTheLocale) {
+    EXPECT_EQ(FormatScaled(13950, 3), "13.950");
+    EXPECT_EQ(FormatScaled(-150, 3), "-0.150");
+    EXPECT_EQ(FormatScaled(7, 3), "0.007");
+    EXPECT_EQ(FormatScaled(-3300, 3), "-3.300");
+    EXPECT_EQ(FormatScaled(25, 0), "25");
+}
+
+TEST(DegreesText, NumberBlankAndDegreeSign) {
+    EXPECT_EQ(DegreesText(-20), "-20 \xB0" "C");
+    EXPECT_EQ(DegreesText(999), "999 \xB0" "C");
+}
+
 }  // namespace
 }  // namespace vorlix

@@ -27,7 +27,7 @@ void CheckParse(const CorrectionTable& t) {
     EXPECT(t.PointCount >= 2 && t.PointCount <= kMaxPoints, t.PointCount);
     EXPECT(t.Temps[0] == t.MinTemp && t.Temps[t.PointCount - 1] == t.MaxTemp, t.MinTemp, t.MaxTemp);
     for (int i = 0; i < t.PointCount; ++i) {
-        EXPECT(t.Temps[i] >= -99 && t.Temps[i] <= 999, i, t.Temps[i]);
+        EXPECT(t.Temps[i] >= kLowestTemperature && t.Temps[i] <= kHighestTemperature, i, t.Temps[i]);
         EXPECT(i == 0 || t.Temps[i] > t.Temps[i - 1], i, t.Temps[i]);
         EXPECT(t.VOn[i] >= 0 && t.VOff[i] >= 0, t.VOn[i], t.VOff[i]);
     }
