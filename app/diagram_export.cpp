@@ -26,12 +26,29 @@ void Paint(vorlix::Canvas& canvas, const DiagramPicture& picture) {
 
 }  // namespace
 
+const QList<DiagramFileType>& DiagramFileTypes() {
+    static const QList<DiagramFileType> types = {
+        {QStringLiteral("PNG images [*.png] (*.png)"), DiagramFormat::Png},
+        {QStringLiteral("PNG images, twice the size [*.png] (*.png)"), DiagramFormat::Png2x},
+        {QStringLiteral("SVG drawings [*.svg] (*.svg)"), DiagramFormat::Svg},
+    };
+    return types;
+}
+
+QStringList DiagramFilters() {
+    QStringList filters;
+    for (const DiagramFileType& type : DiagramFileTypes()) filters << type.filter;
+    return filters;
+}
+
 DiagramFormat DiagramFormatFor(const QString& path, int filter) {
+    const QList<DiagramFileType>& types = DiagramFileTypes();
+    const DiagramFormat chosen = filter >= 0 && filter < types.size() ? types[filter].format : types.front().format;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("svg")) return DiagramFormat::Svg;
-    if (suffix == QLatin1String("png")) return filter == 1 ? DiagramFormat::Png2x : DiagramFormat::Png;
-    if (filter == 2) return DiagramFormat::Svg;
-    return filter == 1 ? DiagramFormat::Png2x : DiagramFormat::Png;
+    // A PNG under a filter of PNGs keeps that filter's size.
+    if (suffix == QLatin1String("png")) return chosen == DiagramFormat::Svg ? DiagramFormat::Png : chosen;
+    return chosen;
 }
 
 QImage DiagramImage(const DiagramPicture& picture, int ratio) {

@@ -183,11 +183,11 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts) {
 }
 
 std::int32_t VoltageStep(std::int32_t span) {
-    if (span >= 1 && span <= 960) return 20;
-    if (span >= 961 && span <= 1900) return 50;
-    if (span >= 1901 && span <= 4800) return 100;
-    if (span >= 4801 && span <= 9600) return 200;
-    return 500;
+    // The same rows as the diagram's grid (GridStepFor), by the raw span.
+    if (span < 1) return kWidestVoltageStep;
+    for (const VoltageGridStep& row : kVoltageGridSteps)
+        if (span <= row.rawSpanUpTo) return row.step;
+    return kWidestVoltageStep;
 }
 
 std::size_t ParseTable(CorrectionTable& t, std::span<const std::string_view> lines, ParseOutcome* outcome) {

@@ -60,8 +60,26 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts);
 
 enum class Column : std::uint8_t { Temperature, SwitchOn, SwitchOff };
 
-// The grid step, in millivolts, by which the parse moves both voltage bounds outward, for the
-// span between the lowest and the highest voltage read.
+// The voltage grid, one row per step: the parse moves both voltage bounds outward by the step
+// of the span between the lowest and the highest voltage read (raw), and the diagram draws its
+// lines at the step of the span between the bounds so moved (widened). A raw span up to
+// `rawSpanUpTo` widens to at most `spanUpTo`, so both pick the same step and the bounds lie on
+// the diagram's grid. Any other span (0, negative, beyond the last row) has the step 500;
+// a single distinct voltage (raw span 0) thus widens to 1000 and gets the diagram's 20.
+struct VoltageGridStep {
+    std::int32_t step;  // millivolts
+    std::int32_t rawSpanUpTo;
+    std::int32_t spanUpTo;
+};
+inline constexpr VoltageGridStep kVoltageGridSteps[] = {
+    {.step = 20, .rawSpanUpTo = 960, .spanUpTo = 1000},
+    {.step = 50, .rawSpanUpTo = 1900, .spanUpTo = 2000},
+    {.step = 100, .rawSpanUpTo = 4800, .spanUpTo = 5000},
+    {.step = 200, .rawSpanUpTo = 9600, .spanUpTo = 10000},
+};
+inline constexpr std::int32_t kWidestVoltageStep = 500;
+
+// The step by which the parse moves both voltage bounds outward, for the raw span.
 std::int32_t VoltageStep(std::int32_t span);
 
 // Rebuilds every field it owns from the lines (line 1 first) and yields ErrorLine:
