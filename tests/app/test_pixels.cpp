@@ -139,9 +139,10 @@ QImage Diagram(TfrmMain& w) {
 }
 
 // The column of the marker's white stem, which runs from the top grid line (40) to one row above
-// the bottom one; -1 when no column holds it.
+// the bottom one; -1 when no column holds it. Looked for below the top grid line's row, which
+// the readouts' text cells reach in some faces.
 int StemColumn(const QImage& diagram) {
-    const int top = 40, bottom = diagram.height() - 31;
+    const int top = 41, bottom = diagram.height() - 31;
     for (int x = 0; x < diagram.width(); ++x) {
         int white = 0;
         for (int y = top; y <= bottom; ++y) white += diagram.pixel(x, y) == qRgb(255, 255, 255);
