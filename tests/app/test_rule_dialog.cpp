@@ -27,7 +27,7 @@
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "qtcanvas/qt_canvas.h"
-#include "tests/app/fake_desktop.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 

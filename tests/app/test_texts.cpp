@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
-#include "tests/app/fake_desktop.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 

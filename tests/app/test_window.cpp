@@ -22,7 +22,7 @@
 #include "engine/recompute.h"
 #include "engine/sample.h"
 #include "engine/text.h"
-#include "tests/app/fake_desktop.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fileio/safe_write.h"
-#include "tests/fileio/fault_files.h"
+#include "tests/support/fault_files.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "diagram/hover.h"
 #include "engine/recompute.h"
 #include "engine/text.h"
-#include "tests/diagram/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 #include "expect.h"
 

@@ -21,7 +21,7 @@ put fileio/side.h '#pragma once' '  #  include "engine/parse.h"'
 put cli/side.cpp '#include "diagram/canvas.h"'
 put diagram/qt.cpp '#include "engine/parse.h"' '#include <QString>'
 put qtcanvas/up.cpp '#include "app/editor.h"'
-put app/test.cpp '#include "tests/app/fake_desktop.h"'
+put app/test.cpp '#include "tests/support/fake_desktop.h"'
 # Allowed: downwards, a header beside the file, Qt above the plain layers, anything in tests.
 put app/fine.cpp '#include "qtcanvas/qt_canvas.h"' '#include "cli/x.h"' '#include "beside.h"' '#include <Qsci/qsciscintilla.h>'
 put qtcanvas/fine.cpp '#include "diagram/canvas.h"' '#include <QPainter>'
@@ -36,7 +36,7 @@ for expected in \
   'cli/side.cpp:1: cli may not include "diagram/canvas.h" (it may name: engine fileio)' \
   'diagram/qt.cpp:2: diagram is plain C++ but includes <QString>' \
   'qtcanvas/up.cpp:1: qtcanvas may not include "app/editor.h" (it may name: engine fileio diagram)' \
-  'app/test.cpp:1: app may not include "tests/app/fake_desktop.h" (it may name: engine fileio diagram cli qtcanvas)' \
+  'app/test.cpp:1: app may not include "tests/support/fake_desktop.h" (it may name: engine fileio diagram cli qtcanvas)' \
   'check_layers: 6 include(s) against the layers in 8 files'; do
   grep -qxF -- "$expected" "$work/out" || fail "no line '$expected'"
 done
