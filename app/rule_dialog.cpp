@@ -80,7 +80,7 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
     // Largest first, each by its name without the article: "12 V battery (6 cells)", "6 V
     // battery (3 cells)", "2 V cell".
     for (auto battery = vorlix::kBatteries.rbegin(); battery != vorlix::kBatteries.rend(); ++battery) {
-        QString item = QString::fromLatin1(battery->name.substr(2).data(), static_cast<qsizetype>(battery->name.size() - 2));
+        QString item = vorlix::FromLatin1(battery->name.substr(2));
         if (battery->cells > 1) item += QStringLiteral(" (%1 cells)").arg(battery->cells);
         cbBattery->addItem(item, battery->cells);
     }

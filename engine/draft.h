@@ -66,5 +66,4 @@ inline constexpr std::int64_t kFigureLimit = 1'000'000'000;
 // false for anything else, for more decimals than that, or beyond `limit` in magnitude.
 bool ParseDecimal(std::string_view text, int decimals, std::int64_t limit, std::int64_t& value);
 
-
 }  // namespace vorlix
