@@ -15,6 +15,7 @@
 #include "qtcanvas/diagram_cache.h"
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSessionManager;
@@ -93,12 +94,14 @@ public:
     void actNewFromRuleExecute();
     void pbDiagramPaint(QPainter& painter, int width, int height);
     void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    bool pbDiagramKeyDown(const QKeyEvent& key);  // true when the diagram took the key
     bool AskSaveChanges();
     void actSaveDiagramExecute();
     void actCopyDiagramExecute();
     void actPrintDiagramExecute();
     QString pbDiagramHover(int x, int y) const;  // the tooltip over the plot
     DiagramPicture Diagram() const;               // the diagram as it stands, to take out
+    QString DiagramDescription() const;           // the diagram in words, for a screen reader
     // A table named on the command line: opened as if chosen in the open dialog.
     void OpenAtStart(const QString& path);
 
@@ -130,6 +133,7 @@ private:
     QAction* MenuItem(const char* name, const QString& caption, QAction* command);
 
     void MoveMarker(std::uint8_t step);
+    void MarkerToEnd(std::uint8_t step);
     void SetDiagramHeight();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);

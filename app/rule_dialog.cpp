@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "app/accessibility.h"
 #include "app/paint_box.h"
 #include "diagram/diagram.h"
 #include "engine/text.h"
@@ -72,6 +73,9 @@ QString Decimal(std::int64_t value, int decimals) {
 RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dRule"));
     setWindowTitle(QStringLiteral("New from rule"));
+    // The focus starts in the battery box, set by the program and not by a key: without this
+    // the styles would draw no focus mark until the first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 
     cbBattery = new QComboBox(this);
     cbBattery->addItem(QStringLiteral("12 V battery (6 cells)"), 6);
@@ -95,7 +99,8 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
 
     pbPreview = new PaintBox(this);
     pbPreview->setObjectName(QStringLiteral("pbPreview"));
-    pbPreview->setFixedSize(kPreviewWidth, kPreviewHeight);
+    pbPreview->setMinimumSize(kPreviewWidth, kPreviewHeight);
+    pbPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     pbPreview->setAutoFillBackground(true);  // cleared to black before every paint, as the diagram
     QPalette black = pbPreview->palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -132,7 +137,7 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(pbPreview, 0, Qt::AlignHCenter);
+    layout->addWidget(pbPreview, 1);
     layout->addWidget(lblReason);
     layout->addWidget(buttons);
 
@@ -146,6 +151,7 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
         connect(box, &QSpinBox::valueChanged, this, &RuleDialog::Redraft);
     for (QLineEdit* edit : {edOn, edOnCoef, edOff, edOffCoef})
         connect(edit, &QLineEdit::textChanged, this, &RuleDialog::Redraft);
+    NameControls(*this);
     Redraft();
 }
 
