@@ -30,6 +30,7 @@
 #include "app/accessibility.h"
 #include "app/focus_cycle.h"
 #include "app/rule_dialog.h"
+#include "app/status_flash.h"
 #include "app/texts.h"
 #include "app/window_files.h"
 #include "diagram/describe.h"
@@ -163,6 +164,9 @@ QAction* TfrmMain::Command(const char* name, const QString& caption, const char*
     command->setShortcuts(keys);
     command->setShortcutContext(Qt::WindowShortcut);
     command->setIconVisibleInMenu(true);
+    // Every menu that carries it shows its key, whatever the desktop's habit for menus that
+    // do not drop from the menu bar (the Diagram button's, the context menus).
+    command->setShortcutVisibleInContextMenu(true);
     addAction(command);  // its keys work wherever the focus is in the window
     if (handler) connect(command, &QAction::triggered, this, handler);
     return command;
@@ -265,6 +269,7 @@ void TfrmMain::CreateLayout() {
     statusBar()->setAutoFillBackground(true);
     statusBar()->setPalette(black);
     statusBar()->addWidget(lblStatus, 1);
+    statusFlash = new StatusFlash(*lblStatus, QColor(192, 192, 192), this);
 }
 
 void TfrmMain::CreateMenus() {
@@ -439,6 +444,7 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
     AnnounceStatus(*lblStatus);
 
     seIn->MarkLine(static_cast<int>(std::min<std::size_t>(marked.line, INT_MAX)));
+    statusFlash->Settled();
 }
 
 // The diagram paints everything from the table and the view state, so all of it is redrawn;
@@ -541,7 +547,7 @@ void TfrmMain::CreateDiagramCommands() {
 }
 
 DiagramPicture TfrmMain::Diagram() const {
-    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY()};
+    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY(), pbDiagram->devicePixelRatioF()};
 }
 
 QString TfrmMain::TableName() const {
@@ -563,13 +569,17 @@ void TfrmMain::actSaveDiagramExecute() {
     dDiagram.fileName = path;
     const QByteArray bytes = DiagramFile(Diagram(), DiagramFormatFor(path, filter));
     if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        !error.isEmpty())
+        !error.isEmpty()) {
         ShowError(error);
+        return;
+    }
+    statusFlash->Flash(QStringLiteral("Diagram saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::actCopyDiagramExecute() {
     if (table.ErrorLine != 0) return;
     QGuiApplication::clipboard()->setMimeData(DiagramMimeData(Diagram()));
+    statusFlash->Flash(QStringLiteral("Diagram copied"));
 }
 
 void TfrmMain::actPrintDiagramExecute() {
@@ -577,8 +587,14 @@ void TfrmMain::actPrintDiagramExecute() {
     QPrinter printer(QPrinter::HighResolution);
     // The print dialog names its PDF after the document: charger-12v.pdf.
     printer.setDocName(QFileInfo(TableName()).completeBaseName());
-    if (!desktop_.ChoosePrinter(this, printer)) return;
-    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table))) return;
+    PrintOptions options;  // paper's colours, unless chosen otherwise
+    if (!desktop_.ChoosePrinter(this, printer, options)) return;
+    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table), options.screenColours)) {
+        statusFlash->Flash(printer.outputFileName().isEmpty()
+                               ? QStringLiteral("Diagram sent to the printer")
+                               : QStringLiteral("Diagram printed to %1").arg(QDir::toNativeSeparators(printer.outputFileName())));
+        return;
+    }
     if (printer.outputFileName().isEmpty())
         ShowError(QStringLiteral("Cannot print the diagram"));
     else
@@ -696,6 +712,7 @@ bool TfrmMain::actSaveExecute() {
     SetCaption(path);
     actSave->setEnabled(false);
     seIn->MarkNotModified();
+    statusFlash->Flash(QStringLiteral("Table saved to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -707,6 +724,7 @@ void TfrmMain::actExportExecute() {
         return;
     }
     actExport->setEnabled(false);
+    statusFlash->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::seOutChange() {

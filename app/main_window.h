@@ -21,6 +21,7 @@ class QMenu;
 class QSessionManager;
 class QSplitter;
 class QToolButton;
+class StatusFlash;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -36,6 +37,7 @@ public:
     Editor* seIn = nullptr;
     Editor* seOut = nullptr;
     QLabel* lblStatus = nullptr;     // why the table fails, or what the firmware will not like
+    StatusFlash* statusFlash = nullptr;  // what a save, an export or a copy just did, for a while
 
     QAction* actOpen = nullptr;
     QAction* actSave = nullptr;

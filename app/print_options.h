@@ -1,0 +1,21 @@
+// The print dialog's tab of the program's own: the diagram in paper's colours (white ground,
+// dark texts and marker, light grid) unless the user asks for the screen's.
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+
+struct PrintOptions {
+    bool screenColours = false;
+};
+
+class PrintOptionsTab : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PrintOptionsTab(const PrintOptions& options, QWidget* parent = nullptr);
+    PrintOptions Options() const;
+
+    QCheckBox* chScreenColours = nullptr;
+};
