@@ -3,7 +3,9 @@
 #include <Qsci/qscilexercpp.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -591,7 +593,8 @@ void Editor::ShowContextMenu(const QPoint& at) {
     editRedo_->setEnabled(isRedoAvailable());
     editCut_->setEnabled(selected && !isReadOnly());
     editCopy_->setEnabled(selected);
-    editPaste_->setEnabled(SendScintilla(SCI_CANPASTE) != 0);
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    editPaste_->setEnabled(!isReadOnly() && clipboard && clipboard->hasText());
     editDelete_->setEnabled(selected && !isReadOnly());
     editSelectAll_->setEnabled(SendScintilla(SCI_GETLENGTH) > 0);
     const QList<QAction*> edits{editSeparator_, editUndo_, editRedo_, editCut_, editCopy_,

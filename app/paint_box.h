@@ -1,11 +1,12 @@
 // The window's owner-drawn area: it paints nothing of its own and hands the painter, its size,
 // its mouse clicks, its keys and the pointer's resting place (for a tooltip) to the window.
-// While it has the keyboard focus it frames itself, along its very edge, where the diagram
-// paints only its black ground.
+// While it has the keyboard focus it frames itself along its very edge, on the ground only:
+// what the window paints there stays.
 #pragma once
 
 #include <QMouseEvent>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -28,15 +29,33 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (!onPaint) return;
-        QPainter painter(this);
-        onPaint(painter, width(), height());
-        if (!hasFocus()) return;
-        const QColor frame = palette().color(QPalette::Highlight);
-        const int w = width(), h = height(), f = kFocusFrame;
-        painter.fillRect(0, 0, w, f, frame);
-        painter.fillRect(0, h - f, w, f, frame);
-        painter.fillRect(0, f, f, h - 2 * f, frame);
-        painter.fillRect(w - f, f, f, h - 2 * f, frame);
+        if (!hasFocus()) {
+            QPainter painter(this);
+            onPaint(painter, width(), height());
+            return;
+        }
+        // Focused: painted aside first, so that the frame goes only where the paint left the
+        // ground; every pixel it drew stays as it is.
+        const qreal ratio = devicePixelRatioF();
+        QImage image(size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.setDotsPerMeterX(static_cast<int>(logicalDpiX() / 0.0254 + 0.5));
+        image.setDotsPerMeterY(static_cast<int>(logicalDpiY() / 0.0254 + 0.5));
+        const QRgb ground = palette().color(QPalette::Window).rgb();
+        image.fill(ground);
+        {
+            QPainter painter(&image);
+            onPaint(painter, width(), height());
+        }
+        const QRgb frame = palette().color(QPalette::Highlight).rgb();
+        const int edge = static_cast<int>(kFocusFrame * ratio + 0.5);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const bool across = y < edge || y >= image.height() - edge;
+            for (int x = 0; x < image.width(); ++x)
+                if ((across || x < edge || x >= image.width() - edge) && row[x] == ground) row[x] = frame;
+        }
+        QPainter(this).drawImage(QPoint(0, 0), image);
     }
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);

@@ -45,4 +45,5 @@ done
 
 # Without a window manager the window takes the keys only once it has the focus.
 /usr/bin/python3 "$SOURCE_DIR/tests/app/atspi_read.py" \
-  bash -c "xdotool windowfocus --sync $window && xdotool key --window $window F9"
+  bash -c "xdotool windowfocus --sync $window && xdotool key --window $window F9" -- \
+  xdotool key --window "$window" x
