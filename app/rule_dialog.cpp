@@ -73,9 +73,6 @@ QString Decimal(std::int64_t value, int decimals) {
 RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dRule"));
     setWindowTitle(QStringLiteral("New from rule"));
-    // The focus starts in the battery box, set by the program and not by a key: without this
-    // the styles would draw no focus mark until the first Tab.
-    setAttribute(Qt::WA_KeyboardFocusChange);
 
     cbBattery = new QComboBox(this);
     cbBattery->addItem(QStringLiteral("12 V battery (6 cells)"), 6);
@@ -205,6 +202,18 @@ void RuleDialog::Redraft() {
     lblReason->setText(QString::fromLatin1(draft_.reason));
     btnOk->setEnabled(draft_.ok());
     pbPreview->update();
+}
+
+// The focus starts in the battery box, set by the program and not by a key: without this the
+// styles would draw no focus mark until the first Tab. Qt clears the mark's flag as the window
+// is shown, so it is set once the window is active.
+bool RuleDialog::event(QEvent* event) {
+    const bool done = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate && !testAttribute(Qt::WA_KeyboardFocusChange)) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focused = focusWidget()) focused->update();
+    }
+    return done;
 }
 
 void RuleDialog::OkClicked() {

@@ -55,6 +55,9 @@ public:
     static constexpr int kPreviewWidth = 725;
     static constexpr int kPreviewHeight = 200;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void Redraft();
     void OkClicked();
