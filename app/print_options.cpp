@@ -7,7 +7,8 @@
 
 PrintOptionsTab::PrintOptionsTab(const PrintOptions& options, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tabPrintOptions"));
-    setWindowTitle(QStringLiteral("Options"));  // the tab's caption
+    // The tab's caption, beside the dialog's own "Options" tab.
+    setWindowTitle(QStringLiteral("Diagram"));
     chScreenColours = new QCheckBox(QStringLiteral("Colours as on screen"), this);
     chScreenColours->setChecked(options.screenColours);
     Describe(*chScreenColours, QStringLiteral("Colours as on screen"),

@@ -1,5 +1,5 @@
-// The print dialog's tab of the program's own: the diagram in paper's colours (white ground,
-// dark texts and marker, light grid) unless the user asks for the screen's.
+// The print dialog's tab of the program's own, "Diagram": the diagram in paper's colours
+// (white ground, dark texts and marker, light grid) unless the user asks for the screen's.
 #pragma once
 
 #include <QWidget>

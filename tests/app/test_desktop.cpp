@@ -215,7 +215,7 @@ private slots:
 
     // A clock that stands still and says in which order it was read: the date first, so that
     // a header written across midnight never pairs a new date with the old day's time.
-    // The print dialog carries the program's Options tab: paper's colours unless "Colours as on
+    // The print dialog carries the program's own tab, "Diagram": paper's colours unless "Colours as on
     // screen" is ticked, and the choice comes back only from an accepted dialog.
     void printDialogHasTheColourOption_data() {
         QTest::addColumn<bool>("tick");
@@ -235,7 +235,7 @@ private slots:
         WhenOpen<QPrintDialog>([&](QPrintDialog& box) {
             auto* tab = box.findChild<PrintOptionsTab*>();
             QVERIFY(tab);
-            QCOMPARE(tab->windowTitle(), QStringLiteral("Options"));
+            QCOMPARE(tab->windowTitle(), QStringLiteral("Diagram"));
             QCOMPARE(tab->chScreenColours->text(), QStringLiteral("Colours as on screen"));
             QVERIFY(!tab->chScreenColours->isChecked());
             found = true;
