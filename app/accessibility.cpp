@@ -68,6 +68,6 @@ void AnnounceStatus(QLabel& status) {
 
 void DescribeDiagram(QWidget& diagram, const QString& description) {
     if (diagram.accessibleDescription() == description) return;
-    // Qt tells the readers of a description changed through it.
+    // setAccessibleDescription tells the readers itself (a description-changed event).
     diagram.setAccessibleDescription(description);
 }
