@@ -71,9 +71,13 @@ QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog
     return chosen + u'.' + dialog.defaultSuffix;
 }
 
-bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer) {
+bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) {
     QPrintDialog box(&printer, parent);
-    return box.exec() == QDialog::Accepted;
+    auto* tab = new PrintOptionsTab(options);  // the dialog takes it over
+    box.setOptionTabs({tab});
+    if (box.exec() != QDialog::Accepted) return false;
+    options = tab->Options();
+    return true;
 }
 
 Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {

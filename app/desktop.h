@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "app/print_options.h"
+
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -43,8 +45,9 @@ public:
         filter = 0;
         return ChooseFile(parent, dialog);
     }
-    // The system's print dialog on `printer`; false when the user cancelled.
-    virtual bool ChoosePrinter(QWidget* /*parent*/, QPrinter& /*printer*/) { return false; }
+    // The system's print dialog on `printer`, with the program's options in a tab of their
+    // own (set from `options`, read back into it); false when the user cancelled.
+    virtual bool ChoosePrinter(QWidget* /*parent*/, QPrinter& /*printer*/, PrintOptions& /*options*/) { return false; }
     // A warning box with Yes (the default), No and Cancel; Esc and closing it count as Cancel.
     virtual Answer Ask(QWidget* parent, const QString& caption, const QString& text) = 0;
     virtual void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) = 0;
@@ -67,7 +70,7 @@ public:
     explicit QtDesktop(SystemClock clock = {}) : clock_(std::move(clock)) {}
     QString ChooseFile(QWidget* parent, const FileDialog& dialog) override;
     QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) override;
-    bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
+    bool ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) override;
     Answer Ask(QWidget* parent, const QString& caption, const QString& text) override;
     void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;
     ClockTexts Now() override;

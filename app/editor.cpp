@@ -4,7 +4,10 @@
 
 #include <Qsci/qscilexercpp.h>
 
+#include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -136,6 +139,35 @@ Editor::Editor(QWidget* parent) : QsciScintilla(parent) {
         if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) viewMoved_ = true;
     });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &Editor::CheckInsertion);
+    CreateEditCommands();
+}
+
+// What every text field of the desktop offers in its context menu, with the usual keys.
+void Editor::CreateEditCommands() {
+    editSeparator_ = new QAction(this);
+    editSeparator_->setSeparator(true);
+    editUndo_ = EditCommand(QStringLiteral("&Undo"), QKeySequence::Undo, &Editor::undo);
+    editRedo_ = EditCommand(QStringLiteral("&Redo"), QKeySequence::Redo, &Editor::redo);
+    editCut_ = EditCommand(QStringLiteral("Cu&t"), QKeySequence::Cut, &Editor::cut);
+    editCopy_ = EditCommand(QStringLiteral("&Copy"), QKeySequence::Copy, &Editor::copy);
+    editPaste_ = EditCommand(QStringLiteral("&Paste"), QKeySequence::Paste, &Editor::paste);
+    editDelete_ = EditCommand(QStringLiteral("Delete"), QKeySequence::Delete, &Editor::removeSelectedText);
+    editSelectAll_ = EditCommand(QStringLiteral("Select All"), QKeySequence::SelectAll, &Editor::SelectAllText);
+}
+
+QAction* Editor::EditCommand(const QString& caption, QKeySequence::StandardKey key, void (Editor::*edit)()) {
+    auto* command = new QAction(caption, this);
+    command->setObjectName(QStringLiteral("edit") + QString(caption).remove(u'&').remove(u' '));
+    // The key is shown, and works while the menu is open; in the text the editor's own
+    // bindings serve it.
+    command->setShortcut(key);
+    command->setShortcutContext(Qt::WidgetShortcut);
+    command->setShortcutVisibleInContextMenu(true);
+    connect(command, &QAction::triggered, this, [this, edit] {
+        UserAction action(*this);  // one change, however many edits the command makes
+        (this->*edit)();
+    });
+    return command;
 }
 
 void Editor::OnModified(int position, int type, int length) {
@@ -522,6 +554,13 @@ void Editor::keyPressEvent(QKeyEvent* event) {
     UserAction action(*this);
     emit KeyDown(event->key(), event->modifiers());
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // The keyboard's way to the context menu, opened at the caret.
+    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        event->accept();
+        if (contextMenu_) ShowContextMenu(CaretPoint());
+        return;
+    }
     const bool end = event->key() == Qt::Key_End && (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
     if (!(end && MoveToLineEndEnhanced(mods == Qt::ShiftModifier))) QsciScintilla::keyPressEvent(event);
     // A key ends here whether the editor used it or not; it never goes on to the window.
@@ -543,8 +582,44 @@ void Editor::contextMenuEvent(QContextMenuEvent* event) {
         QsciScintilla::contextMenuEvent(event);
         return;
     }
-    contextMenu_->exec(event->globalPos());
     event->accept();
+    // The X11 platform follows the Menu key, which opened the menu already, with a menu event
+    // of its own, at the pointer.
+    if (contextMenu_->isVisible()) return;
+    ShowContextMenu(event->reason() == QContextMenuEvent::Keyboard ? CaretPoint() : event->globalPos());
+}
+
+void Editor::ShowContextMenu(const QPoint& at) {
+    if (!contextMenu_) return;
+    const bool selected = hasSelectedText();
+    editUndo_->setEnabled(isUndoAvailable());
+    editRedo_->setEnabled(isRedoAvailable());
+    editCut_->setEnabled(selected && !isReadOnly());
+    editCopy_->setEnabled(selected);
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    editPaste_->setEnabled(!isReadOnly() && clipboard && clipboard->hasText());
+    editDelete_->setEnabled(selected && !isReadOnly());
+    editSelectAll_->setEnabled(SendScintilla(SCI_GETLENGTH) > 0);
+    const QList<QAction*> edits{editSeparator_, editUndo_, editRedo_, editCut_, editCopy_,
+                                editPaste_, editDelete_, editSelectAll_};
+    // The window's menu is shared by both editors: the editing commands join it only while
+    // it is open for this one.
+    contextMenu_->addActions(edits);
+    contextMenu_->exec(at);
+    for (QAction* edit : edits) contextMenu_->removeAction(edit);
+}
+
+QPoint Editor::CaretPoint() const {
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    QPoint at(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, caret)),
+              static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, caret) +
+                               SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line))));
+    // A caret scrolled out of sight: the menu at the nearest edge of the text.
+    const QRect text = viewport()->rect();
+    at.setX(std::clamp(at.x(), text.left(), text.right()));
+    at.setY(std::clamp(at.y(), text.top(), text.bottom()));
+    return viewport()->mapToGlobal(at);
 }
 
 namespace {

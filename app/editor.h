@@ -6,6 +6,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QKeySequence>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,7 @@
 
 #include "engine/lines.h"
 
+class QAction;
 class QMenu;
 class QsciLexerCPP;
 
@@ -57,7 +60,12 @@ public:
     void MarkNotModified();
     void MarkModified();  // a text the program made that was never saved
 
+    // The window's items for the editor's context menu; the editor adds its editing commands
+    // below them, each time the menu opens.
     void SetContextMenu(QMenu* menu) { contextMenu_ = menu; }
+    // Opens it at `at` (global), or at the caret from the keyboard (the Menu key, Shift+F10).
+    void ShowContextMenu(const QPoint& at);
+    QPoint CaretPoint() const;  // global, just below the caret
     void SetCaretLineColour(const QColor& colour);
     void MarkLine(int line);  // 1-based; 0 removes the mark
 
@@ -94,10 +102,16 @@ private:
     void UpdateLineNumberWidth();
     void SetUpLook();
     bool MoveToLineEndEnhanced(bool extend);
+    void CreateEditCommands();
+    QAction* EditCommand(const QString& caption, QKeySequence::StandardKey key, void (Editor::*edit)());
+    void SelectAllText() { selectAll(); }
 
     std::string_view lineEnd_ = "\r\n";
     QsciLexerCPP* lexer_ = nullptr;
     QMenu* contextMenu_ = nullptr;
+    QAction* editSeparator_ = nullptr;
+    QAction *editUndo_ = nullptr, *editRedo_ = nullptr, *editCut_ = nullptr, *editCopy_ = nullptr,
+            *editPaste_ = nullptr, *editDelete_ = nullptr, *editSelectAll_ = nullptr;
     int programChanges_ = 0;  // > 0 while the program itself writes
     int userActions_ = 0;     // > 0 while an event of the user is being handled
     bool editedInAction_ = false;

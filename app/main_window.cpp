@@ -29,12 +29,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/accessibility.h"
+#include "app/focus_cycle.h"
 #include "app/rule_dialog.h"
+#include "app/status_flash.h"
 #include "app/texts.h"
 #include "app/window_files.h"
+#include "diagram/describe.h"
 #include "diagram/diagram.h"
 #include "diagram/hover.h"
 #include "diagram/reference.h"
+#include "diagram/texts.h"
 #include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
@@ -48,6 +53,7 @@ const QColor kSplitterColour(40, 40, 40);
 const QColor kWarningColour(255, 170, 0);
 const QColor kErrorColour(255, 110, 110);
 const QColor kCompareColour(192, 192, 192);
+const QColor kFocusColour(61, 174, 233);  // the frame of the focused diagram and button
 
 QIcon Picture(const char* name) {
     const QString path = QStringLiteral(":/icons/actions/%1.png").arg(QLatin1String(name));
@@ -136,6 +142,7 @@ TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent) : QMainWindow(parent), des
     CreateLayout();
     CreateMenus();
     CreateDialogs();
+    NameControls(*this);
     if (qGuiApp) connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TfrmMain::CommitData);
     FormCreate();
 }
@@ -163,6 +170,9 @@ QAction* TfrmMain::Command(const char* name, const QString& caption, const char*
     command->setShortcuts(keys);
     command->setShortcutContext(Qt::WindowShortcut);
     command->setIconVisibleInMenu(true);
+    // Every menu that carries it shows its key, whatever the desktop's habit for menus that
+    // do not drop from the menu bar (the Diagram button's, the context menus).
+    command->setShortcutVisibleInContextMenu(true);
     addAction(command);  // its keys work wherever the focus is in the window
     if (handler) connect(command, &QAction::triggered, this, handler);
     return command;
@@ -203,6 +213,7 @@ void TfrmMain::CreateLayout() {
     QPalette diagram = pbDiagram->palette();
     diagram.setColor(QPalette::Window, Qt::black);
     diagram.setColor(QPalette::WindowText, Qt::white);
+    diagram.setColor(QPalette::Highlight, kFocusColour);  // its focus frame
     pbDiagram->setPalette(diagram);
     pbDiagram->setFont(SansSerif());
     pbDiagram->onPaint = [this](QPainter& painter, int width, int height) { pbDiagramPaint(painter, width, height); };
@@ -210,6 +221,10 @@ void TfrmMain::CreateLayout() {
         pbDiagramMouseDown(button, modifiers, x, y);
     };
     pbDiagram->onHover = [this](int x, int y) { return pbDiagramHover(x, y); };
+    // Reached by Ctrl+Tab, not by a click: a click moves the marker and leaves the keyboard
+    // with the editor the user types in.
+    pbDiagram->setFocusPolicy(Qt::TabFocus);
+    pbDiagram->onKey = [this](const QKeyEvent& key) { return pbDiagramKeyDown(key); };
 
     pOut = new QFrame(Splitter2);
     pOut->setObjectName(QStringLiteral("pOut"));
@@ -260,6 +275,7 @@ void TfrmMain::CreateLayout() {
     statusBar()->setAutoFillBackground(true);
     statusBar()->setPalette(black);
     statusBar()->addWidget(lblStatus, 1);
+    statusFlash = new StatusFlash(*lblStatus, QColor(192, 192, 192), this);
 }
 
 void TfrmMain::CreateMenus() {
@@ -310,15 +326,23 @@ void TfrmMain::CreateMenus() {
     btnDiagram->setMenu(pDiagramMenu);
     btnDiagram->setPopupMode(QToolButton::InstantPopup);
     btnDiagram->setAutoRaise(true);
-    btnDiagram->setFocusPolicy(Qt::NoFocus);  // the editors keep the keyboard
-    // Light on the black status line, and the splitters' grey behind it while pointed at.
-    btnDiagram->setStyleSheet(QStringLiteral("QToolButton { color: rgb(192, 192, 192); border: none; padding: 1px 6px; }"
-                                             "QToolButton:hover, QToolButton:pressed { background: rgb(%1, %2, %3); }")
+    btnDiagram->setFocusPolicy(Qt::TabFocus);  // a click leaves the keyboard with the editor
+    // Light on the black status line, and the splitters' grey behind it while pointed at; a
+    // frame while it has the focus, in the room its padding had.
+    btnDiagram->setStyleSheet(QStringLiteral("QToolButton { color: rgb(192, 192, 192); border: 1px solid transparent;"
+                                             " padding: 0px 5px; }"
+                                             "QToolButton:hover, QToolButton:pressed { background: rgb(%1, %2, %3); }"
+                                             "QToolButton:focus { border-color: %4; }")
                                   .arg(kSplitterColour.red())
                                   .arg(kSplitterColour.green())
-                                  .arg(kSplitterColour.blue()));
+                                  .arg(kSplitterColour.blue())
+                                  .arg(kFocusColour.name()));
     statusBar()->addPermanentWidget(btnDiagram);
     AddCompareMenuItems();
+    // The editors keep Tab for themselves; Ctrl+Tab goes round all four.
+    setTabOrder(seOut, pbDiagram);
+    setTabOrder(pbDiagram, btnDiagram);
+    new FocusCycle({seIn, seOut, pbDiagram, btnDiagram}, this);
 }
 
 // A menu bar item carries a caption of its own, runs its command and follows its enabled state.
@@ -402,10 +426,12 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
     QString text;
     QString details;
     QColor colour = kWarningColour;
+    // The words are about the line the margin marks, which may not be the report's.
+    const vorlix::ParseOutcome::Marked marked = result.outcome.Mark(result.errorLine);
     if (!result.ok()) {
         // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
         const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(seIn->Head(4)));
-        text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? std::string_view(result.reason) : form);
+        text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? std::string_view(marked.reason) : form);
         details = text;
         colour = kErrorColour;
     } else if (comparison) {
@@ -427,10 +453,10 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
     QPalette palette = lblStatus->palette();
     palette.setColor(QPalette::WindowText, colour);
     lblStatus->setPalette(palette);
+    AnnounceStatus(*lblStatus);
 
-    std::size_t line = 0;
-    if (!result.ok()) line = result.outcome.failedLine != 0 ? result.outcome.failedLine : result.errorLine;
-    seIn->MarkLine(static_cast<int>(std::min<std::size_t>(line, INT_MAX)));
+    seIn->MarkLine(static_cast<int>(std::min<std::size_t>(marked.line, INT_MAX)));
+    statusFlash->Settled();
 }
 
 // The diagram paints everything from the table and the view state, so all of it is redrawn;
@@ -438,6 +464,14 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
 void TfrmMain::Invalidate() {
     if (repaintWhole) update();
     pbDiagram->update();
+    DescribeDiagram(*pbDiagram, DiagramDescription());
+}
+
+// The marked degree as the readouts show it; the paint clamps the marker the same way.
+QString TfrmMain::DiagramDescription() const {
+    if (table.ErrorLine != 0) return QString::fromLatin1(vorlix::kNoDiagram.data(), vorlix::kNoDiagram.size());
+    const int column = std::min<int>(view.MarkerIndex, table.DataNo);
+    return QString::fromLatin1(vorlix::MarkerDescription(table, column));
 }
 
 // ---- the diagram (drawn by the diagram view)
@@ -480,6 +514,39 @@ void TfrmMain::actRightExecute() {
     Invalidate();
 }
 
+// The focused diagram: the arrows step the marker as F8 and F9 do (a disabled step does
+// nothing), Home and End take it to the ends.
+bool TfrmMain::pbDiagramKeyDown(const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        actLeft->trigger();
+        return true;
+    case Qt::Key_Right:
+        actRight->trigger();
+        return true;
+    case Qt::Key_Home:
+        MarkerToEnd(vorlix::kStepLeft);
+        return true;
+    case Qt::Key_End:
+        MarkerToEnd(vorlix::kStepRight);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Step by step, so that the ends and the enabled states are those of F8 and F9; a step that
+// no longer moves the marker is the end (also while the table is in error).
+void TfrmMain::MarkerToEnd(std::uint8_t step) {
+    for (int steps = 0; steps < 256; ++steps) {
+        const std::uint8_t before = view.MarkerIndex;
+        MoveMarker(step);
+        if (view.MarkerIndex == before) break;
+    }
+    Invalidate();
+}
+
 // ---- the diagram out of the window
 
 void TfrmMain::CreateDiagramCommands() {
@@ -492,7 +559,8 @@ void TfrmMain::CreateDiagramCommands() {
 }
 
 DiagramPicture TfrmMain::Diagram() const {
-    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY(), reference ? &*reference : nullptr};
+    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY(), reference ? &*reference : nullptr,
+            pbDiagram->devicePixelRatioF()};
 }
 
 QString TfrmMain::TableName() const {
@@ -514,13 +582,17 @@ void TfrmMain::actSaveDiagramExecute() {
     dDiagram.fileName = path;
     const QByteArray bytes = DiagramFile(Diagram(), DiagramFormatFor(path, filter));
     if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        !error.isEmpty())
+        !error.isEmpty()) {
         ShowError(error);
+        return;
+    }
+    statusFlash->Flash(QStringLiteral("Diagram saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::actCopyDiagramExecute() {
     if (table.ErrorLine != 0) return;
     QGuiApplication::clipboard()->setMimeData(DiagramMimeData(Diagram()));
+    statusFlash->Flash(QStringLiteral("Diagram copied"));
 }
 
 void TfrmMain::actPrintDiagramExecute() {
@@ -528,8 +600,14 @@ void TfrmMain::actPrintDiagramExecute() {
     QPrinter printer(QPrinter::HighResolution);
     // The print dialog names its PDF after the document: charger-12v.pdf.
     printer.setDocName(QFileInfo(TableName()).completeBaseName());
-    if (!desktop_.ChoosePrinter(this, printer)) return;
-    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table))) return;
+    PrintOptions options;  // paper's colours, unless chosen otherwise
+    if (!desktop_.ChoosePrinter(this, printer, options)) return;
+    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table), options.screenColours)) {
+        statusFlash->Flash(printer.outputFileName().isEmpty()
+                               ? QStringLiteral("Diagram sent to the printer")
+                               : QStringLiteral("Diagram printed to %1").arg(QDir::toNativeSeparators(printer.outputFileName())));
+        return;
+    }
     if (printer.outputFileName().isEmpty())
         ShowError(QStringLiteral("Cannot print the diagram"));
     else
@@ -552,8 +630,13 @@ bool TfrmMain::OpenDiagramMenu(const QKeyEvent& event) {
     const bool menuKey = (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
                          (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
     if (!menuKey) return false;
-    if (!PointerOverDiagram()) return false;
-    pDiagramMenu->popup(QCursor::pos());
+    if (PointerOverDiagram()) {
+        pDiagramMenu->popup(QCursor::pos());
+        return true;
+    }
+    // The focused diagram's menu opens at the marker's top.
+    if (!pbDiagram->hasFocus()) return false;
+    pDiagramMenu->popup(pbDiagram->mapToGlobal(QPoint(view.MarkerX, 40)));
     return true;
 }
 
@@ -644,6 +727,7 @@ bool TfrmMain::actSaveExecute() {
     SetCaption(path);
     actSave->setEnabled(false);
     seIn->MarkNotModified();
+    statusFlash->Flash(QStringLiteral("Table saved to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -655,6 +739,7 @@ void TfrmMain::actExportExecute() {
         return;
     }
     actExport->setEnabled(false);
+    statusFlash->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::seOutChange() {

@@ -19,11 +19,13 @@
 #include "qtcanvas/diagram_cache.h"
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSessionManager;
 class QSplitter;
 class QToolButton;
+class StatusFlash;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -39,6 +41,7 @@ public:
     Editor* seIn = nullptr;
     Editor* seOut = nullptr;
     QLabel* lblStatus = nullptr;     // why the table fails, or what the firmware will not like
+    StatusFlash* statusFlash = nullptr;  // what a save, an export or a copy just did, for a while
 
     QAction* actOpen = nullptr;
     QAction* actSave = nullptr;
@@ -106,6 +109,7 @@ public:
     void actNewFromRuleExecute();
     void pbDiagramPaint(QPainter& painter, int width, int height);
     void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    bool pbDiagramKeyDown(const QKeyEvent& key);  // true when the diagram took the key
     bool AskSaveChanges();
     void actSaveDiagramExecute();
     void actCopyDiagramExecute();
@@ -118,6 +122,7 @@ public:
     bool CompareWith(const QString& path);
     QString pbDiagramHover(int x, int y) const;  // the tooltip over the plot
     DiagramPicture Diagram() const;               // the diagram as it stands, to take out
+    QString DiagramDescription() const;           // the diagram in words, for a screen reader
     // A table named on the command line: opened as if chosen in the open dialog.
     void OpenAtStart(const QString& path);
 
@@ -149,6 +154,7 @@ private:
     QAction* MenuItem(const char* name, const QString& caption, QAction* command);
 
     void MoveMarker(std::uint8_t step);
+    void MarkerToEnd(std::uint8_t step);
     void SetDiagramHeight();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);

@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,6 +17,7 @@
 #include <functional>
 
 #include "app/desktop.h"
+#include "app/print_options.h"
 
 namespace {
 
@@ -213,6 +217,40 @@ private slots:
 
     // A clock that stands still and says in which order it was read: the date first, so that
     // a header written across midnight never pairs a new date with the old day's time.
+    // The print dialog carries the program's own tab, "Diagram": paper's colours unless "Colours as on
+    // screen" is ticked, and the choice comes back only from an accepted dialog.
+    void printDialogHasTheColourOption_data() {
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("ticked, printed") << true << true;
+        QTest::newRow("left, printed") << false << true;
+        QTest::newRow("ticked, cancelled") << true << false;
+    }
+    void printDialogHasTheColourOption() {
+        QFETCH(bool, tick);
+        QFETCH(bool, accept);
+        QTemporaryDir dir;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("diagram.pdf")));
+        bool found = false;
+        WhenOpen<QPrintDialog>([&](QPrintDialog& box) {
+            auto* tab = box.findChild<PrintOptionsTab*>();
+            QVERIFY(tab);
+            QCOMPARE(tab->windowTitle(), QStringLiteral("Diagram"));
+            QCOMPARE(tab->chScreenColours->text(), QStringLiteral("Colours as on screen"));
+            QVERIFY(!tab->chScreenColours->isChecked());
+            found = true;
+            tab->chScreenColours->setChecked(tick);
+            accept ? box.accept() : box.reject();
+        });
+        QtDesktop desktop;
+        PrintOptions options;
+        QCOMPARE(desktop.ChoosePrinter(nullptr, printer, options), accept);
+        QVERIFY(found);
+        QCOMPARE(options.screenColours, tick && accept);
+    }
+
     void clockTextsDateFirst() {
         QStringList reads;
         SystemClock clock;

@@ -898,8 +898,9 @@ private slots:
         QTest::newRow("valid: nothing") << QByteArray("20;13.5;14\n30;13.4;13.9") << 0 << "" << -1;
         QTest::newRow("line 3 not rising") << QByteArray("20;13.5;14\n30;13.4\n25;13.45") << 3
                                            << "line 3: temperature not greater than the previous point" << -1;
-        QTest::newRow("reported as 1, failing at 3") << QByteArray("20;13.5;14\n\nabc") << 3 << "line 1: " << -1;
-        QTest::newRow("span too wide: no line to mark") << QByteArray("-40;14\n41;13") << 0 << "line 3: " << -1;
+        // The words are about the marked line, whichever line the report names.
+        QTest::newRow("reported as 1, failing at 3") << QByteArray("20;13.5;14\n\nabc") << 3 << "line 3: " << -1;
+        QTest::newRow("span too wide: its later line marked") << QByteArray("-40;14\n41;13") << 2 << "lines 1 and 2: " << -1;
         QTest::newRow("steep: two warnings") << QByteArray("20;13.5;14\n21;15;16") << 0 << "switch-on" << 1;
     }
     void statusLine() {
