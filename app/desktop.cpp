@@ -107,6 +107,7 @@ ClockTexts QtDesktop::Now() {
 }
 
 void QtDesktop::Terminate() {
+    terminated_ = true;
     QCoreApplication::exit(0);
 }
 

@@ -70,7 +70,11 @@ public:
     void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;
     ClockTexts Now() override;
     void Terminate() override;
+    // Asked to end: an end asked for before the event loop runs (a signal while a start-up
+    // box is open) still ends the program, as the loop, once started, would not know of it.
+    bool Terminated() const { return terminated_; }
 
 private:
     SystemClock clock_;
+    bool terminated_ = false;
 };

@@ -1,6 +1,5 @@
 // Vorlix: the window program.
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include "app/desktop.h"
 #include "app/main_window.h"
 #include "app/signal_watch.h"
+#include "app/window_files.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
             Write(stderr, kUsage);
             return kUsageError;
         } else {
-            table = QFile::decodeName(argv[i]);
+            table = PathFromNative(argv[i]);  // the name's bytes, UTF-8 or not
             haveTable = true;
         }
     }
@@ -92,6 +92,7 @@ int main(int argc, char* argv[]) {
     // Read before the window first appears, so that its caption never shows "untitled" first;
     // an error box brings the window up before it.
     if (haveTable) frmMain.OpenAtStart(QFileInfo(table).absoluteFilePath());
+    if (desktop.Terminated()) return kOk;  // a signal came while an error box was open
     frmMain.show();
     return QApplication::exec();
 }

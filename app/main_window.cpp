@@ -35,6 +35,7 @@
 #include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
+#include "fileio/rescue_file.h"
 #include "fileio/table_file.h"
 #include "qtcanvas/qt_canvas.h"
 
@@ -705,35 +706,32 @@ void TfrmMain::FormClose(QCloseEvent* event) {
 // ---- signals and log-out
 
 QString TfrmMain::WriteRescueFile() {
-    // Beside the table, else (an untitled table, a folder that takes no new file) at home.
-    QStringList bases;
-    if (!path_.isEmpty()) bases << path_ << QDir::home().filePath(QFileInfo(path_).fileName());
-    else bases << QDir::home().filePath(QStringLiteral("vorlix-untitled"));
-    const std::string text(seIn->Text());
-    for (const QString& base : bases) {
-        for (int number = 0; number < 1000; ++number) {
-            const QString path = number == 0 ? base + QStringLiteral(".save")
-                                             : base + QStringLiteral(".%1.save").arg(number);
-            bool taken = false;
-            const QString error = WriteNewWindowFile(path, text, &taken);
-            if (error.isEmpty()) return path;
-            if (!taken) break;  // this folder will not do: try the next
-        }
+    const std::string table = path_.isEmpty() ? std::string() : NativeName(path_);
+    const std::string written = vorlix::WriteRescueFile(
+        vorlix::RescuePlaces(table, vorlix::RescueFoldersFromEnvironment()), seIn->Text());
+    return written.empty() ? QString() : PathFromNative(written);
+}
+
+// An unsaved table is never lost: in a rescue file, else (every folder refused it) on
+// standard error, which the desktop's log keeps; it is at most 1 MiB.
+void TfrmMain::RescueTable() {
+    const QString rescue = WriteRescueFile();
+    if (!rescue.isEmpty()) {
+        const std::string line = "vorlix: the unsaved table was written to " + NativeName(rescue) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+        return;
     }
-    return {};
+    constexpr std::string_view kNoFile =
+        "vorlix: the unsaved table could not be written to a rescue file; it follows between the marker lines\n";
+    std::fwrite(kNoFile.data(), 1, kNoFile.size(), stderr);
+    vorlix::WriteRescueToStream(stderr, seIn->Text());
 }
 
 void TfrmMain::FormSignal(int /*signal*/) {
     if (ending_) return;
     ending_ = true;
-    if (seIn->Modified()) {
-        const QString rescue = WriteRescueFile();
-        const QByteArray line = rescue.isEmpty()
-                                    ? QByteArray("vorlix: the unsaved table could not be written to a rescue file\n")
-                                    : "vorlix: the unsaved table was written to " + QFile::encodeName(rescue) + "\n";
-        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-        std::fflush(stderr);
-    }
+    if (seIn->Modified()) RescueTable();
     desktop_.Terminate();
 }
 
@@ -741,7 +739,7 @@ void TfrmMain::CommitData(QSessionManager& manager) {
     if (!seIn->Modified()) return;
     if (!manager.allowsInteraction()) {
         // No question may be asked: keep the table where the user will find it.
-        WriteRescueFile();
+        RescueTable();
         return;
     }
     const bool goOn = AskSaveChanges();

@@ -109,6 +109,7 @@ public:
     // Writes the input editor's text to a new rescue file; yields its path, empty when none
     // could be written.
     QString WriteRescueFile();
+    void RescueTable();  // a rescue file, else standard error; says where on standard error
     // Loads a table file into the input editor as Open and a drop do: false (and an error box)
     // when it cannot be read, the editor then untouched.
     bool LoadTable(const QString& path);
