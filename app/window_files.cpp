@@ -117,7 +117,10 @@ LoadedFile ReadWindowFile(const QString& path) {
 QString WriteWindowFile(const QString& path, std::string_view bytes) {
     const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(NativeName(path), bytes);
     if (outcome.ok()) return {};
+    const QString cause = Cause(SystemText(outcome.error, outcome.cause));
     if (outcome.failed == vorlix::WriteStep::Create)
-        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, Cause(SystemText(outcome.error, outcome.cause)));
-    return QStringLiteral("Stream write error");
+        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, cause);
+    // The given words alone do not say which file nor why ("No space left on device").
+    if (cause.isEmpty()) return QStringLiteral("Stream write error");
+    return QStringLiteral("Stream write error\n\"%1\": %2").arg(path, cause);
 }

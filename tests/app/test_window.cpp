@@ -816,7 +816,7 @@ private slots:
                 window->actSaveExecute();
         }
         QCOMPARE(desktop->messages.size(), 1);
-        QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error."));
+        QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error\n\"%1\": File too large.").arg(path));
         QCOMPARE(ReadFile(path), QByteArray("the old file"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"old.txt"});
         QVERIFY(window->seIn->Modified());

@@ -282,9 +282,11 @@ private slots:
             window->actSaveExecute();
         if (fails) {
             QCOMPARE(desktop->messages.size(), 1);
-            QCOMPARE(desktop->messages[0].text, target == "mode 0444"
-                                                    ? QStringLiteral("Cannot create file \"%1\". %2.").arg(path, Denied())
-                                                    : QStringLiteral("Stream write error."));
+            // The given words, then which file and why.
+            QCOMPARE(desktop->messages[0].text,
+                     target == "mode 0444"
+                         ? QStringLiteral("Cannot create file \"%1\". %2.").arg(path, Denied())
+                         : QStringLiteral("Stream write error\n\"%1\": No space left on device.").arg(path));
             QCOMPARE(Bytes(path), kOld);
             QVERIFY(window->seIn->Modified());
         } else {
@@ -464,7 +466,8 @@ private slots:
         window->actSave->trigger();
         ::setrlimit(RLIMIT_FSIZE, &saved);
         QCOMPARE(desktop->messages.size(), 1);
-        QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error."));
+        QCOMPARE(desktop->messages[0].text,
+                 QStringLiteral("Stream write error\n\"%1\": %2.").arg(Path("old.txt"), qt_error_string(EFBIG)));
         QCOMPARE(Bytes(Path("old.txt")), kOld);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
         QVERIFY(window->seIn->Modified());
