@@ -352,11 +352,8 @@ void TfrmMain::FormCreate() {
     SetCaption({});
     // Every number read or written, the C library's included, uses '.', whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
-    view.MarkerIndex = 0;
+    view.MarkerIndex = 0;  // actLeft disabled, as UpdateCommands works out
     HeightRatio = 4;
-    view.LeftEnabled = false;
-    actLeft->setEnabled(view.LeftEnabled);
-    actRight->setEnabled(view.RightEnabled);
     SetDiagramHeight();
     seInChange();
 }
@@ -387,11 +384,27 @@ void TfrmMain::seInChange() {
         if (result.ok()) seOut->ReplaceText(result.output);
         else seOut->AppendLine(result.output);
     }
-    // The header and the diagram go out only while they show a valid table.
-    for (QAction* command : {actExport, actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(result.ok());
-    if (result.ok()) actSave->setEnabled(seIn->Modified());
+    outputEdited_ = false;
+    outputExported_ = false;
+    UpdateCommands();
     ShowStatus(result);
     Invalidate();
+}
+
+// Every command's enabled state, worked out afresh from the tables, the editors and the view,
+// after every change of any of them; no state is kept from before the change. Open, Help,
+// Exit and New from rule are always enabled.
+void TfrmMain::UpdateCommands() {
+    const bool valid = table.ErrorLine == 0;
+    // Unsaved work can always be saved, a table in error too: it may be work in progress.
+    actSave->setEnabled(seIn->Modified());
+    // The header goes out while it shows a valid table, or as the user edited it; once
+    // exported, not again until it changes.
+    actExport->setEnabled(!outputExported_ && (valid || outputEdited_));
+    for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(valid);
+    const vorlix::MarkerSteps steps = vorlix::MarkerStepsFor(view, table);
+    actLeft->setEnabled(steps.left);
+    actRight->setEnabled(steps.right);
 }
 
 void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
@@ -447,16 +460,14 @@ void TfrmMain::pbDiagramPaint(QPainter& painter, int width, int height) {
 void TfrmMain::pbDiagramMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, int x,
                                   int /*y*/) {
     vorlix::ClickMarker(view, table, x, pbDiagram->width());
-    actLeft->setEnabled(view.LeftEnabled);
-    actRight->setEnabled(view.RightEnabled);
+    UpdateCommands();
     Invalidate();
 }
 
 // Runs also while the table is in error, against the DataNo that the failed parse left.
 void TfrmMain::MoveMarker(std::uint8_t step) {
     vorlix::MoveMarker(view, table, step);
-    actLeft->setEnabled(view.LeftEnabled);
-    actRight->setEnabled(view.RightEnabled);
+    UpdateCommands();
 }
 
 void TfrmMain::actLeftExecute() {
@@ -622,6 +633,8 @@ bool TfrmMain::LoadTableFromHeader(const QString& path) {
 }
 
 bool TfrmMain::actSaveExecute() {
+    // The table's own file is the first guess of where it goes.
+    if (!path_.isEmpty()) dSave.fileName = path_;
     const QString path = RunDialog(dSave);
     if (path.isEmpty()) return false;
     if (const QString error = seIn->SaveToFile(path); !error.isEmpty()) {
@@ -629,8 +642,8 @@ bool TfrmMain::actSaveExecute() {
         return false;
     }
     SetCaption(path);
-    actSave->setEnabled(false);
     seIn->MarkNotModified();
+    UpdateCommands();
     return true;
 }
 
@@ -641,11 +654,14 @@ void TfrmMain::actExportExecute() {
         ShowError(error);
         return;
     }
-    actExport->setEnabled(false);
+    outputExported_ = true;
+    UpdateCommands();
 }
 
 void TfrmMain::seOutChange() {
-    actExport->setEnabled(true);
+    outputEdited_ = true;
+    outputExported_ = false;
+    UpdateCommands();
 }
 
 QString TfrmMain::RunDialog(FileDialog& dialog) {

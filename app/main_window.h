@@ -131,6 +131,7 @@ private:
     QAction* MenuItem(const char* name, const QString& caption, QAction* command);
 
     void MoveMarker(std::uint8_t step);
+    void UpdateCommands();
     void SetDiagramHeight();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
@@ -147,6 +148,9 @@ private:
 
     Desktop& desktop_;
     QString path_;  // the file last opened, dropped or saved, as the caption shows it
+    // The output editor since the last recompute: edited by the user; exported as it stands.
+    bool outputEdited_ = false;
+    bool outputExported_ = false;
     bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
     bool framed_ = false;  // the outer size has been set once the frame was known
 };

@@ -323,8 +323,11 @@ void MoveMarker(ViewState& view, const CorrectionTable& table, std::uint8_t step
     view.MarkerIndex = static_cast<std::uint8_t>(view.MarkerIndex + step);
     if (view.MarkerIndex == 255) view.MarkerIndex = 0;  // a step left from 0 wrapped: it stays at 0
     if (view.MarkerIndex > table.DataNo) view.MarkerIndex = static_cast<std::uint8_t>(table.DataNo);
-    view.LeftEnabled = view.MarkerIndex != 0;
-    view.RightEnabled = view.MarkerIndex != table.DataNo;
+}
+
+MarkerSteps MarkerStepsFor(const ViewState& view, const CorrectionTable& table) {
+    const std::uint8_t at = view.MarkerIndex > table.DataNo ? static_cast<std::uint8_t>(table.DataNo) : view.MarkerIndex;
+    return {.left = at != 0, .right = at != table.DataNo};
 }
 
 void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width) {
