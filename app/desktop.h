@@ -18,7 +18,7 @@ struct FileDialog {
     Kind kind;
     QString title;
     QStringList filters;      // "Text files [*.txt]" with its pattern: "Text files [*.txt] (*.txt)"
-    QString defaultSuffix;    // "txt": added when the typed name has no extension
+    QString defaultSuffix;    // "txt": added to a new name typed without an extension
     QString fileName;         // the name last chosen in it, proposed at the next use
     bool suffixFollowsFilter = false;  // the default suffix becomes the selected filter's
 };

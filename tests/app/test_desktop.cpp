@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "app/desktop.h"
 
 namespace {
@@ -118,13 +120,17 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("existing");  // a file made before the dialog opens
+        QTest::addColumn<QString>("existing");  // a file made before the dialog opens; "fifo:NAME" a FIFO
         QTest::addColumn<QString>("expected");
         const int open = int(FileDialog::Kind::Open), save = int(FileDialog::Kind::Save);
         QTest::newRow("open, chosen") << open << true << "missing.txt" << "" << "missing.txt";
         QTest::newRow("open, an existing name without extension") << open << true << "table" << "table" << "table";
         QTest::newRow("open, a new name without extension") << open << true << "fresh" << "" << "fresh.txt";
         QTest::newRow("save, chosen") << save << true << "missing.txt" << "" << "missing.txt";
+        // A name that exists is the file meant, extension or not: the table "tbl" saved as "tbl".
+        QTest::newRow("save, an existing name without extension") << save << true << "tbl" << "tbl" << "tbl";
+        QTest::newRow("save, an existing FIFO without extension") << save << true << "ff" << "fifo:ff" << "ff";
+        QTest::newRow("save, a new name without extension") << save << true << "fresh" << "" << "fresh.txt";
         QTest::newRow("save, cancelled") << save << false << "" << "" << "";
     }
     void fileDialog() {
@@ -134,7 +140,9 @@ private slots:
         QFETCH(QString, existing);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        if (!existing.isEmpty()) {
+        if (existing.startsWith("fifo:")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(existing.mid(5))).constData(), 0644), 0);
+        } else if (!existing.isEmpty()) {
             QFile file(dir.filePath(existing));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -166,8 +174,9 @@ private slots:
         QCOMPARE(title, QStringLiteral("Title.."));
         QCOMPARE(filters, asked.filters);
         QCOMPARE(filter, QStringLiteral("Text files [*.txt]"));  // shown without its pattern
-        // The open dialog adds the suffix itself, and only to a name that does not exist.
-        QCOMPARE(suffix, asked.kind == FileDialog::Kind::Save ? QStringLiteral("txt") : QString());
+        // The suffix is the program's to add, and only to a name that does not exist: the dialog
+        // would add it to any name typed without one.
+        QCOMPARE(suffix, QString());
         QCOMPARE(saving, asked.kind == FileDialog::Kind::Save);
         QVERIFY(!confirms);
         QVERIFY(hidesPatterns);
