@@ -66,7 +66,7 @@ QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog
     filter = 0;
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
     filter = FilterIndex(dialog.filters, box.selectedNameFilter());
-    const QString chosen = box.selectedFiles().constFirst();
+    const QString chosen = NameOfShownFile(box.selectedFiles().constFirst());
     // A name that exists (a file, a FIFO, a device, a link) is used as it stands, in every
     // dialog; the suffix is only for a new name typed without an extension.
     if (suffix.isEmpty() || NameTaken(chosen) || QFileInfo(chosen).fileName().contains(u'.')) return chosen;

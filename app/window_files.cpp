@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #ifndef _WIN32
+#include <dirent.h>
 #include <sys/stat.h>
 #endif
 
@@ -86,6 +87,26 @@ bool NameTaken(const QString& path) {
 #else
     struct stat info {};
     return ::lstat(NativeName(path).c_str(), &info) == 0;
+#endif
+}
+
+QString NameOfShownFile(const QString& path) {
+#ifdef _WIN32
+    return path;  // names there are UTF-16: every one can be shown
+#else
+    const QFileInfo shown(path);
+    if (!shown.fileName().contains(QChar::ReplacementCharacter) || NameTaken(path)) return path;
+    DIR* folder = ::opendir(NativeName(shown.path()).c_str());
+    if (folder == nullptr) return path;
+    QString found;
+    int matches = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (QFile::decodeName(entry->d_name) != shown.fileName()) continue;
+        found = shown.path() + u'/' + PathFromNative(entry->d_name);
+        ++matches;
+    }
+    ::closedir(folder);
+    return matches == 1 ? found : path;
 #endif
 }
 

@@ -11,9 +11,12 @@
 #include <QtTest>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/desktop.h"
+#include "app/window_files.h"
 
 namespace {
 
@@ -181,6 +184,30 @@ private slots:
         QVERIFY(!confirms);
         QVERIFY(hidesPatterns);
         QCOMPARE(proposed, last);
+    }
+
+    // A file whose name is not UTF-8 shows in the dialog with U+FFFD for its odd bytes; chosen
+    // there, it is that file, and its name keeps its bytes.
+    void nameNotUtf8ChosenInTheList_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("open") << int(FileDialog::Kind::Open);
+        QTest::newRow("save") << int(FileDialog::Kind::Save);
+    }
+    void nameNotUtf8ChosenInTheList() {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QByteArray native = QFile::encodeName(dir.path()) + "/t\xE9";
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const FileDialog asked{FileDialog::Kind(kind), "Title..", {"Text files [*.txt] (*.txt)"}, "txt", {}};
+        QtDesktop desktop;
+        WhenOpen<QFileDialog>([&](QFileDialog& box) {
+            box.selectFile(dir.path() + QStringLiteral("/t\uFFFD"));  // as the list shows it
+            QMetaObject::invokeMethod(&box, "accept");
+        });
+        const QString chosen = desktop.ChooseFile(nullptr, asked);
+        QCOMPARE(QByteArray::fromStdString(NativeName(chosen)), native);
     }
 
     // Choosing a filter in the diagram's dialog makes its extension the one a bare name gets,

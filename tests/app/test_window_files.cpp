@@ -224,6 +224,39 @@ private slots:
         QCOMPARE(desktop->messages.size(), 1);
     }
 
+    // A name's bytes reach the file layer as they are, UTF-8 or not: each odd byte stands in
+    // the window's text for itself and goes back unchanged.
+    void namesKeepTheirBytes_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("ASCII") << QByteArray("table.txt") << true;
+        QTest::newRow("UTF-8") << QByteArray("t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x94\x8B.txt") << true;
+        QTest::newRow("Latin-1 e acute") << QByteArray("t\xE9.txt") << false;
+        QTest::newRow("a cut-off character") << QByteArray("t\xE2\x82.txt") << false;
+        QTest::newRow("an overlong slash") << QByteArray("t\xC0\xAF.txt") << false;
+        QTest::newRow("an encoded surrogate") << QByteArray("t\xED\xA0\x80.txt") << false;
+        QTest::newRow("beyond U+10FFFF") << QByteArray("t\xF4\x90\x80\x80.txt") << false;
+        QTest::newRow("bytes that look like an escape") << QByteArray("t\xED\xB2\x80\xDC.txt") << false;
+    }
+    void namesKeepTheirBytes() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, utf8);
+        const QString path = PathFromNative(name.toStdString());
+        QCOMPARE(QByteArray::fromStdString(NativeName(path)), name);
+        if (utf8) QCOMPARE(path, QString::fromUtf8(name));
+        else QVERIFY(QFile::encodeName(QFile::decodeName(name)) != name);  // Qt's own way loses them
+        // The window opens it, as named at start, and saves under such a name.
+        const std::string folder = Local(dir->path()) + "/";
+        QVERIFY(faults::WriteBytes(folder + name.toStdString(), "0;13;14\r\n5;13;14"));
+        window->OpenAtStart(QFileInfo(PathFromNative(folder + name.toStdString())).absoluteFilePath());
+        QCOMPARE(desktop->messages.size(), 0);
+        QCOMPARE(std::string(window->seIn->Text()), std::string("0;13;14\r\n5;13;14"));
+        Edit();
+        desktop->files << PathFromNative(folder + "saved-" + name.toStdString());
+        QVERIFY(window->actSaveExecute());
+        QCOMPARE(faults::ReadBytes(folder + "saved-" + name.toStdString()), std::string(" 0;13;14\r\n5;13;14"));
+    }
+
     // ---- saving and exporting
 
     void targets_data() {
