@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/excerpt.h"
 #include "engine/interpolate.h"
 #include "engine/parse.h"
 #include "engine/recompute.h"
@@ -53,7 +54,7 @@ bool TakeInt(std::string_view& text, std::int64_t& value) {
     return true;
 }
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quote(std::string_view text) { return "'" + ExcerptForMessage(text) + "'"; }
 
 class HeaderReader {
 public:

@@ -181,6 +181,18 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
     }
 
+    // A header with a line of a megabyte: the box names the line by its start, not the whole
+    // of it (a box of 32,767 pixels, its OK button off the screen).
+    void headerWithALongLine() {
+        Put(Path("long.h"), "#define ZERO_OFFSET 30\r\n#define DATA_NO " + QByteArray(1'000'000, '8') + "\r\n");
+        desktop->files << Path("long.h");
+        window->actOpen->trigger();
+        QCOMPARE(desktop->messages.size(), 1);
+        const QString& text = desktop->messages[0].text;
+        QVERIFY2(text.size() < 400, qPrintable(text.left(400)));
+        QVERIFY2(text.contains("'#define DATA_NO " + QString(64, u'8') + "...'"), qPrintable(text));
+    }
+
     void textForms_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("status");

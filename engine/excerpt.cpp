@@ -1,0 +1,10 @@
+#include "engine/excerpt.h"
+
+namespace vorlix {
+
+std::string ExcerptForMessage(std::string_view text) {
+    if (text.size() <= kExcerptLength) return std::string(text);
+    return std::string(text.substr(0, kExcerptLength)) + "...";
+}
+
+}  // namespace vorlix
