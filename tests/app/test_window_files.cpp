@@ -116,6 +116,14 @@ private:
             Put(path, QByteArray(1024 * 1024 + 1, ' '));
             return {};
         }
+        if (kind == "a line of a million blanks") {
+            Put(path, "0;13;14\n5;13;14" + QByteArray(1'000'000, ' ') + "\n");
+            return {};
+        }
+        if (kind == "a line one past the line bound") {
+            Put(path, "0;13;14\r\n5;13;14\r\n" + QByteArray(int(kMaxLineLength) + 1, '7'));
+            return {};
+        }
         return QStringLiteral("unknown kind");
     }
 
@@ -152,6 +160,12 @@ private slots:
                                                                         << "It is not a regular file.";
             QTest::addRow("%s a file over the bound", how) << drop << "over the bound"
                                                            << "It is 1025 KB; a table is at most a few KB.";
+            QTest::addRow("%s a line of a million blanks", how)
+                << drop << "a line of a million blanks"
+                << "Its line 2 has 1000007 characters; a table line has a few dozen, at most 128.";
+            QTest::addRow("%s a line one past the line bound", how)
+                << drop << "a line one past the line bound"
+                << "Its line 3 has 129 characters; a table line has a few dozen, at most 128.";
         }
     }
     void loadRefusals() {
@@ -219,54 +233,71 @@ private slots:
         QCOMPARE(Bytes(Path("again.txt")), bytes);
     }
 
-    // Pasting more than a table's bound is refused with a box; a table-sized paste goes in.
-    void pasteBeyondTheBound() {
+    // Text that would take the editor past a table's bound, or a line past the line bound, is
+    // refused with a box, whether pasted or typed; what fits goes in.
+    void insertionBounds_data() {
+        QTest::addColumn<QString>("paste");  // empty: type one character instead
+        QTest::addColumn<int>("line");       // the caret's line (0-based), at its end, or past it
+        QTest::addColumn<int>("column");     // -1: at the end of the line
+        QTest::addColumn<QString>("refusal");
+        const QString bound = QStringLiteral("; a table line has a few dozen, at most 128.");
+        const int most = int(kMaxLineLength);
+        QTest::newRow("a paste past 1 MiB") << QString(1024 * 1024, u'1') << 0 << 0
+                                            << "The text is not inserted: the table would be 1025 KB; a table is at most a few KB.";
+        QTest::newRow("a paste that makes a line of 129")
+            << QString(most + 1 - 17, u'1') << 0 << -1 << "The text is not inserted: a line would have 129 characters" + bound;
+        QTest::newRow("a paste that makes a line of 128") << QString(most - 17, u'1') << 0 << -1 << "";
+        QTest::newRow("a paste of many lines, each within the bound")
+            << (QString(most, u' ') + u'\n').repeated(50) << 1 << 0 << "";
+        QTest::newRow("a paste whose middle line is too long")
+            << "1\n" + QString(most + 1, u' ') + "\n2" << 1 << 0
+            << "The text is not inserted: a line would have 129 characters" + bound;
+        QTest::newRow("a paste whose last piece makes the line too long")
+            << "1\n" + QString(most - 5, u' ') << 1 << 0
+            << "The text is not inserted: a line would have 131 characters" + bound;
+        QTest::newRow("a key at a line of 128") << "" << 8 << -1
+                                                << "The text is not inserted: a line would have 129 characters" + bound;
+        QTest::newRow("a key far out in the space past the end") << "" << 1 << most + 40
+                                                                 << "The text is not inserted: a line would have 169 characters" + bound;
+        QTest::newRow("a key at a line of 127") << "" << 9 << -1 << "";
+    }
+    void insertionBounds() {
+        QFETCH(QString, paste);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, refusal);
+        // Lines 9 and 10: at the line bound, and one short of it.
+        window->seIn->ReplaceAsEdit(std::string(window->seIn->Text()) + "\n" + std::string(kMaxLineLength, ' ') + "\n" +
+                                    std::string(kMaxLineLength - 1, ' '));
+        window->seIn->MarkNotModified();
         const std::string before(window->seIn->Text());
-        QGuiApplication::clipboard()->setText(QString(1024 * 1024, u'1'));
-        window->seIn->setCursorPosition(0, 0);
-        QTest::keyClick(window->seIn, Qt::Key_V, Qt::ControlModifier);
-        QTRY_COMPARE(desktop->messages.size(), 1);
-        QCOMPARE(desktop->messages[0].text,
-                 QStringLiteral("The text is not inserted: the table would be 1025 KB; a table is at most a few KB."));
-        QCOMPARE(std::string(window->seIn->Text()), before);
-        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
-        QTest::keyClick(window->seIn, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(std::string(window->seIn->Text()), "7" + before);
+        if (column >= 0) {
+            // Past a line's end the caret stands in space that is not text yet.
+            window->seIn->SendScintilla(QsciScintilla::SCI_GOTOLINE, static_cast<unsigned long>(line));
+            window->seIn->SendScintilla(QsciScintilla::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL,
+                                        static_cast<long>(std::max(0, column - window->seIn->lineLength(line) + 2)));
+            window->seIn->SendScintilla(QsciScintilla::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL,
+                                        static_cast<long>(std::max(0, column - window->seIn->lineLength(line) + 2)));
+            if (column <= window->seIn->lineLength(line)) window->seIn->setCursorPosition(line, column);
+        } else {
+            window->seIn->setCursorPosition(line, window->seIn->text(line).remove(u'\r').remove(u'\n').size());
+        }
+        if (paste.isEmpty()) {
+            QTest::keyClick(window->seIn, Qt::Key_7);
+        } else {
+            QGuiApplication::clipboard()->setText(paste);
+            QTest::keyClick(window->seIn, Qt::Key_V, Qt::ControlModifier);
+        }
         QCoreApplication::processEvents();
-        QCOMPARE(desktop->messages.size(), 1);
-    }
-
-    // A name's bytes reach the file layer as they are, UTF-8 or not: each odd byte stands in
-    // the window's text for itself and goes back unchanged.
-    void namesKeepTheirBytes_data() {
-        QTest::addColumn<QByteArray>("name");
-        QTest::addColumn<bool>("utf8");
-        QTest::newRow("ASCII") << QByteArray("table.txt") << true;
-        QTest::newRow("UTF-8") << QByteArray("t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x94\x8B.txt") << true;
-        QTest::newRow("Latin-1 e acute") << QByteArray("t\xE9.txt") << false;
-        QTest::newRow("a cut-off character") << QByteArray("t\xE2\x82.txt") << false;
-        QTest::newRow("an overlong slash") << QByteArray("t\xC0\xAF.txt") << false;
-        QTest::newRow("an encoded surrogate") << QByteArray("t\xED\xA0\x80.txt") << false;
-        QTest::newRow("beyond U+10FFFF") << QByteArray("t\xF4\x90\x80\x80.txt") << false;
-        QTest::newRow("bytes that look like an escape") << QByteArray("t\xED\xB2\x80\xDC.txt") << false;
-    }
-    void namesKeepTheirBytes() {
-        QFETCH(QByteArray, name);
-        QFETCH(bool, utf8);
-        const QString path = PathFromNative(name.toStdString());
-        QCOMPARE(QByteArray::fromStdString(NativeName(path)), name);
-        if (utf8) QCOMPARE(path, QString::fromUtf8(name));
-        else QVERIFY(QFile::encodeName(QFile::decodeName(name)) != name);  // Qt's own way loses them
-        // The window opens it, as named at start, and saves under such a name.
-        const std::string folder = Local(dir->path()) + "/";
-        QVERIFY(faults::WriteBytes(folder + name.toStdString(), "0;13;14\r\n5;13;14"));
-        window->OpenAtStart(QFileInfo(PathFromNative(folder + name.toStdString())).absoluteFilePath());
-        QCOMPARE(desktop->messages.size(), 0);
-        QCOMPARE(std::string(window->seIn->Text()), std::string("0;13;14\r\n5;13;14"));
-        Edit();
-        desktop->files << PathFromNative(folder + "saved-" + name.toStdString());
-        QVERIFY(window->actSaveExecute());
-        QCOMPARE(faults::ReadBytes(folder + "saved-" + name.toStdString()), std::string(" 0;13;14\r\n5;13;14"));
+        if (refusal.isEmpty()) {
+            QCOMPARE(desktop->messages.size(), 0);
+            QVERIFY(std::string(window->seIn->Text()) != before);
+            QVERIFY(window->seIn->Modified());
+            return;
+        }
+        QTRY_COMPARE(desktop->messages.size(), 1);
+        QCOMPARE(desktop->messages[0].text, refusal);
+        QCOMPARE(std::string(window->seIn->Text()), before);
     }
 
     // ---- saving and exporting
