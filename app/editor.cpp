@@ -2,21 +2,21 @@
 
 #include <Qsci/qscilexercpp.h>
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QUrl>
-#include <QMouseEvent>
 #include <algorithm>
 #include <string>
 

@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
             Write(stderr, kUsage);
             return kUsageError;
         } else {
-            table = PathFromNative(argv[i]);  // the name's bytes, UTF-8 or not
+            table = PathFromCommandLine(argv[i]);  // the name's bytes, UTF-8 or not
             haveTable = true;
         }
     }

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 
 #ifndef _WIN32
 #include <dirent.h>
@@ -78,6 +77,14 @@ QString PathFromNative(std::string_view name) {
         run = ++i;
     }
     return path + QString::fromUtf8(name.data() + run, static_cast<qsizetype>(name.size() - run));
+}
+
+QString PathFromCommandLine(const char* argument) {
+#ifdef _WIN32
+    return QFile::decodeName(argument);
+#else
+    return PathFromNative(argument);
+#endif
 }
 
 bool NameTaken(const QString& path) {
