@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -882,7 +883,7 @@ private slots:
                 window->actSaveExecute();
         }
         QCOMPARE(desktop->messages.size(), 1);
-        QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error\n\"%1\": File too large.").arg(path));
+        QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error\n\"%1\": %2.").arg(path, qt_error_string(EFBIG)));
         QCOMPARE(ReadFile(path), QByteArray("the old file"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"old.txt"});
         QVERIFY(window->seIn->Modified());
