@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -82,7 +81,7 @@ private:
         return child;
     }
     static int StartTime() { return std::string(VORLIX_PROGRAM_EMULATOR).empty() ? 1500 : 6000; }
-    // Whether the child ends within 10 s, by exit with `status`; it is killed otherwise.
+    // Whether the child ends within 10 s, by exit with status `expected`; it is killed otherwise.
     static bool EndsWithStatus(pid_t child, int expected) {
         int status = 0;
         pid_t ended = 0;
