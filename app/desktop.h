@@ -22,7 +22,7 @@ struct FileDialog {
     Kind kind;
     QString title;
     QStringList filters;      // "Text files [*.txt]" with its pattern: "Text files [*.txt] (*.txt)"
-    QString defaultSuffix;    // "txt": added when the typed name has no extension
+    QString defaultSuffix;    // "txt": added to a new name typed without an extension
     QString fileName;         // the name last chosen in it, proposed at the next use
     bool suffixFollowsFilter = false;  // the default suffix becomes the selected filter's
 };
@@ -75,7 +75,11 @@ public:
     void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;
     ClockTexts Now() override;
     void Terminate() override;
+    // Asked to end: an end asked for before the event loop runs (a signal while a start-up
+    // box is open) still ends the program, as the loop, once started, would not know of it.
+    bool Terminated() const { return terminated_; }
 
 private:
     SystemClock clock_;
+    bool terminated_ = false;
 };

@@ -43,6 +43,7 @@
 #include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
+#include "fileio/rescue_file.h"
 #include "fileio/table_file.h"
 #include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
@@ -378,11 +379,8 @@ void TfrmMain::FormCreate() {
     SetCaption({});
     // Every number read or written, the C library's included, uses '.', whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
-    view.MarkerIndex = 0;
+    view.MarkerIndex = 0;  // actLeft disabled, as UpdateCommands works out
     HeightRatio = 4;
-    view.LeftEnabled = false;
-    actLeft->setEnabled(view.LeftEnabled);
-    actRight->setEnabled(view.RightEnabled);
     SetDiagramHeight();
     seInChange();
 }
@@ -414,12 +412,30 @@ void TfrmMain::seInChange() {
         if (result.ok()) seOut->ReplaceText(result.output);
         else seOut->AppendLine(result.output);
     }
-    // The header and the diagram go out only while they show a valid table.
-    for (QAction* command : {actExport, actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(result.ok());
-    if (result.ok()) actSave->setEnabled(seIn->Modified());
+    outputEdited_ = false;
+    outputExported_ = false;
     UpdateComparison();
+    UpdateCommands();
     ShowStatus(result);
     Invalidate();
+}
+
+// Every command's enabled state, worked out afresh from the tables, the editors and the view,
+// after every change of any of them; no state is kept from before the change. Open, Help,
+// Exit and New from rule are always enabled.
+void TfrmMain::UpdateCommands() {
+    const bool valid = table.ErrorLine == 0;
+    // Unsaved work can always be saved, a table in error too: it may be work in progress.
+    actSave->setEnabled(seIn->Modified());
+    // The header goes out while it shows a valid table, or as the user edited it; once
+    // exported, not again until it changes.
+    actExport->setEnabled(!outputExported_ && (valid || outputEdited_));
+    for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(valid);
+    const vorlix::MarkerSteps steps = vorlix::MarkerStepsFor(view, table);
+    actLeft->setEnabled(steps.left);
+    actRight->setEnabled(steps.right);
+    actCompareSaved->setEnabled(!path_.isEmpty());
+    actStopComparing->setEnabled(reference.has_value());
 }
 
 void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
@@ -492,16 +508,14 @@ void TfrmMain::pbDiagramPaint(QPainter& painter, int width, int height) {
 void TfrmMain::pbDiagramMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, int x,
                                   int /*y*/) {
     vorlix::ClickMarker(view, table, x, pbDiagram->width());
-    actLeft->setEnabled(view.LeftEnabled);
-    actRight->setEnabled(view.RightEnabled);
+    UpdateCommands();
     Invalidate();
 }
 
 // Runs also while the table is in error, against the DataNo that the failed parse left.
 void TfrmMain::MoveMarker(std::uint8_t step) {
     vorlix::MoveMarker(view, table, step);
-    actLeft->setEnabled(view.LeftEnabled);
-    actRight->setEnabled(view.RightEnabled);
+    UpdateCommands();
 }
 
 void TfrmMain::actLeftExecute() {
@@ -718,6 +732,8 @@ bool TfrmMain::LoadTableFromHeader(const QString& path) {
 }
 
 bool TfrmMain::actSaveExecute() {
+    // The table's own file is the first guess of where it goes.
+    if (!path_.isEmpty()) dSave.fileName = path_;
     const QString path = RunDialog(dSave);
     if (path.isEmpty()) return false;
     if (const QString error = seIn->SaveToFile(path); !error.isEmpty()) {
@@ -725,8 +741,8 @@ bool TfrmMain::actSaveExecute() {
         return false;
     }
     SetCaption(path);
-    actSave->setEnabled(false);
     seIn->MarkNotModified();
+    UpdateCommands();
     statusFlash->Flash(QStringLiteral("Table saved to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
@@ -738,12 +754,15 @@ void TfrmMain::actExportExecute() {
         ShowError(error);
         return;
     }
-    actExport->setEnabled(false);
+    outputExported_ = true;
+    UpdateCommands();
     statusFlash->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::seOutChange() {
-    actExport->setEnabled(true);
+    outputEdited_ = true;
+    outputExported_ = false;
+    UpdateCommands();
 }
 
 QString TfrmMain::RunDialog(FileDialog& dialog) {
@@ -755,7 +774,7 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
 // No path: the table is untitled, so nothing is named after, or rescued beside, an older file.
 void TfrmMain::SetCaption(const QString& path) {
     path_ = path;
-    actCompareSaved->setEnabled(!path.isEmpty());
+    UpdateCommands();  // Compare with saved needs a saved file
     setWindowTitle(QCoreApplication::applicationName() +
                    (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + path));
 }
@@ -805,35 +824,32 @@ void TfrmMain::FormClose(QCloseEvent* event) {
 // ---- signals and log-out
 
 QString TfrmMain::WriteRescueFile() {
-    // Beside the table, else (an untitled table, a folder that takes no new file) at home.
-    QStringList bases;
-    if (!path_.isEmpty()) bases << path_ << QDir::home().filePath(QFileInfo(path_).fileName());
-    else bases << QDir::home().filePath(QStringLiteral("vorlix-untitled"));
-    const std::string text(seIn->Text());
-    for (const QString& base : bases) {
-        for (int number = 0; number < 1000; ++number) {
-            const QString path = number == 0 ? base + QStringLiteral(".save")
-                                             : base + QStringLiteral(".%1.save").arg(number);
-            bool taken = false;
-            const QString error = WriteNewWindowFile(path, text, &taken);
-            if (error.isEmpty()) return path;
-            if (!taken) break;  // this folder will not do: try the next
-        }
+    const std::string table = path_.isEmpty() ? std::string() : NativeName(path_);
+    const std::string written = vorlix::WriteRescueFile(
+        vorlix::RescuePlaces(table, vorlix::RescueFoldersFromEnvironment()), seIn->Text());
+    return written.empty() ? QString() : PathFromNative(written);
+}
+
+// An unsaved table is never lost: in a rescue file, else (every folder refused it) on
+// standard error, which the desktop's log keeps; it is at most 1 MiB.
+void TfrmMain::RescueTable() {
+    const QString rescue = WriteRescueFile();
+    if (!rescue.isEmpty()) {
+        const std::string line = "vorlix: the unsaved table was written to " + NativeName(rescue) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+        return;
     }
-    return {};
+    constexpr std::string_view kNoFile =
+        "vorlix: the unsaved table could not be written to a rescue file; it follows between the marker lines\n";
+    std::fwrite(kNoFile.data(), 1, kNoFile.size(), stderr);
+    vorlix::WriteRescueToStream(stderr, seIn->Text());
 }
 
 void TfrmMain::FormSignal(int /*signal*/) {
     if (ending_) return;
     ending_ = true;
-    if (seIn->Modified()) {
-        const QString rescue = WriteRescueFile();
-        const QByteArray line = rescue.isEmpty()
-                                    ? QByteArray("vorlix: the unsaved table could not be written to a rescue file\n")
-                                    : "vorlix: the unsaved table was written to " + QFile::encodeName(rescue) + "\n";
-        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-        std::fflush(stderr);
-    }
+    if (seIn->Modified()) RescueTable();
     desktop_.Terminate();
 }
 
@@ -841,7 +857,7 @@ void TfrmMain::CommitData(QSessionManager& manager) {
     if (!seIn->Modified()) return;
     if (!manager.allowsInteraction()) {
         // No question may be asked: keep the table where the user will find it.
-        WriteRescueFile();
+        RescueTable();
         return;
     }
     const bool goOn = AskSaveChanges();

@@ -133,6 +133,7 @@ public:
     // Writes the input editor's text to a new rescue file; yields its path, empty when none
     // could be written.
     QString WriteRescueFile();
+    void RescueTable();  // a rescue file, else standard error; says where on standard error
     // Loads a table file into the input editor as Open and a drop do: false (and an error box)
     // when it cannot be read, the editor then untouched.
     bool LoadTable(const QString& path);
@@ -155,6 +156,7 @@ private:
 
     void MoveMarker(std::uint8_t step);
     void MarkerToEnd(std::uint8_t step);
+    void UpdateCommands();
     void SetDiagramHeight();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
@@ -175,6 +177,9 @@ private:
     Desktop& desktop_;
     QString path_;  // the file last opened, dropped or saved, as the caption shows it
     vorlix::RecomputeResult recomputed_;  // the last recompute's, for the status line
+    // The output editor since the last recompute: edited by the user; exported as it stands.
+    bool outputEdited_ = false;
+    bool outputExported_ = false;
     bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
     bool framed_ = false;  // the outer size has been set once the frame was known
 };
