@@ -186,18 +186,15 @@ std::optional<HeaderFailure> CheckSums(const HeaderNumbers& numbers, const SideN
         // Thresholds lie between 0 and 2^31 - 1, so no difference of a table is larger.
         if (difference < -kInt32Max || difference > kInt32Max) {
             return HeaderFailure{side.differencesLine + static_cast<std::size_t>(k / 10),
-                           "no table gives the difference " + FormatInt(difference) + " at " + FormatInt(degree) +
-                               " " + std::string(kDegrees)};
+                                 "no table gives the difference " + FormatInt(difference) + " at " + DegreesText(degree)};
         }
         sum += difference;
         if (sum != listed) {
             return HeaderFailure{line, "the comment row disagrees with " + std::string(macro) + " and the differences: they give " +
-                                     FormatInt(sum) + " at " + FormatInt(degree) + " " + std::string(kDegrees) +
-                                     ", the row says " + FormatInt(listed)};
+                                           FormatInt(sum) + " at " + DegreesText(degree) + ", the row says " + FormatInt(listed)};
         }
         if (listed < 0 || listed > kInt32Max) {
-            return HeaderFailure{line, "no table gives the threshold " + FormatInt(listed) + " at " + FormatInt(degree) + " " +
-                                     std::string(kDegrees)};
+            return HeaderFailure{line, "no table gives the threshold " + FormatInt(listed) + " at " + DegreesText(degree)};
         }
     }
     return std::nullopt;
