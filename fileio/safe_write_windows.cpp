@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Windows writer: a complete temporary file beside the target, moved over it. Windows keeps
-// no links to follow here, and the new file gets the folder's default attributes and security,
-// not the old file's.
+// The Windows writer: a complete temporary file beside the name, moved over it. It keeps no
+// links (the name itself gets the new file) and none of the old file's attributes or security:
+// the new file has the folder's. A device or a pipe is written directly; a read-only file is
+// refused.
 #include "fileio/safe_write.h"
 
 #include <cerrno>
