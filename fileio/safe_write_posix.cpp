@@ -3,6 +3,7 @@
 // The POSIX writer. Classify names what the path stands for, one case of the policy in
 // safe_write.h; each case has its writer below.
 #include "fileio/safe_write.h"
+#include "fileio/posix_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -82,24 +83,8 @@ private:
     int fd_;
 };
 
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (done == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return 0;
-}
-
-std::string Folder(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+using posix::Folder;
+using posix::WriteAll;
 
 // One step along a symbolic link: `name` (whose lstat is `info`) becomes its target, a
 // relative one taken from the link's folder. Yields an errno, 0 when done.
