@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -13,15 +12,11 @@
 #include <QGuiApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinter>
-#include <QProxyStyle>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyleOptionMenuItem>
 #include <QToolButton>
 #include <algorithm>
 #include <clocale>
@@ -32,7 +27,8 @@
 #include "app/accessibility.h"
 #include "app/focus_cycle.h"
 #include "app/rule_dialog.h"
-#include "app/status_flash.h"
+#include "app/menu_bar_style.h"
+#include "app/status_line.h"
 #include "app/texts.h"
 #include "app/window_files.h"
 #include "diagram/describe.h"
@@ -51,9 +47,6 @@
 namespace {
 
 const QColor kSplitterColour(40, 40, 40);
-const QColor kWarningColour(255, 170, 0);
-const QColor kErrorColour(255, 110, 110);
-const QColor kCompareColour(192, 192, 192);
 const QColor kFocusColour(61, 174, 233);  // the frame of the focused diagram and button
 
 QIcon Picture(const char* name) {
@@ -67,52 +60,6 @@ QFont SansSerif() {
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
-
-// The menu bar's items show their picture and their caption side by side; Qt's own styles
-// would show the picture instead of the caption.
-class MenuBarStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                           const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (type != CT_MenuBarItem || !item || item->icon.isNull())
-            return QProxyStyle::sizeFromContents(type, option, size, widget);
-        const QSize text = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
-        const QSize both(kIcon + kGap + text.width(), std::max(kIcon, text.height()));
-        return QProxyStyle::sizeFromContents(type, option, both, widget);
-    }
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element != CE_MenuBarItem || !item || item->icon.isNull()) {
-            QProxyStyle::drawControl(element, option, painter, widget);
-            return;
-        }
-        QStyleOptionMenuItem panel = *item;  // the item's background alone
-        panel.icon = QIcon();
-        panel.text.clear();
-        QProxyStyle::drawControl(element, &panel, painter, widget);
-
-        const bool enabled = item->state & State_Enabled;
-        const QSize content = sizeFromContents(CT_MenuBarItem, item, QSize(), widget) -
-                              QProxyStyle::sizeFromContents(CT_MenuBarItem, &panel, QSize(), widget);
-        QRect area = QStyle::alignedRect(item->direction, Qt::AlignCenter, content, item->rect);
-        const QPixmap pixmap = item->icon.pixmap(QSize(kIcon, kIcon), painter->device()->devicePixelRatio(),
-                                                 enabled ? QIcon::Normal : QIcon::Disabled);
-        painter->drawPixmap(QRect(area.left(), area.center().y() - kIcon / 2 + 1, kIcon, kIcon), pixmap);
-        area.setLeft(area.left() + kIcon + kGap);
-        int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
-        if (!styleHint(SH_UnderlineShortcut, item, widget)) flags |= Qt::TextHideMnemonic;
-        drawItemText(painter, area, flags, item->palette, enabled, item->text, QPalette::ButtonText);
-    }
-
-private:
-    static constexpr int kIcon = 16;
-    static constexpr int kGap = 4;
-};
 
 QSplitter* Splitter(Qt::Orientation orientation, const char* name, QWidget* parent) {
     auto* splitter = new QSplitter(orientation, parent);
@@ -268,15 +215,11 @@ void TfrmMain::CreateLayout() {
     connect(seIn, &Editor::InsertionRefused, this, &TfrmMain::ShowError);
     connect(seOut, &Editor::InsertionRefused, this, &TfrmMain::ShowError);
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setTextFormat(Qt::PlainText);
-    lblStatus->setContentsMargins(4, 0, 4, 0);
+    lblStatus = new StatusLine(this);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->setAutoFillBackground(true);
     statusBar()->setPalette(black);
     statusBar()->addWidget(lblStatus, 1);
-    statusFlash = new StatusFlash(*lblStatus, QColor(192, 192, 192), this);
 }
 
 void TfrmMain::CreateMenus() {
@@ -439,40 +382,10 @@ void TfrmMain::UpdateCommands() {
 }
 
 void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
-    QString text;
-    QString details;
-    QColor colour = kWarningColour;
     // The words are about the line the margin marks, which may not be the report's.
     const vorlix::ParseOutcome::Marked marked = result.outcome.Mark(result.errorLine);
-    if (!result.ok()) {
-        // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
-        const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(seIn->Head(4)));
-        text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? std::string_view(marked.reason) : form);
-        details = text;
-        colour = kErrorColour;
-    } else if (comparison) {
-        // While comparing, the summary; the warnings stay in its tooltip.
-        text = QString::fromLatin1(comparison->summary);
-        QStringList all{text};
-        for (const vorlix::Warning& warning : result.warnings) all << QString::fromLatin1(warning.text);
-        details = all.join(u'\n');
-        colour = kCompareColour;
-    } else if (!result.warnings.empty()) {
-        text = QString::fromLatin1(result.warnings.front().text);
-        if (result.warnings.size() > 1) text += QStringLiteral(" (+%1 more)").arg(result.warnings.size() - 1);
-        QStringList all;
-        for (const vorlix::Warning& warning : result.warnings) all << QString::fromLatin1(warning.text);
-        details = all.join(u'\n');
-    }
-    lblStatus->setText(text);
-    lblStatus->setToolTip(details);
-    QPalette palette = lblStatus->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    lblStatus->setPalette(palette);
-    AnnounceStatus(*lblStatus);
-
+    lblStatus->Show(result, marked.reason, comparison ? &*comparison : nullptr, seIn->Head(4));
     seIn->MarkLine(static_cast<int>(std::min<std::size_t>(marked.line, INT_MAX)));
-    statusFlash->Settled();
 }
 
 // The diagram paints everything from the table and the view state, so all of it is redrawn;
@@ -559,73 +472,6 @@ void TfrmMain::MarkerToEnd(std::uint8_t step) {
         if (view.MarkerIndex == before) break;
     }
     Invalidate();
-}
-
-// ---- the diagram out of the window
-
-void TfrmMain::CreateDiagramCommands() {
-    actSaveDiagram = Command("actSaveDiagram", QStringLiteral("Save diagram.."), "save-diagram", {Qt::Key_F6},
-                             &TfrmMain::actSaveDiagramExecute);
-    actCopyDiagram = Command("actCopyDiagram", QStringLiteral("Copy diagram"), "copy-diagram",
-                             {Qt::CTRL | Qt::SHIFT | Qt::Key_C}, &TfrmMain::actCopyDiagramExecute);
-    actPrintDiagram = Command("actPrintDiagram", QStringLiteral("Print diagram.."), "print-diagram",
-                              {Qt::CTRL | Qt::Key_P}, &TfrmMain::actPrintDiagramExecute);
-}
-
-DiagramPicture TfrmMain::Diagram() const {
-    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY(), reference ? &*reference : nullptr,
-            pbDiagram->devicePixelRatioF()};
-}
-
-QString TfrmMain::TableName() const {
-    return path_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(path_).fileName();
-}
-
-// The name proposed is the table's with the picture's extension, beside the table.
-void TfrmMain::actSaveDiagramExecute() {
-    if (table.ErrorLine != 0) return;
-    if (!path_.isEmpty()) {
-        const QFileInfo source(path_);
-        dDiagram.fileName = source.dir().filePath(source.completeBaseName() + QStringLiteral(".png"));
-    } else if (dDiagram.fileName.isEmpty()) {
-        dDiagram.fileName = QStringLiteral("diagram.png");
-    }
-    int filter = 0;
-    const QString path = desktop_.ChooseFileAndFilter(this, dDiagram, filter);
-    if (path.isEmpty()) return;
-    dDiagram.fileName = path;
-    const QByteArray bytes = DiagramFile(Diagram(), DiagramFormatFor(path, filter));
-    if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        !error.isEmpty()) {
-        ShowError(error);
-        return;
-    }
-    statusFlash->Flash(QStringLiteral("Diagram saved to %1").arg(QDir::toNativeSeparators(path)));
-}
-
-void TfrmMain::actCopyDiagramExecute() {
-    if (table.ErrorLine != 0) return;
-    QGuiApplication::clipboard()->setMimeData(DiagramMimeData(Diagram()));
-    statusFlash->Flash(QStringLiteral("Diagram copied"));
-}
-
-void TfrmMain::actPrintDiagramExecute() {
-    if (table.ErrorLine != 0) return;
-    QPrinter printer(QPrinter::HighResolution);
-    // The print dialog names its PDF after the document: charger-12v.pdf.
-    printer.setDocName(QFileInfo(TableName()).completeBaseName());
-    PrintOptions options;  // paper's colours, unless chosen otherwise
-    if (!desktop_.ChoosePrinter(this, printer, options)) return;
-    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table), options.screenColours)) {
-        statusFlash->Flash(printer.outputFileName().isEmpty()
-                               ? QStringLiteral("Diagram sent to the printer")
-                               : QStringLiteral("Diagram printed to %1").arg(QDir::toNativeSeparators(printer.outputFileName())));
-        return;
-    }
-    if (printer.outputFileName().isEmpty())
-        ShowError(QStringLiteral("Cannot print the diagram"));
-    else
-        ShowError(QStringLiteral("Cannot create file \"%1\"").arg(printer.outputFileName()));
 }
 
 QString TfrmMain::pbDiagramHover(int x, int y) const {
@@ -743,7 +589,7 @@ bool TfrmMain::actSaveExecute() {
     SetCaption(path);
     seIn->MarkNotModified();
     UpdateCommands();
-    statusFlash->Flash(QStringLiteral("Table saved to %1").arg(QDir::toNativeSeparators(path)));
+    lblStatus->Flash(QStringLiteral("Table saved to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -756,7 +602,7 @@ void TfrmMain::actExportExecute() {
     }
     outputExported_ = true;
     UpdateCommands();
-    statusFlash->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
+    lblStatus->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::seOutChange() {

@@ -12,6 +12,7 @@
 #include "app/diagram_export.h"
 #include "app/editor.h"
 #include "app/paint_box.h"
+#include "app/status_line.h"
 #include "diagram/view_state.h"
 #include "engine/compare.h"
 #include "engine/correction_table.h"
@@ -25,7 +26,6 @@ class QMenu;
 class QSessionManager;
 class QSplitter;
 class QToolButton;
-class StatusFlash;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -40,8 +40,7 @@ public:
     QSplitter* Splitter1 = nullptr;  // between seIn and seOut
     Editor* seIn = nullptr;
     Editor* seOut = nullptr;
-    QLabel* lblStatus = nullptr;     // why the table fails, or what the firmware will not like
-    StatusFlash* statusFlash = nullptr;  // what a save, an export or a copy just did, for a while
+    StatusLine* lblStatus = nullptr;
 
     QAction* actOpen = nullptr;
     QAction* actSave = nullptr;

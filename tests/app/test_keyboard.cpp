@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(window->lblStatus->text(), QStringLiteral("Diagram copied"));
         QTest::keyClick(window->seIn, Qt::Key_X);
         QCOMPARE(window->lblStatus->text(), reason);
-        QVERIFY(!window->statusFlash->Flashing());
+        QVERIFY(!window->lblStatus->Flashing());
         // A cancelled dialog says nothing.
         desktop->files = {QString()};
         window->actExport->trigger();
