@@ -22,11 +22,6 @@ void TfrmMain::CreateDiagramCommands() {
                               {Qt::CTRL | Qt::Key_P}, &TfrmMain::actPrintDiagramExecute);
 }
 
-DiagramPicture TfrmMain::Diagram() const {
-    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY(), reference ? &*reference : nullptr,
-            pbDiagram->devicePixelRatioF()};
-}
-
 QString TfrmMain::TableName() const {
     return path_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(path_).fileName();
 }
@@ -44,7 +39,7 @@ void TfrmMain::actSaveDiagramExecute() {
     const QString path = desktop_.ChooseFileAndFilter(this, dDiagram, filter);
     if (path.isEmpty()) return;
     dDiagram.fileName = path;
-    const QByteArray bytes = DiagramFile(Diagram(), DiagramFormatFor(path, filter));
+    const QByteArray bytes = DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter));
     if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         !error.isEmpty()) {
         ShowError(error);
@@ -55,7 +50,7 @@ void TfrmMain::actSaveDiagramExecute() {
 
 void TfrmMain::actCopyDiagramExecute() {
     if (table.ErrorLine != 0) return;
-    QGuiApplication::clipboard()->setMimeData(DiagramMimeData(Diagram()));
+    QGuiApplication::clipboard()->setMimeData(DiagramMimeData(pbDiagram->Picture()));
     lblStatus->Flash(QStringLiteral("Diagram copied"));
 }
 
@@ -66,7 +61,7 @@ void TfrmMain::actPrintDiagramExecute() {
     printer.setDocName(QFileInfo(TableName()).completeBaseName());
     PrintOptions options;  // paper's colours, unless chosen otherwise
     if (!desktop_.ChoosePrinter(this, printer, options)) return;
-    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table), options.screenColours)) {
+    if (PrintDiagram(printer, pbDiagram->Picture(), DiagramCaption(TableName(), table), options.screenColours)) {
         lblStatus->Flash(printer.outputFileName().isEmpty()
                                ? QStringLiteral("Diagram sent to the printer")
                                : QStringLiteral("Diagram printed to %1").arg(QDir::toNativeSeparators(printer.outputFileName())));

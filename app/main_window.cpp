@@ -31,18 +31,13 @@
 #include "app/status_line.h"
 #include "app/texts.h"
 #include "app/window_files.h"
-#include "diagram/describe.h"
 #include "diagram/diagram.h"
-#include "diagram/hover.h"
-#include "diagram/reference.h"
-#include "diagram/texts.h"
 #include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "fileio/rescue_file.h"
 #include "fileio/table_file.h"
 #include "qtcanvas/faces.h"
-#include "qtcanvas/qt_canvas.h"
 
 namespace {
 
@@ -153,7 +148,7 @@ void TfrmMain::CreateLayout() {
     Splitter2 = Splitter(Qt::Vertical, "Splitter2", client);
     clientLayout->addWidget(Splitter2);
 
-    pbDiagram = new PaintBox(Splitter2);
+    pbDiagram = new DiagramView(table, Splitter2);
     pbDiagram->setObjectName(QStringLiteral("pbDiagram"));
     pbDiagram->setMinimumSize(kStartClientWidth, kMinDiagramHeight);
     pbDiagram->resize(kStartClientWidth, kMinDiagramHeight);
@@ -164,15 +159,15 @@ void TfrmMain::CreateLayout() {
     diagram.setColor(QPalette::Highlight, kFocusColour);  // its focus frame
     pbDiagram->setPalette(diagram);
     pbDiagram->setFont(SansSerif());
-    pbDiagram->onPaint = [this](QPainter& painter, int width, int height) { pbDiagramPaint(painter, width, height); };
-    pbDiagram->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
-        pbDiagramMouseDown(button, modifiers, x, y);
-    };
-    pbDiagram->onHover = [this](int x, int y) { return pbDiagramHover(x, y); };
+    connect(pbDiagram, &DiagramView::Painted, this, &TfrmMain::pbDiagramPaint);
+    connect(pbDiagram, &DiagramView::MouseDown, this, &TfrmMain::pbDiagramMouseDown);
+    connect(pbDiagram, &DiagramView::MarkerMoved, this, [this] {
+        UpdateCommands();
+        if (pbDiagram->RepaintWhole()) update();
+    });
     // Reached by Ctrl+Tab, not by a click: a click moves the marker and leaves the keyboard
     // with the editor the user types in.
     pbDiagram->setFocusPolicy(Qt::TabFocus);
-    pbDiagram->onKey = [this](const QKeyEvent& key) { return pbDiagramKeyDown(key); };
 
     pOut = new QFrame(Splitter2);
     pOut->setObjectName(QStringLiteral("pOut"));
@@ -322,7 +317,7 @@ void TfrmMain::FormCreate() {
     SetCaption({});
     // Every number read or written, the C library's included, uses '.', whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
-    view.MarkerIndex = 0;  // actLeft disabled, as UpdateCommands works out
+    pbDiagram->ResetMarker();  // actLeft disabled, as UpdateCommands works out
     HeightRatio = 4;
     SetDiagramHeight();
     seInChange();
@@ -343,12 +338,12 @@ void TfrmMain::seInChange() {
     // What the user typed goes to the screen first: the input editor's repaint, already asked
     // for, is served before the recompute and the diagram's repaint; the picture they end in is
     // the same.
-    if (!repaintWhole) QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    if (!pbDiagram->RepaintWhole()) QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     const ClockTexts now = desktop_.Now();
     EditorLines lines(*seIn);  // read only as far as the parse goes
     recomputed_ = vorlix::Recompute(table, lines, now.date, now.time);
     const vorlix::RecomputeResult& result = recomputed_;
-    if (!repaintWhole) {
+    if (!pbDiagram->RepaintWhole()) {
         seOut->ShowText(result.output);
     } else {
         seOut->Clear();
@@ -374,7 +369,7 @@ void TfrmMain::UpdateCommands() {
     // exported, not again until it changes.
     actExport->setEnabled(!outputExported_ && (valid || outputEdited_));
     for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(valid);
-    const vorlix::MarkerSteps steps = vorlix::MarkerStepsFor(view, table);
+    const vorlix::MarkerSteps steps = pbDiagram->Steps();
     actLeft->setEnabled(steps.left);
     actRight->setEnabled(steps.right);
     actCompareSaved->setEnabled(!path_.isEmpty());
@@ -388,98 +383,31 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
     seIn->MarkLine(static_cast<int>(std::min<std::size_t>(marked.line, INT_MAX)));
 }
 
-// The diagram paints everything from the table and the view state, so all of it is redrawn;
-// the editors, the menus and the status line repaint by themselves what changes in them.
+// The editors, the menus and the status line repaint by themselves what changes in them.
 void TfrmMain::Invalidate() {
-    if (repaintWhole) update();
-    pbDiagram->update();
-    DescribeDiagram(*pbDiagram, DiagramDescription());
+    if (pbDiagram->RepaintWhole()) update();
+    pbDiagram->Changed();
 }
 
-// The marked degree as the readouts show it; the paint clamps the marker the same way.
-QString TfrmMain::DiagramDescription() const {
-    if (table.ErrorLine != 0) return QString::fromLatin1(vorlix::kNoDiagram.data(), vorlix::kNoDiagram.size());
-    const int column = std::min<int>(view.MarkerIndex, table.DataNo);
-    return QString::fromLatin1(vorlix::MarkerDescription(table, column));
-}
+// ---- the diagram
 
-// ---- the diagram (drawn by the diagram view)
-
-void TfrmMain::pbDiagramPaint(QPainter& painter, int width, int height) {
-    std::optional<int> drawn;
-    if (repaintWhole) {
-        vorlix::QtCanvas canvas(painter);
-        drawn = vorlix::PaintDiagram(canvas, table, view, width, height, reference ? &*reference : nullptr);
-    } else {
-        drawn = diagramCache.Paint(painter, table, view, width, height, reference ? &*reference : nullptr);
-    }
-    // A valid paint sets the diagram's share of the window that a resize keeps; the notice
-    // leaves the last one.
-    if (drawn) HeightRatio = vorlix::Extended(OuterHeight()) / *drawn;
+// A valid paint sets the diagram's share of the window that a resize keeps; the notice leaves
+// the last one.
+void TfrmMain::pbDiagramPaint(int plotHeight) {
+    HeightRatio = vorlix::Extended(OuterHeight()) / plotHeight;
 }
 
 void TfrmMain::pbDiagramMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, int x,
                                   int /*y*/) {
-    vorlix::ClickMarker(view, table, x, pbDiagram->width());
-    UpdateCommands();
-    Invalidate();
-}
-
-// Runs also while the table is in error, against the DataNo that the failed parse left.
-void TfrmMain::MoveMarker(std::uint8_t step) {
-    vorlix::MoveMarker(view, table, step);
-    UpdateCommands();
+    pbDiagram->ClickMarker(x);
 }
 
 void TfrmMain::actLeftExecute() {
-    MoveMarker(vorlix::kStepLeft);
-    Invalidate();
+    pbDiagram->StepMarker(vorlix::kStepLeft);
 }
 
 void TfrmMain::actRightExecute() {
-    MoveMarker(vorlix::kStepRight);
-    Invalidate();
-}
-
-// The focused diagram: the arrows step the marker as F8 and F9 do (a disabled step does
-// nothing), Home and End take it to the ends.
-bool TfrmMain::pbDiagramKeyDown(const QKeyEvent& key) {
-    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    switch (key.key()) {
-    case Qt::Key_Left:
-        actLeft->trigger();
-        return true;
-    case Qt::Key_Right:
-        actRight->trigger();
-        return true;
-    case Qt::Key_Home:
-        MarkerToEnd(vorlix::kStepLeft);
-        return true;
-    case Qt::Key_End:
-        MarkerToEnd(vorlix::kStepRight);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Step by step, so that the ends and the enabled states are those of F8 and F9; a step that
-// no longer moves the marker is the end (also while the table is in error).
-void TfrmMain::MarkerToEnd(std::uint8_t step) {
-    for (int steps = 0; steps < 256; ++steps) {
-        const std::uint8_t before = view.MarkerIndex;
-        MoveMarker(step);
-        if (view.MarkerIndex == before) break;
-    }
-    Invalidate();
-}
-
-QString TfrmMain::pbDiagramHover(int x, int y) const {
-    const int column = vorlix::ColumnAt(table, view, x, y, pbDiagram->height());
-    if (column < 0) return {};
-    std::string text = vorlix::HoverText(table, column);
-    if (comparison) text += vorlix::ReferenceHoverText(*comparison, table.MinTemp + column);
-    return QString::fromLatin1(text);
+    pbDiagram->StepMarker(vorlix::kStepRight);
 }
 
 // A right-click moves the marker as every click does, so the diagram's own menu comes from
@@ -496,7 +424,7 @@ bool TfrmMain::OpenDiagramMenu(const QKeyEvent& event) {
     }
     // The focused diagram's menu opens at the marker's top.
     if (!pbDiagram->hasFocus()) return false;
-    pDiagramMenu->popup(pbDiagram->mapToGlobal(QPoint(view.MarkerX, 40)));
+    pDiagramMenu->popup(pbDiagram->mapToGlobal(QPoint(pbDiagram->View().MarkerX, 40)));
     return true;
 }
 
@@ -651,7 +579,7 @@ void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
     if (key == Qt::Key_Escape && AskSaveChanges()) desktop_.Terminate();
     // A key by itself changes nothing the diagram draws (what it changes, the recompute and the
     // marker commands repaint), so painting it again here would only hold up the key's echo.
-    if (repaintWhole) Invalidate();
+    if (pbDiagram->RepaintWhole()) Invalidate();
 }
 
 void TfrmMain::actExitExecute() {

@@ -79,4 +79,5 @@ void TfrmMain::UpdateComparison() {
         comparison = vorlix::CompareThresholds(*reference, vorlix::FirmwareReading(table));
     else
         comparison.reset();
+    pbDiagram->SetComparison(reference ? &*reference : nullptr, comparison ? &*comparison : nullptr);
 }
