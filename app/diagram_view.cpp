@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QToolTip>
 #include <algorithm>
 #include <optional>
@@ -35,6 +36,7 @@ void DiagramView::paintEvent(QPaintEvent*) {
             drawn = cache_.Paint(painter, table_, view_, width(), height(), reference_);
         }
     });
+    painted_ = vorlix::ShapesOf(table_, view_, width(), height(), reference_);
     if (drawn) emit Painted(*drawn);
 }
 
@@ -80,10 +82,23 @@ void DiagramView::MarkerChanged() {
     Changed();
 }
 
-// The diagram paints everything from the table and the view state, so all of it is redrawn.
+// Every paint draws all of the diagram, clipped to what was invalidated; so the parts left
+// out must be those in which the new picture equals the one on the screen.
 void DiagramView::Changed() {
-    update();
     DescribeDiagram(*this, Description());
+    if (repaintWhole_ || !painted_) {
+        update();
+        return;
+    }
+    const auto boxes = vorlix::ChangedBoxes(*painted_, vorlix::ShapesOf(table_, view_, width(), height(), reference_),
+                                            width(), height(), logicalDpiY());
+    if (!boxes) {
+        update();
+        return;
+    }
+    QRegion region;
+    for (const vorlix::Box& box : *boxes) region += QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom));
+    update(region);
 }
 
 // The focused diagram: the arrows step the marker as F8 and F9 do (a step at its end does

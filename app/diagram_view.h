@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "app/diagram_export.h"
 #include "diagram/diagram.h"
@@ -68,4 +69,5 @@ private:
     const vorlix::FirmwareThresholds* reference_ = nullptr;
     const vorlix::Comparison* comparison_ = nullptr;
     bool repaintWhole_ = false;
+    std::optional<vorlix::DiagramShapes> painted_;  // what is on the screen, after the last paint
 };

@@ -17,6 +17,8 @@
 
 #include "app/main_window.h"
 #include "tests/support/window_access.h"
+#include "engine/sample.h"
+#include "engine/text.h"
 #include "tests/support/fake_desktop.h"
 
 namespace {
@@ -59,6 +61,22 @@ void Type(TfrmMain& w, const char* text) {
     QTest::keyClicks(target, QString::fromLatin1(text));
 }
 
+// The character after `text` in the first input line that begins with it, typed over with
+// `character`: one edit.
+void Overtype(TfrmMain& w, const char* text, const char* character) {
+    Editor* input = WindowAccess(w).seIn;
+    const QString start = QString::fromLatin1(text);
+    for (int line = 0; line < input->lines(); ++line) {
+        if (input->text(line).startsWith(start)) {
+            const int index = static_cast<int>(start.size());
+            input->setSelection(line, index, line, index + 1);
+            Type(w, character);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no line begins with \"%1\"").arg(start)));
+}
+
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"start", [](TfrmMain&) {}},
@@ -99,6 +117,28 @@ const std::vector<Step>& Steps() {
         {"a key with it", [](TfrmMain& w) { Type(w, "3"); }},
         {"a taller window", [](TfrmMain& w) { w.resize(w.width(), w.height() + 120); }},
         {"keys again", [](TfrmMain& w) { Key(w, Qt::Key_Backspace), Type(w, "44"); }},
+        // The diagram repaints only what a change touched: the marker's columns and levels, the
+        // readouts, the curves' segments next to a point that moved.
+        {"the sample again", [](TfrmMain& w) {
+             WindowAccess(w).seIn->ReplaceAsEdit(vorlix::JoinLines(vorlix::kSampleTable, "\r\n"));
+         }},
+        {"marker right once more", [](TfrmMain& w) { Key(w, Qt::Key_F9); }},
+        {"marker left", [](TfrmMain& w) { Key(w, Qt::Key_F8); }},
+        {"a click moves the marker far", [](TfrmMain& w) {
+             QTest::mouseClick(WindowAccess(w).pbDiagram, Qt::LeftButton, {}, QPoint(600, 100));
+         }},
+        {"the marker back by a click", [](TfrmMain& w) {
+             QTest::mouseClick(WindowAccess(w).pbDiagram, Qt::LeftButton, {}, QPoint(60, 100));
+         }},
+        {"an interior point's voltage", [](TfrmMain& w) { Overtype(w, " 30;13.", "5"); }},
+        {"the last point's off voltage", [](TfrmMain& w) { Overtype(w, " 50;13.4;13.", "9"); }},
+        {"a point's temperature", [](TfrmMain& w) { Overtype(w, " 4", "2"); }},
+        {"the focused diagram's End", [](TfrmMain& w) {
+             WindowAccess(w).pbDiagram->setFocus();
+             Key(w, Qt::Key_End);
+         }},
+        {"and its Left", [](TfrmMain& w) { Key(w, Qt::Key_Left); }},
+        {"back in the input, the marker kept", [](TfrmMain& w) { WindowAccess(w).seIn->setFocus(), Type(w, "1"); }},
     };
     return steps;
 }
