@@ -23,14 +23,14 @@ void TfrmMain::CreateDiagramCommands() {
 }
 
 QString TfrmMain::TableName() const {
-    return path_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(path_).fileName();
+    return document->Path().isEmpty() ? QStringLiteral("untitled") : QFileInfo(document->Path()).fileName();
 }
 
 // The name proposed is the table's with the picture's extension, beside the table.
 void TfrmMain::actSaveDiagramExecute() {
     if (table.ErrorLine != 0) return;
-    if (!path_.isEmpty()) {
-        const QFileInfo source(path_);
+    if (!document->Path().isEmpty()) {
+        const QFileInfo source(document->Path());
         dDiagram.fileName = source.dir().filePath(source.completeBaseName() + QStringLiteral(".png"));
     } else if (dDiagram.fileName.isEmpty()) {
         dDiagram.fileName = QStringLiteral("diagram.png");

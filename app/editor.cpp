@@ -425,13 +425,6 @@ bool Printable(std::string_view text) {
     return true;
 }
 
-// Text of two or four bytes a character: its NULs are no line ends, so its bytes are kept as
-// they are, to be written back unchanged.
-bool WideText(std::string_view bytes) {
-    const vorlix::TextForm form = vorlix::DetectTextForm(bytes);
-    return form == vorlix::TextForm::Utf16 || form == vorlix::TextForm::Utf32;
-}
-
 }  // namespace
 
 void Editor::ReplaceAsEdit(std::string_view text) {
@@ -526,27 +519,10 @@ void Editor::ShowText(std::string_view text) {
     if (freshWidth) RestartScrollWidth();
 }
 
-QString Editor::LoadFromFile(const QString& path) {
-    const LoadedFile file = ReadWindowFile(path);
-    if (!file.error.isEmpty()) return file.error;
-    const std::string_view text = file.bytes;
-    const auto lines = vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsEmptyLine);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].size() > kMaxLineLength)
-            return QStringLiteral("Cannot open file \"%1\". %2")
-                .arg(path, LongLineText(QStringLiteral("Its line %1 has").arg(i + 1), lines[i].size()));
-    lineEnd_ = vorlix::DetectLineEnd(text);
+void Editor::LoadBytes(std::string_view bytes, std::string_view lineEnd) {
+    lineEnd_ = lineEnd;
     setEolMode(EolModeOf(lineEnd_));
-    if (WideText(text))
-        SetBytes(text);
-    else
-        SetBytes(vorlix::JoinLines(vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsEmptyLine), lineEnd_));
-    return {};
-}
-
-QString Editor::SaveToFile(const QString& path) const {
-    if (WideText(Text())) return WriteWindowFile(path, Text());
-    return WriteWindowFile(path, vorlix::JoinLines(Lines(), lineEnd_));
+    SetBytes(bytes);
 }
 
 bool Editor::Modified() const {

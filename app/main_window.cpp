@@ -32,11 +32,8 @@
 #include "app/texts.h"
 #include "app/window_files.h"
 #include "diagram/diagram.h"
-#include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
-#include "fileio/rescue_file.h"
-#include "fileio/table_file.h"
 #include "qtcanvas/faces.h"
 
 namespace {
@@ -205,6 +202,8 @@ void TfrmMain::CreateLayout() {
         connect(editor, &Editor::FilesDropped, this, &TfrmMain::seInDropFiles);
         editor->installEventFilter(this);
     }
+    document = new TableDocument(table, *seIn, *seOut, this);
+    connect(document, &TableDocument::Recomputed, this, &TfrmMain::ShowRecompute);
     connect(seIn, &Editor::Changed, this, &TfrmMain::seInChange);
     connect(seOut, &Editor::Changed, this, &TfrmMain::seOutChange);
     connect(seIn, &Editor::InsertionRefused, this, &TfrmMain::ShowError);
@@ -339,10 +338,12 @@ void TfrmMain::seInChange() {
     // for, is served before the recompute and the diagram's repaint; the picture they end in is
     // the same.
     if (!pbDiagram->RepaintWhole()) QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    const ClockTexts now = desktop_.Now();
-    EditorLines lines(*seIn);  // read only as far as the parse goes
-    recomputed_ = vorlix::Recompute(table, lines, now.date, now.time);
-    const vorlix::RecomputeResult& result = recomputed_;
+    document->Recompute(desktop_.Now());
+}
+
+// What a recompute gave, on the screen: the header or the report, the commands, the status line
+// and the diagram.
+void TfrmMain::ShowRecompute(const vorlix::RecomputeResult& result) {
     if (!pbDiagram->RepaintWhole()) {
         seOut->ShowText(result.output);
     } else {
@@ -350,8 +351,6 @@ void TfrmMain::seInChange() {
         if (result.ok()) seOut->ReplaceText(result.output);
         else seOut->AppendLine(result.output);
     }
-    outputEdited_ = false;
-    outputExported_ = false;
     UpdateComparison();
     UpdateCommands();
     ShowStatus(result);
@@ -364,15 +363,15 @@ void TfrmMain::seInChange() {
 void TfrmMain::UpdateCommands() {
     const bool valid = table.ErrorLine == 0;
     // Unsaved work can always be saved, a table in error too: it may be work in progress.
-    actSave->setEnabled(seIn->Modified());
+    actSave->setEnabled(document->Modified());
     // The header goes out while it shows a valid table, or as the user edited it; once
     // exported, not again until it changes.
-    actExport->setEnabled(!outputExported_ && (valid || outputEdited_));
+    actExport->setEnabled(!document->HeaderExported() && (valid || document->HeaderChanged()));
     for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(valid);
     const vorlix::MarkerSteps steps = pbDiagram->Steps();
     actLeft->setEnabled(steps.left);
     actRight->setEnabled(steps.right);
-    actCompareSaved->setEnabled(!path_.isEmpty());
+    actCompareSaved->setEnabled(!document->Path().isEmpty());
     actStopComparing->setEnabled(reference.has_value());
 }
 
@@ -435,7 +434,7 @@ bool TfrmMain::PointerOverDiagram() const {
 // ---- files
 
 bool TfrmMain::AskSaveChanges() {
-    if (!seIn->Modified()) return true;
+    if (!document->Modified()) return true;
     switch (desktop_.Ask(this, texts::kWarning, texts::kSaveChanges)) {
     case Answer::Yes:
         // A save that did not happen must not let the caller go on and lose the table.
@@ -479,7 +478,7 @@ void TfrmMain::seInDropFiles(const QStringList& paths) {
 }
 
 bool TfrmMain::LoadTable(const QString& path) {
-    if (const QString error = seIn->LoadFromFile(path); !error.isEmpty()) {
+    if (const QString error = document->LoadTable(path); !error.isEmpty()) {
         ShowError(error);
         return false;
     }
@@ -489,34 +488,24 @@ bool TfrmMain::LoadTable(const QString& path) {
 
 // A header whose table was lost: the table that gives it again becomes a new, unsaved table.
 bool TfrmMain::LoadTableFromHeader(const QString& path) {
-    const LoadedFile file = ReadWindowFile(path);
-    if (!file.error.isEmpty()) {
-        ShowError(file.error);
+    if (const QString error = document->LoadHeader(path); !error.isEmpty()) {
+        ShowError(error);
         return false;
     }
-    const auto recovered = vorlix::RecoverTable(file.bytes);
-    if (!recovered.ok) {
-        ShowError(texts::kNoTableGivesHeader.arg(path, QString::fromLatin1(recovered.reason)));
-        return false;
-    }
-    seIn->ReplaceText(recovered.Text());
-    seIn->MarkModified();
     SetCaption({});
     return true;
 }
 
 bool TfrmMain::actSaveExecute() {
     // The table's own file is the first guess of where it goes.
-    if (!path_.isEmpty()) dSave.fileName = path_;
+    if (!document->Path().isEmpty()) dSave.fileName = document->Path();
     const QString path = RunDialog(dSave);
     if (path.isEmpty()) return false;
-    if (const QString error = seIn->SaveToFile(path); !error.isEmpty()) {
+    if (const QString error = document->SaveTable(path); !error.isEmpty()) {
         ShowError(error);
         return false;
     }
     SetCaption(path);
-    seIn->MarkNotModified();
-    UpdateCommands();
     lblStatus->Flash(QStringLiteral("Table saved to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
@@ -524,18 +513,16 @@ bool TfrmMain::actSaveExecute() {
 void TfrmMain::actExportExecute() {
     const QString path = RunDialog(dExport);
     if (path.isEmpty()) return;
-    if (const QString error = seOut->SaveToFile(path); !error.isEmpty()) {
+    if (const QString error = document->ExportHeader(path); !error.isEmpty()) {
         ShowError(error);
         return;
     }
-    outputExported_ = true;
     UpdateCommands();
     lblStatus->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::seOutChange() {
-    outputEdited_ = true;
-    outputExported_ = false;
+    document->HeaderEdited();
     UpdateCommands();
 }
 
@@ -547,8 +534,8 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
 
 // No path: the table is untitled, so nothing is named after, or rescued beside, an older file.
 void TfrmMain::SetCaption(const QString& path) {
-    path_ = path;
-    UpdateCommands();  // Compare with saved needs a saved file
+    document->SetPath(path);
+    UpdateCommands();  // Save follows the modified flag, Compare with saved needs a saved file
     setWindowTitle(QCoreApplication::applicationName() +
                    (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + path));
 }
@@ -597,41 +584,18 @@ void TfrmMain::FormClose(QCloseEvent* event) {
 
 // ---- signals and log-out
 
-QString TfrmMain::WriteRescueFile() {
-    const std::string table = path_.isEmpty() ? std::string() : NativeName(path_);
-    const std::string written = vorlix::WriteRescueFile(
-        vorlix::RescuePlaces(table, vorlix::RescueFoldersFromEnvironment()), seIn->Text());
-    return written.empty() ? QString() : PathFromNative(written);
-}
-
-// An unsaved table is never lost: in a rescue file, else (every folder refused it) on
-// standard error, which the desktop's log keeps; it is at most 1 MiB.
-void TfrmMain::RescueTable() {
-    const QString rescue = WriteRescueFile();
-    if (!rescue.isEmpty()) {
-        const std::string line = "vorlix: the unsaved table was written to " + NativeName(rescue) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fflush(stderr);
-        return;
-    }
-    constexpr std::string_view kNoFile =
-        "vorlix: the unsaved table could not be written to a rescue file; it follows between the marker lines\n";
-    std::fwrite(kNoFile.data(), 1, kNoFile.size(), stderr);
-    vorlix::WriteRescueToStream(stderr, seIn->Text());
-}
-
 void TfrmMain::FormSignal(int /*signal*/) {
     if (ending_) return;
     ending_ = true;
-    if (seIn->Modified()) RescueTable();
+    if (document->Modified()) document->RescueTable();
     desktop_.Terminate();
 }
 
 void TfrmMain::CommitData(QSessionManager& manager) {
-    if (!seIn->Modified()) return;
+    if (!document->Modified()) return;
     if (!manager.allowsInteraction()) {
         // No question may be asked: keep the table where the user will find it.
-        RescueTable();
+        document->RescueTable();
         return;
     }
     const bool goOn = AskSaveChanges();

@@ -13,6 +13,7 @@
 #include "app/editor.h"
 #include "app/diagram_view.h"
 #include "app/status_line.h"
+#include "app/table_document.h"
 #include "diagram/view_state.h"
 #include "engine/compare.h"
 #include "engine/correction_table.h"
@@ -71,10 +72,6 @@ public:
     void FormSignal(int signal);
     // A desktop log-out asks about unsaved changes as Exit does.
     void CommitData(QSessionManager& manager);
-    // Writes the input editor's text to a new rescue file; yields its path, empty when none
-    // could be written.
-    QString WriteRescueFile();
-    void RescueTable();  // a rescue file, else standard error; says where on standard error
     // Loads a table file into the input editor as Open and a drop do: false (and an error box)
     // when it cannot be read, the editor then untouched.
     bool LoadTable(const QString& path);
@@ -127,6 +124,7 @@ private:
     FileDialog dCompare;
 
     vorlix::CorrectionTable table;
+    TableDocument* document = nullptr;  // the table's file, its header and their states
     // The window's outer height over the diagram's height at the last valid paint: the share of
     // the window the diagram keeps on a resize.
     vorlix::Extended HeightRatio = 4;
@@ -145,6 +143,7 @@ private:
     QAction* MenuItem(const char* name, const QString& caption, QAction* command);
 
     void UpdateCommands();
+    void ShowRecompute(const vorlix::RecomputeResult& result);
     void SetDiagramHeight();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
@@ -163,11 +162,6 @@ private:
     bool PointerOverDiagram() const;  // the mouse pointer over the shown diagram
 
     Desktop& desktop_;
-    QString path_;  // the file last opened, dropped or saved, as the caption shows it
-    vorlix::RecomputeResult recomputed_;  // the last recompute's, for the status line
-    // The output editor since the last recompute: edited by the user; exported as it stands.
-    bool outputEdited_ = false;
-    bool outputExported_ = false;
     bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
     bool framed_ = false;  // the outer size has been set once the frame was known
 };

@@ -55,7 +55,7 @@ void Load(const std::string& text) {
     }
     file.close();
     // A refused load would leave the last text in place, and the benchmark would time that.
-    if (!ui->seIn->LoadFromFile(path).isEmpty()) {
+    if (!ui->document->LoadTable(path).isEmpty()) {
         failed = true;
         return;
     }

@@ -277,7 +277,7 @@ private slots:
 
     void saveProposesTheTablesNameAndReportsFailures() {
         const QString table = Path(QStringLiteral("charger-12v.txt"));
-        QVERIFY(ui->seIn->SaveToFile(table).isEmpty());
+        QVERIFY(ui->document->SaveTable(table).isEmpty());
         window->seInDropFiles({table});
         ui->actSaveDiagram->trigger();
         QCOMPARE(desktop->dialogs.size(), 1);
@@ -292,7 +292,7 @@ private slots:
     // A table recovered from a header is untitled: nothing is named after the file before it.
     void anUntitledTableNamesNoOlderFile() {
         const QString table = Path(QStringLiteral("charger-12v.txt"));
-        QVERIFY(ui->seIn->SaveToFile(table).isEmpty());
+        QVERIFY(ui->document->SaveTable(table).isEmpty());
         window->seInDropFiles({table});
         desktop->files = {Path(QStringLiteral("charger-12v.h"))};
         ui->actExport->trigger();

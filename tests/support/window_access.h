@@ -19,6 +19,7 @@ struct WindowAccess {
     Editor*& seIn = w.seIn;
     Editor*& seOut = w.seOut;
     StatusLine*& lblStatus = w.lblStatus;
+    TableDocument*& document = w.document;
 
     QAction*& actOpen = w.actOpen;
     QAction*& actSave = w.actSave;
