@@ -1,14 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The program's one window, as its menu reads: built from its parts (the table document, the
+// diagram view, the editors, the status line), and a handler for each command and event that
+// runs its short list of steps over them.
 #include "app/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,8 +22,6 @@
 #include <algorithm>
 #include <clocale>
 #include <climits>
-#include <cmath>
-#include <cstdio>
 
 #include "app/accessibility.h"
 #include "app/focus_cycle.h"
@@ -30,7 +29,6 @@
 #include "app/menu_bar_style.h"
 #include "app/status_line.h"
 #include "app/texts.h"
-#include "app/window_files.h"
 #include "diagram/diagram.h"
 #include "engine/sample.h"
 #include "engine/text.h"
@@ -409,28 +407,6 @@ void TfrmMain::actRightExecute() {
     pbDiagram->StepMarker(vorlix::kStepRight);
 }
 
-// A right-click moves the marker as every click does, so the diagram's own menu comes from
-// the keyboard: the Menu key or Shift+F10 while the pointer rests over the diagram. Elsewhere
-// the keys go on to the editor, as they always did.
-bool TfrmMain::OpenDiagramMenu(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    const bool menuKey = (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
-                         (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-    if (!menuKey) return false;
-    if (PointerOverDiagram()) {
-        pDiagramMenu->popup(QCursor::pos());
-        return true;
-    }
-    // The focused diagram's menu opens at the marker's top.
-    if (!pbDiagram->hasFocus()) return false;
-    pDiagramMenu->popup(pbDiagram->mapToGlobal(QPoint(pbDiagram->View().MarkerX, 40)));
-    return true;
-}
-
-bool TfrmMain::PointerOverDiagram() const {
-    return pbDiagram->isVisible() && pbDiagram->rect().contains(pbDiagram->mapFromGlobal(QCursor::pos()));
-}
-
 // ---- files
 
 bool TfrmMain::AskSaveChanges() {
@@ -610,11 +586,6 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
-void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    if (TakenByMenus(*event) || OpenDiagramMenu(*event)) return;
-    FormKeyDown(event->key(), event->modifiers());
-}
-
 void TfrmMain::closeEvent(QCloseEvent* event) {
     FormClose(event);
 }
@@ -631,29 +602,4 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (frame == QSize(0, 0)) return;
     setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
     resize(kStartClientWidth, kStartHeight - frame.height());
-}
-
-// A disabled command's first key is still the menus' and goes no further; its second key
-// reaches the editor like any other. The menus carry only the first key: a key a menu owns is
-// the menu's even while its item is greyed, so F5 with no header to export types nothing.
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto& key = *static_cast<QKeyEvent*>(event);
-        if (TakenByMenus(key) || OpenDiagramMenu(key)) return true;
-    }
-    // The platform's own menu event for the same key, which may follow the key itself.
-    if (event->type() == QEvent::ContextMenu &&
-        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard && PointerOverDiagram()) {
-        if (!pDiagramMenu->isVisible()) pDiagramMenu->popup(QCursor::pos());
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool TfrmMain::TakenByMenus(const QKeyEvent& event) const {
-    const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
-    // Every command: Command() adds each to the window.
-    for (const QAction* command : actions())
-        if (!command->isEnabled() && !command->shortcut().isEmpty() && command->shortcut() == pressed) return true;
-    return false;
 }
