@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QToolTip>
 #include <algorithm>
 #include <optional>
 
@@ -134,11 +133,7 @@ void DiagramView::mousePressEvent(QMouseEvent* event) {
 bool DiagramView::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString text = HoverText(help->pos().x(), help->pos().y());
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(help->globalPos(), text, this);
+    ShowTip(*this, *help, HoverText(help->pos().x(), help->pos().y()));
     return true;
 }
 

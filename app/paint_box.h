@@ -48,6 +48,14 @@ inline void PaintFramed(QWidget& widget, const std::function<void(QPainter& pain
     QPainter(&widget).drawImage(QPoint(0, 0), image);
 }
 
+// The tooltip `text` at the help event's place; none where it is empty.
+inline void ShowTip(QWidget& widget, const QHelpEvent& help, const QString& text) {
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help.globalPos(), text, &widget);
+}
+
 class PaintBox : public QWidget {
     Q_OBJECT
 
@@ -81,11 +89,7 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() != QEvent::ToolTip || !onHover) return QWidget::event(event);
         const auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = onHover(help->pos().x(), help->pos().y());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, this);
+        ShowTip(*this, *help, onHover(help->pos().x(), help->pos().y()));
         return true;
     }
     void mousePressEvent(QMouseEvent* event) override {
