@@ -355,8 +355,8 @@ void TfrmMain::ShowRecompute(const vorlix::RecomputeResult& result) {
     Invalidate();
 }
 
-// Every command's enabled state, worked out afresh from the tables, the editors and the view,
-// after every change of any of them; no state is kept from before the change. Open, Help,
+// Every command's enabled state, worked out afresh from the table, the document and the
+// diagram view, after every change of any of them; no state is kept from before the change. Open, Help,
 // Exit and New from rule are always enabled.
 void TfrmMain::UpdateCommands() {
     const bool valid = table.ErrorLine == 0;
