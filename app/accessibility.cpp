@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/paint_box.h"
 #include "app/rule_dialog.h"
+#include "app/status_line.h"
 
 void Describe(QWidget& control, const QString& name, const QString& description) {
     control.setAccessibleName(name);

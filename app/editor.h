@@ -54,15 +54,13 @@ public:
     // written as the few bytes that differ, so that only the lines that changed are laid out
     // and painted again.
     void ShowText(std::string_view text);
-    QString LoadFromFile(const QString& path);  // the error text, empty on success
-    QString SaveToFile(const QString& path) const;  // likewise
+    // A file's text, as ReplaceText leaves it but with the modified flag kept; typed and
+    // pasted line ends become `lineEnd` from now on.
+    void LoadBytes(std::string_view bytes, std::string_view lineEnd);
 
     // The whole text replaced as one edit of the user's: it raises Changed, sets the modified
     // flag, and one undo brings the old text back. Line ends become the editor's own.
     void ReplaceAsEdit(std::string_view text);
-
-    // The line end a save writes between lines: that of the last loaded file, CR LF before.
-    std::string_view LineEnd() const { return lineEnd_; }
 
     // Set by every edit of the user, cleared by undoing back to the last save point.
     bool Modified() const;
@@ -77,6 +75,8 @@ public:
     QPoint CaretPoint() const;  // global, just below the caret
     void SetCaretLineColour(const QColor& colour);
     void MarkLine(int line);  // 1-based; 0 removes the mark
+    // Why a line longer than kMaxLineLength is refused: "<lead> <length> characters; …".
+    static QString LongLineText(const QString& lead, std::size_t length);
 
 signals:
     void Changed();                                         // once per edit of the user
@@ -104,7 +104,6 @@ private:
     void Read(std::size_t begin, std::size_t end, std::string& out) const;
     bool WidthsKept(std::string_view before, std::string_view after) const;
     std::size_t LongestLineWith(std::size_t begin, std::size_t end, std::size_t blanks, std::string_view inserted) const;
-    static QString LongLineText(const QString& lead, std::size_t length);
     bool KeyMakesLongLine(const QKeyEvent& event);
     void RefuseInsertion(const QString& reason);
 

@@ -1,59 +1,42 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The program's one window, as its menu reads: built from its parts (the table document, the
+// diagram view, the editors, the status line), and a handler for each command and event that
+// runs its short list of steps over them.
 #include "app/main_window.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinter>
-#include <QProxyStyle>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyleOptionMenuItem>
 #include <QToolButton>
 #include <algorithm>
 #include <clocale>
 #include <climits>
-#include <cmath>
-#include <cstdio>
 
 #include "app/accessibility.h"
 #include "app/focus_cycle.h"
 #include "app/rule_dialog.h"
-#include "app/status_flash.h"
+#include "app/menu_bar_style.h"
+#include "app/status_line.h"
 #include "app/texts.h"
-#include "app/window_files.h"
-#include "diagram/describe.h"
 #include "diagram/diagram.h"
-#include "diagram/hover.h"
-#include "diagram/reference.h"
-#include "diagram/texts.h"
-#include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
-#include "fileio/rescue_file.h"
-#include "fileio/table_file.h"
 #include "qtcanvas/faces.h"
-#include "qtcanvas/qt_canvas.h"
 
 namespace {
 
 const QColor kSplitterColour(40, 40, 40);
-const QColor kWarningColour(255, 170, 0);
-const QColor kErrorColour(255, 110, 110);
-const QColor kCompareColour(192, 192, 192);
 const QColor kFocusColour(61, 174, 233);  // the frame of the focused diagram and button
 
 QIcon Picture(const char* name) {
@@ -67,52 +50,6 @@ QFont SansSerif() {
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
-
-// The menu bar's items show their picture and their caption side by side; Qt's own styles
-// would show the picture instead of the caption.
-class MenuBarStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                           const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (type != CT_MenuBarItem || !item || item->icon.isNull())
-            return QProxyStyle::sizeFromContents(type, option, size, widget);
-        const QSize text = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
-        const QSize both(kIcon + kGap + text.width(), std::max(kIcon, text.height()));
-        return QProxyStyle::sizeFromContents(type, option, both, widget);
-    }
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element != CE_MenuBarItem || !item || item->icon.isNull()) {
-            QProxyStyle::drawControl(element, option, painter, widget);
-            return;
-        }
-        QStyleOptionMenuItem panel = *item;  // the item's background alone
-        panel.icon = QIcon();
-        panel.text.clear();
-        QProxyStyle::drawControl(element, &panel, painter, widget);
-
-        const bool enabled = item->state & State_Enabled;
-        const QSize content = sizeFromContents(CT_MenuBarItem, item, QSize(), widget) -
-                              QProxyStyle::sizeFromContents(CT_MenuBarItem, &panel, QSize(), widget);
-        QRect area = QStyle::alignedRect(item->direction, Qt::AlignCenter, content, item->rect);
-        const QPixmap pixmap = item->icon.pixmap(QSize(kIcon, kIcon), painter->device()->devicePixelRatio(),
-                                                 enabled ? QIcon::Normal : QIcon::Disabled);
-        painter->drawPixmap(QRect(area.left(), area.center().y() - kIcon / 2 + 1, kIcon, kIcon), pixmap);
-        area.setLeft(area.left() + kIcon + kGap);
-        int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
-        if (!styleHint(SH_UnderlineShortcut, item, widget)) flags |= Qt::TextHideMnemonic;
-        drawItemText(painter, area, flags, item->palette, enabled, item->text, QPalette::ButtonText);
-    }
-
-private:
-    static constexpr int kIcon = 16;
-    static constexpr int kGap = 4;
-};
 
 QSplitter* Splitter(Qt::Orientation orientation, const char* name, QWidget* parent) {
     auto* splitter = new QSplitter(orientation, parent);
@@ -206,7 +143,7 @@ void TfrmMain::CreateLayout() {
     Splitter2 = Splitter(Qt::Vertical, "Splitter2", client);
     clientLayout->addWidget(Splitter2);
 
-    pbDiagram = new PaintBox(Splitter2);
+    pbDiagram = new DiagramView(table, Splitter2);
     pbDiagram->setObjectName(QStringLiteral("pbDiagram"));
     pbDiagram->setMinimumSize(kStartClientWidth, kMinDiagramHeight);
     pbDiagram->resize(kStartClientWidth, kMinDiagramHeight);
@@ -217,15 +154,15 @@ void TfrmMain::CreateLayout() {
     diagram.setColor(QPalette::Highlight, kFocusColour);  // its focus frame
     pbDiagram->setPalette(diagram);
     pbDiagram->setFont(SansSerif());
-    pbDiagram->onPaint = [this](QPainter& painter, int width, int height) { pbDiagramPaint(painter, width, height); };
-    pbDiagram->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
-        pbDiagramMouseDown(button, modifiers, x, y);
-    };
-    pbDiagram->onHover = [this](int x, int y) { return pbDiagramHover(x, y); };
+    connect(pbDiagram, &DiagramView::Painted, this, &TfrmMain::pbDiagramPaint);
+    connect(pbDiagram, &DiagramView::MouseDown, this, &TfrmMain::pbDiagramMouseDown);
+    connect(pbDiagram, &DiagramView::MarkerMoved, this, [this] {
+        UpdateCommands();
+        if (pbDiagram->RepaintWhole()) update();
+    });
     // Reached by Ctrl+Tab, not by a click: a click moves the marker and leaves the keyboard
     // with the editor the user types in.
     pbDiagram->setFocusPolicy(Qt::TabFocus);
-    pbDiagram->onKey = [this](const QKeyEvent& key) { return pbDiagramKeyDown(key); };
 
     pOut = new QFrame(Splitter2);
     pOut->setObjectName(QStringLiteral("pOut"));
@@ -263,20 +200,18 @@ void TfrmMain::CreateLayout() {
         connect(editor, &Editor::FilesDropped, this, &TfrmMain::seInDropFiles);
         editor->installEventFilter(this);
     }
+    document = new TableDocument(table, *seIn, *seOut, this);
+    connect(document, &TableDocument::Recomputed, this, &TfrmMain::ShowRecompute);
     connect(seIn, &Editor::Changed, this, &TfrmMain::seInChange);
     connect(seOut, &Editor::Changed, this, &TfrmMain::seOutChange);
     connect(seIn, &Editor::InsertionRefused, this, &TfrmMain::ShowError);
     connect(seOut, &Editor::InsertionRefused, this, &TfrmMain::ShowError);
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setTextFormat(Qt::PlainText);
-    lblStatus->setContentsMargins(4, 0, 4, 0);
+    lblStatus = new StatusLine(this);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->setAutoFillBackground(true);
     statusBar()->setPalette(black);
     statusBar()->addWidget(lblStatus, 1);
-    statusFlash = new StatusFlash(*lblStatus, QColor(192, 192, 192), this);
 }
 
 void TfrmMain::CreateMenus() {
@@ -379,7 +314,7 @@ void TfrmMain::FormCreate() {
     SetCaption({});
     // Every number read or written, the C library's included, uses '.', whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
-    view.MarkerIndex = 0;  // actLeft disabled, as UpdateCommands works out
+    pbDiagram->ResetMarker();  // actLeft disabled, as UpdateCommands works out
     HeightRatio = 4;
     SetDiagramHeight();
     seInChange();
@@ -400,268 +335,82 @@ void TfrmMain::seInChange() {
     // What the user typed goes to the screen first: the input editor's repaint, already asked
     // for, is served before the recompute and the diagram's repaint; the picture they end in is
     // the same.
-    if (!repaintWhole) QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    const ClockTexts now = desktop_.Now();
-    EditorLines lines(*seIn);  // read only as far as the parse goes
-    recomputed_ = vorlix::Recompute(table, lines, now.date, now.time);
-    const vorlix::RecomputeResult& result = recomputed_;
-    if (!repaintWhole) {
+    if (!pbDiagram->RepaintWhole()) QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    document->Recompute(desktop_.Now());
+}
+
+// What a recompute gave, on the screen: the header or the report, the commands, the status line
+// and the diagram.
+void TfrmMain::ShowRecompute(const vorlix::RecomputeResult& result) {
+    if (!pbDiagram->RepaintWhole()) {
         seOut->ShowText(result.output);
     } else {
         seOut->Clear();
         if (result.ok()) seOut->ReplaceText(result.output);
         else seOut->AppendLine(result.output);
     }
-    outputEdited_ = false;
-    outputExported_ = false;
     UpdateComparison();
     UpdateCommands();
     ShowStatus(result);
     Invalidate();
 }
 
-// Every command's enabled state, worked out afresh from the tables, the editors and the view,
-// after every change of any of them; no state is kept from before the change. Open, Help,
+// Every command's enabled state, worked out afresh from the table, the document and the
+// diagram view, after every change of any of them; no state is kept from before the change. Open, Help,
 // Exit and New from rule are always enabled.
 void TfrmMain::UpdateCommands() {
     const bool valid = table.ErrorLine == 0;
     // Unsaved work can always be saved, a table in error too: it may be work in progress.
-    actSave->setEnabled(seIn->Modified());
+    actSave->setEnabled(document->Modified());
     // The header goes out while it shows a valid table, or as the user edited it; once
     // exported, not again until it changes.
-    actExport->setEnabled(!outputExported_ && (valid || outputEdited_));
+    actExport->setEnabled(!document->HeaderExported() && (valid || document->HeaderChanged()));
     for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(valid);
-    const vorlix::MarkerSteps steps = vorlix::MarkerStepsFor(view, table);
+    const vorlix::MarkerSteps steps = pbDiagram->Steps();
     actLeft->setEnabled(steps.left);
     actRight->setEnabled(steps.right);
-    actCompareSaved->setEnabled(!path_.isEmpty());
+    actCompareSaved->setEnabled(!document->Path().isEmpty());
     actStopComparing->setEnabled(reference.has_value());
 }
 
 void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
-    QString text;
-    QString details;
-    QColor colour = kWarningColour;
     // The words are about the line the margin marks, which may not be the report's.
     const vorlix::ParseOutcome::Marked marked = result.outcome.Mark(result.errorLine);
-    if (!result.ok()) {
-        // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
-        const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(seIn->Head(4)));
-        text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? std::string_view(marked.reason) : form);
-        details = text;
-        colour = kErrorColour;
-    } else if (comparison) {
-        // While comparing, the summary; the warnings stay in its tooltip.
-        text = QString::fromLatin1(comparison->summary);
-        QStringList all{text};
-        for (const vorlix::Warning& warning : result.warnings) all << QString::fromLatin1(warning.text);
-        details = all.join(u'\n');
-        colour = kCompareColour;
-    } else if (!result.warnings.empty()) {
-        text = QString::fromLatin1(result.warnings.front().text);
-        if (result.warnings.size() > 1) text += QStringLiteral(" (+%1 more)").arg(result.warnings.size() - 1);
-        QStringList all;
-        for (const vorlix::Warning& warning : result.warnings) all << QString::fromLatin1(warning.text);
-        details = all.join(u'\n');
-    }
-    lblStatus->setText(text);
-    lblStatus->setToolTip(details);
-    QPalette palette = lblStatus->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    lblStatus->setPalette(palette);
-    AnnounceStatus(*lblStatus);
-
+    lblStatus->Show(result, marked.reason, comparison ? &*comparison : nullptr, seIn->Head(4));
     seIn->MarkLine(static_cast<int>(std::min<std::size_t>(marked.line, INT_MAX)));
-    statusFlash->Settled();
 }
 
-// The diagram paints everything from the table and the view state, so all of it is redrawn;
-// the editors, the menus and the status line repaint by themselves what changes in them.
+// The editors, the menus and the status line repaint by themselves what changes in them.
 void TfrmMain::Invalidate() {
-    if (repaintWhole) update();
-    pbDiagram->update();
-    DescribeDiagram(*pbDiagram, DiagramDescription());
+    if (pbDiagram->RepaintWhole()) update();
+    pbDiagram->Changed();
 }
 
-// The marked degree as the readouts show it; the paint clamps the marker the same way.
-QString TfrmMain::DiagramDescription() const {
-    if (table.ErrorLine != 0) return QString::fromLatin1(vorlix::kNoDiagram.data(), vorlix::kNoDiagram.size());
-    const int column = std::min<int>(view.MarkerIndex, table.DataNo);
-    return QString::fromLatin1(vorlix::MarkerDescription(table, column));
-}
+// ---- the diagram
 
-// ---- the diagram (drawn by the diagram view)
-
-void TfrmMain::pbDiagramPaint(QPainter& painter, int width, int height) {
-    std::optional<int> drawn;
-    if (repaintWhole) {
-        vorlix::QtCanvas canvas(painter);
-        drawn = vorlix::PaintDiagram(canvas, table, view, width, height, reference ? &*reference : nullptr);
-    } else {
-        drawn = diagramCache.Paint(painter, table, view, width, height, reference ? &*reference : nullptr);
-    }
-    // A valid paint sets the diagram's share of the window that a resize keeps; the notice
-    // leaves the last one.
-    if (drawn) HeightRatio = vorlix::Extended(OuterHeight()) / *drawn;
+// A valid paint sets the diagram's share of the window that a resize keeps; the notice leaves
+// the last one.
+void TfrmMain::pbDiagramPaint(int plotHeight) {
+    HeightRatio = vorlix::Extended(OuterHeight()) / plotHeight;
 }
 
 void TfrmMain::pbDiagramMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, int x,
                                   int /*y*/) {
-    vorlix::ClickMarker(view, table, x, pbDiagram->width());
-    UpdateCommands();
-    Invalidate();
-}
-
-// Runs also while the table is in error, against the DataNo that the failed parse left.
-void TfrmMain::MoveMarker(std::uint8_t step) {
-    vorlix::MoveMarker(view, table, step);
-    UpdateCommands();
+    pbDiagram->ClickMarker(x);
 }
 
 void TfrmMain::actLeftExecute() {
-    MoveMarker(vorlix::kStepLeft);
-    Invalidate();
+    pbDiagram->StepMarker(vorlix::kStepLeft);
 }
 
 void TfrmMain::actRightExecute() {
-    MoveMarker(vorlix::kStepRight);
-    Invalidate();
-}
-
-// The focused diagram: the arrows step the marker as F8 and F9 do (a disabled step does
-// nothing), Home and End take it to the ends.
-bool TfrmMain::pbDiagramKeyDown(const QKeyEvent& key) {
-    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    switch (key.key()) {
-    case Qt::Key_Left:
-        actLeft->trigger();
-        return true;
-    case Qt::Key_Right:
-        actRight->trigger();
-        return true;
-    case Qt::Key_Home:
-        MarkerToEnd(vorlix::kStepLeft);
-        return true;
-    case Qt::Key_End:
-        MarkerToEnd(vorlix::kStepRight);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Step by step, so that the ends and the enabled states are those of F8 and F9; a step that
-// no longer moves the marker is the end (also while the table is in error).
-void TfrmMain::MarkerToEnd(std::uint8_t step) {
-    for (int steps = 0; steps < 256; ++steps) {
-        const std::uint8_t before = view.MarkerIndex;
-        MoveMarker(step);
-        if (view.MarkerIndex == before) break;
-    }
-    Invalidate();
-}
-
-// ---- the diagram out of the window
-
-void TfrmMain::CreateDiagramCommands() {
-    actSaveDiagram = Command("actSaveDiagram", QStringLiteral("Save diagram.."), "save-diagram", {Qt::Key_F6},
-                             &TfrmMain::actSaveDiagramExecute);
-    actCopyDiagram = Command("actCopyDiagram", QStringLiteral("Copy diagram"), "copy-diagram",
-                             {Qt::CTRL | Qt::SHIFT | Qt::Key_C}, &TfrmMain::actCopyDiagramExecute);
-    actPrintDiagram = Command("actPrintDiagram", QStringLiteral("Print diagram.."), "print-diagram",
-                              {Qt::CTRL | Qt::Key_P}, &TfrmMain::actPrintDiagramExecute);
-}
-
-DiagramPicture TfrmMain::Diagram() const {
-    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY(), reference ? &*reference : nullptr,
-            pbDiagram->devicePixelRatioF()};
-}
-
-QString TfrmMain::TableName() const {
-    return path_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(path_).fileName();
-}
-
-// The name proposed is the table's with the picture's extension, beside the table.
-void TfrmMain::actSaveDiagramExecute() {
-    if (table.ErrorLine != 0) return;
-    if (!path_.isEmpty()) {
-        const QFileInfo source(path_);
-        dDiagram.fileName = source.dir().filePath(source.completeBaseName() + QStringLiteral(".png"));
-    } else if (dDiagram.fileName.isEmpty()) {
-        dDiagram.fileName = QStringLiteral("diagram.png");
-    }
-    int filter = 0;
-    const QString path = desktop_.ChooseFileAndFilter(this, dDiagram, filter);
-    if (path.isEmpty()) return;
-    dDiagram.fileName = path;
-    const QByteArray bytes = DiagramFile(Diagram(), DiagramFormatFor(path, filter));
-    if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        !error.isEmpty()) {
-        ShowError(error);
-        return;
-    }
-    statusFlash->Flash(QStringLiteral("Diagram saved to %1").arg(QDir::toNativeSeparators(path)));
-}
-
-void TfrmMain::actCopyDiagramExecute() {
-    if (table.ErrorLine != 0) return;
-    QGuiApplication::clipboard()->setMimeData(DiagramMimeData(Diagram()));
-    statusFlash->Flash(QStringLiteral("Diagram copied"));
-}
-
-void TfrmMain::actPrintDiagramExecute() {
-    if (table.ErrorLine != 0) return;
-    QPrinter printer(QPrinter::HighResolution);
-    // The print dialog names its PDF after the document: charger-12v.pdf.
-    printer.setDocName(QFileInfo(TableName()).completeBaseName());
-    PrintOptions options;  // paper's colours, unless chosen otherwise
-    if (!desktop_.ChoosePrinter(this, printer, options)) return;
-    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table), options.screenColours)) {
-        statusFlash->Flash(printer.outputFileName().isEmpty()
-                               ? QStringLiteral("Diagram sent to the printer")
-                               : QStringLiteral("Diagram printed to %1").arg(QDir::toNativeSeparators(printer.outputFileName())));
-        return;
-    }
-    if (printer.outputFileName().isEmpty())
-        ShowError(QStringLiteral("Cannot print the diagram"));
-    else
-        ShowError(QStringLiteral("Cannot create file \"%1\"").arg(printer.outputFileName()));
-}
-
-QString TfrmMain::pbDiagramHover(int x, int y) const {
-    const int column = vorlix::ColumnAt(table, view, x, y, pbDiagram->height());
-    if (column < 0) return {};
-    std::string text = vorlix::HoverText(table, column);
-    if (comparison) text += vorlix::ReferenceHoverText(*comparison, table.MinTemp + column);
-    return QString::fromLatin1(text);
-}
-
-// A right-click moves the marker as every click does, so the diagram's own menu comes from
-// the keyboard: the Menu key or Shift+F10 while the pointer rests over the diagram. Elsewhere
-// the keys go on to the editor, as they always did.
-bool TfrmMain::OpenDiagramMenu(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    const bool menuKey = (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
-                         (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-    if (!menuKey) return false;
-    if (PointerOverDiagram()) {
-        pDiagramMenu->popup(QCursor::pos());
-        return true;
-    }
-    // The focused diagram's menu opens at the marker's top.
-    if (!pbDiagram->hasFocus()) return false;
-    pDiagramMenu->popup(pbDiagram->mapToGlobal(QPoint(view.MarkerX, 40)));
-    return true;
-}
-
-bool TfrmMain::PointerOverDiagram() const {
-    return pbDiagram->isVisible() && pbDiagram->rect().contains(pbDiagram->mapFromGlobal(QCursor::pos()));
+    pbDiagram->StepMarker(vorlix::kStepRight);
 }
 
 // ---- files
 
 bool TfrmMain::AskSaveChanges() {
-    if (!seIn->Modified()) return true;
+    if (!document->Modified()) return true;
     switch (desktop_.Ask(this, texts::kWarning, texts::kSaveChanges)) {
     case Answer::Yes:
         // A save that did not happen must not let the caller go on and lose the table.
@@ -705,7 +454,7 @@ void TfrmMain::seInDropFiles(const QStringList& paths) {
 }
 
 bool TfrmMain::LoadTable(const QString& path) {
-    if (const QString error = seIn->LoadFromFile(path); !error.isEmpty()) {
+    if (const QString error = document->LoadTable(path); !error.isEmpty()) {
         ShowError(error);
         return false;
     }
@@ -715,53 +464,41 @@ bool TfrmMain::LoadTable(const QString& path) {
 
 // A header whose table was lost: the table that gives it again becomes a new, unsaved table.
 bool TfrmMain::LoadTableFromHeader(const QString& path) {
-    const LoadedFile file = ReadWindowFile(path);
-    if (!file.error.isEmpty()) {
-        ShowError(file.error);
+    if (const QString error = document->LoadHeader(path); !error.isEmpty()) {
+        ShowError(error);
         return false;
     }
-    const auto recovered = vorlix::RecoverTable(file.bytes);
-    if (!recovered.ok) {
-        ShowError(texts::kNoTableGivesHeader.arg(path, QString::fromLatin1(recovered.reason)));
-        return false;
-    }
-    seIn->ReplaceText(recovered.Text());
-    seIn->MarkModified();
     SetCaption({});
     return true;
 }
 
 bool TfrmMain::actSaveExecute() {
     // The table's own file is the first guess of where it goes.
-    if (!path_.isEmpty()) dSave.fileName = path_;
+    if (!document->Path().isEmpty()) dSave.fileName = document->Path();
     const QString path = RunDialog(dSave);
     if (path.isEmpty()) return false;
-    if (const QString error = seIn->SaveToFile(path); !error.isEmpty()) {
+    if (const QString error = document->SaveTable(path); !error.isEmpty()) {
         ShowError(error);
         return false;
     }
     SetCaption(path);
-    seIn->MarkNotModified();
-    UpdateCommands();
-    statusFlash->Flash(QStringLiteral("Table saved to %1").arg(QDir::toNativeSeparators(path)));
+    lblStatus->Flash(QStringLiteral("Table saved to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
 void TfrmMain::actExportExecute() {
     const QString path = RunDialog(dExport);
     if (path.isEmpty()) return;
-    if (const QString error = seOut->SaveToFile(path); !error.isEmpty()) {
+    if (const QString error = document->ExportHeader(path); !error.isEmpty()) {
         ShowError(error);
         return;
     }
-    outputExported_ = true;
     UpdateCommands();
-    statusFlash->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
+    lblStatus->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::seOutChange() {
-    outputEdited_ = true;
-    outputExported_ = false;
+    document->HeaderEdited();
     UpdateCommands();
 }
 
@@ -773,8 +510,8 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
 
 // No path: the table is untitled, so nothing is named after, or rescued beside, an older file.
 void TfrmMain::SetCaption(const QString& path) {
-    path_ = path;
-    UpdateCommands();  // Compare with saved needs a saved file
+    document->SetPath(path);
+    UpdateCommands();  // Save follows the modified flag, Compare with saved needs a saved file
     setWindowTitle(QCoreApplication::applicationName() +
                    (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + path));
 }
@@ -805,7 +542,7 @@ void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
     if (key == Qt::Key_Escape && AskSaveChanges()) desktop_.Terminate();
     // A key by itself changes nothing the diagram draws (what it changes, the recompute and the
     // marker commands repaint), so painting it again here would only hold up the key's echo.
-    if (repaintWhole) Invalidate();
+    if (pbDiagram->RepaintWhole()) Invalidate();
 }
 
 void TfrmMain::actExitExecute() {
@@ -823,41 +560,18 @@ void TfrmMain::FormClose(QCloseEvent* event) {
 
 // ---- signals and log-out
 
-QString TfrmMain::WriteRescueFile() {
-    const std::string table = path_.isEmpty() ? std::string() : NativeName(path_);
-    const std::string written = vorlix::WriteRescueFile(
-        vorlix::RescuePlaces(table, vorlix::RescueFoldersFromEnvironment()), seIn->Text());
-    return written.empty() ? QString() : PathFromNative(written);
-}
-
-// An unsaved table is never lost: in a rescue file, else (every folder refused it) on
-// standard error, which the desktop's log keeps; it is at most 1 MiB.
-void TfrmMain::RescueTable() {
-    const QString rescue = WriteRescueFile();
-    if (!rescue.isEmpty()) {
-        const std::string line = "vorlix: the unsaved table was written to " + NativeName(rescue) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fflush(stderr);
-        return;
-    }
-    constexpr std::string_view kNoFile =
-        "vorlix: the unsaved table could not be written to a rescue file; it follows between the marker lines\n";
-    std::fwrite(kNoFile.data(), 1, kNoFile.size(), stderr);
-    vorlix::WriteRescueToStream(stderr, seIn->Text());
-}
-
 void TfrmMain::FormSignal(int /*signal*/) {
     if (ending_) return;
     ending_ = true;
-    if (seIn->Modified()) RescueTable();
+    if (document->Modified()) document->RescueTable();
     desktop_.Terminate();
 }
 
 void TfrmMain::CommitData(QSessionManager& manager) {
-    if (!seIn->Modified()) return;
+    if (!document->Modified()) return;
     if (!manager.allowsInteraction()) {
         // No question may be asked: keep the table where the user will find it.
-        RescueTable();
+        document->RescueTable();
         return;
     }
     const bool goOn = AskSaveChanges();
@@ -870,11 +584,6 @@ void TfrmMain::CommitData(QSessionManager& manager) {
 void TfrmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize();
-}
-
-void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    if (TakenByMenus(*event) || OpenDiagramMenu(*event)) return;
-    FormKeyDown(event->key(), event->modifiers());
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -893,29 +602,4 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (frame == QSize(0, 0)) return;
     setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
     resize(kStartClientWidth, kStartHeight - frame.height());
-}
-
-// A disabled command's first key is still the menus' and goes no further; its second key
-// reaches the editor like any other. The menus carry only the first key: a key a menu owns is
-// the menu's even while its item is greyed, so F5 with no header to export types nothing.
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto& key = *static_cast<QKeyEvent*>(event);
-        if (TakenByMenus(key) || OpenDiagramMenu(key)) return true;
-    }
-    // The platform's own menu event for the same key, which may follow the key itself.
-    if (event->type() == QEvent::ContextMenu &&
-        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard && PointerOverDiagram()) {
-        if (!pDiagramMenu->isVisible()) pDiagramMenu->popup(QCursor::pos());
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool TfrmMain::TakenByMenus(const QKeyEvent& event) const {
-    const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
-    // Every command: Command() adds each to the window.
-    for (const QAction* command : actions())
-        if (!command->isEnabled() && !command->shortcut().isEmpty() && command->shortcut() == pressed) return true;
-    return false;
 }

@@ -11,12 +11,13 @@
 #include "app/desktop.h"
 #include "app/diagram_export.h"
 #include "app/editor.h"
-#include "app/paint_box.h"
+#include "app/diagram_view.h"
+#include "app/status_line.h"
+#include "app/table_document.h"
 #include "diagram/view_state.h"
 #include "engine/compare.h"
 #include "engine/correction_table.h"
 #include "engine/recompute.h"
-#include "qtcanvas/diagram_cache.h"
 
 class QFrame;
 class QKeyEvent;
@@ -25,7 +26,6 @@ class QMenu;
 class QSessionManager;
 class QSplitter;
 class QToolButton;
-class StatusFlash;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -33,15 +33,68 @@ class TfrmMain : public QMainWindow {
 public:
     explicit TfrmMain(Desktop& desktop, QWidget* parent = nullptr);
 
+    // The window's height with its frame, caption and menu bar, as the diagram's share is kept.
+    int OuterHeight() const;
+    static QString HelpText();
+
+    // Handlers, named after the component and its event.
+    void FormCreate();
+    void FormResize();
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void FormClose(QCloseEvent* event);
+    void seInChange();
+    void seOutChange();
+    void seInDropFiles(const QStringList& paths);
+    void actOpenExecute();
+    bool actSaveExecute();  // true when the table was saved
+    void actExportExecute();
+    void actHelpExecute();
+    void actLeftExecute();
+    void actRightExecute();
+    void actExitExecute();
+    void actNewFromRuleExecute();
+    void pbDiagramPaint(int plotHeight);
+    void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    bool AskSaveChanges();
+    void actSaveDiagramExecute();
+    void actCopyDiagramExecute();
+    void actPrintDiagramExecute();
+    void actCompareExecute();
+    void actCompareSavedExecute();
+    void actStopComparingExecute();
+    // Takes the table or header at `path` as the reference: false (and an error box) when it
+    // cannot be read or is not valid, the reference then as it was.
+    bool CompareWith(const QString& path);
+    // A table named on the command line: opened as if chosen in the open dialog.
+    void OpenAtStart(const QString& path);
+
+    // SIGTERM, SIGHUP, SIGINT: an unsaved table goes to a rescue file first, then the program ends.
+    void FormSignal(int signal);
+    // A desktop log-out asks about unsaved changes as Exit does.
+    void CommitData(QSessionManager& manager);
+    // Loads a table file into the input editor as Open and a drop do: false (and an error box)
+    // when it cannot be read, the editor then untouched.
+    bool LoadTable(const QString& path);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend struct WindowAccess;  // the tests' and the benchmarks' way in
+    friend void NameControls(TfrmMain& window);
+
     // Components, top to bottom.
-    PaintBox* pbDiagram = nullptr;
+    DiagramView* pbDiagram = nullptr;
     QSplitter* Splitter2 = nullptr;  // between the diagram and pOut
     QFrame* pOut = nullptr;
     QSplitter* Splitter1 = nullptr;  // between seIn and seOut
     Editor* seIn = nullptr;
     Editor* seOut = nullptr;
-    QLabel* lblStatus = nullptr;     // why the table fails, or what the firmware will not like
-    StatusFlash* statusFlash = nullptr;  // what a save, an export or a copy just did, for a while
+    StatusLine* lblStatus = nullptr;
 
     QAction* actOpen = nullptr;
     QAction* actSave = nullptr;
@@ -71,7 +124,7 @@ public:
     FileDialog dCompare;
 
     vorlix::CorrectionTable table;
-    vorlix::ViewState view;
+    TableDocument* document = nullptr;  // the table's file, its header and their states
     // The window's outer height over the diagram's height at the last valid paint: the share of
     // the window the diagram keeps on a resize.
     vorlix::Extended HeightRatio = 4;
@@ -80,72 +133,7 @@ public:
     std::optional<vorlix::FirmwareThresholds> reference;
     std::optional<vorlix::Comparison> comparison;
 
-    // How a recompute reaches the screen: false, only what changed (the bytes of the output
-    // editor that differ, and the diagram); true, the whole way round (the output editor
-    // cleared and refilled, the whole window invalidated). Both give the same pixels.
-    bool repaintWhole = false;
-    // The diagram's grid as a picture, kept between paints (the whole way round paints it all).
-    vorlix::CachedDiagram diagramCache;
 
-    // The window's height with its frame, caption and menu bar, as the diagram's share is kept.
-    int OuterHeight() const;
-    static QString HelpText();
-
-    // Handlers, named after the component and its event.
-    void FormCreate();
-    void FormResize();
-    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void FormClose(QCloseEvent* event);
-    void seInChange();
-    void seOutChange();
-    void seInDropFiles(const QStringList& paths);
-    void actOpenExecute();
-    bool actSaveExecute();  // true when the table was saved
-    void actExportExecute();
-    void actHelpExecute();
-    void actLeftExecute();
-    void actRightExecute();
-    void actExitExecute();
-    void actNewFromRuleExecute();
-    void pbDiagramPaint(QPainter& painter, int width, int height);
-    void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    bool pbDiagramKeyDown(const QKeyEvent& key);  // true when the diagram took the key
-    bool AskSaveChanges();
-    void actSaveDiagramExecute();
-    void actCopyDiagramExecute();
-    void actPrintDiagramExecute();
-    void actCompareExecute();
-    void actCompareSavedExecute();
-    void actStopComparingExecute();
-    // Takes the table or header at `path` as the reference: false (and an error box) when it
-    // cannot be read or is not valid, the reference then as it was.
-    bool CompareWith(const QString& path);
-    QString pbDiagramHover(int x, int y) const;  // the tooltip over the plot
-    DiagramPicture Diagram() const;               // the diagram as it stands, to take out
-    QString DiagramDescription() const;           // the diagram in words, for a screen reader
-    // A table named on the command line: opened as if chosen in the open dialog.
-    void OpenAtStart(const QString& path);
-
-    // SIGTERM, SIGHUP, SIGINT: an unsaved table goes to a rescue file first, then the program ends.
-    void FormSignal(int signal);
-    // A desktop log-out asks about unsaved changes as Exit does.
-    void CommitData(QSessionManager& manager);
-    // Writes the input editor's text to a new rescue file; yields its path, empty when none
-    // could be written.
-    QString WriteRescueFile();
-    void RescueTable();  // a rescue file, else standard error; says where on standard error
-    // Loads a table file into the input editor as Open and a drop do: false (and an error box)
-    // when it cannot be read, the editor then untouched.
-    bool LoadTable(const QString& path);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void CreateActions();
     void CreateLayout();
     void CreateMenus();
@@ -154,9 +142,8 @@ private:
                      const QList<QKeySequence>& keys, void (TfrmMain::*handler)());
     QAction* MenuItem(const char* name, const QString& caption, QAction* command);
 
-    void MoveMarker(std::uint8_t step);
-    void MarkerToEnd(std::uint8_t step);
     void UpdateCommands();
+    void ShowRecompute(const vorlix::RecomputeResult& result);
     void SetDiagramHeight();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
@@ -175,11 +162,6 @@ private:
     bool PointerOverDiagram() const;  // the mouse pointer over the shown diagram
 
     Desktop& desktop_;
-    QString path_;  // the file last opened, dropped or saved, as the caption shows it
-    vorlix::RecomputeResult recomputed_;  // the last recompute's, for the status line
-    // The output editor since the last recompute: edited by the user; exported as it stands.
-    bool outputEdited_ = false;
-    bool outputExported_ = false;
     bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
     bool framed_ = false;  // the outer size has been set once the frame was known
 };

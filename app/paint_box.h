@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's owner-drawn area: it paints nothing of its own and hands the painter, its size,
-// its mouse clicks, its keys and the pointer's resting place (for a tooltip) to the window.
-// While it has the keyboard focus it frames itself along its very edge, on the ground only:
-// what the window paints there stays.
+// An owner-drawn area (the rule dialog's preview): it paints nothing of its own and hands the
+// painter, its size, its mouse clicks, its keys and the pointer's resting place (for a tooltip)
+// to its owner. While it has the keyboard focus it frames itself (PaintFramed).
 #pragma once
 
 #include <QMouseEvent>
@@ -14,6 +13,48 @@
 #include <QToolTip>
 #include <QWidget>
 #include <functional>
+
+inline constexpr int kFocusFramePixels = 2;
+
+// Paints `widget` with `paint`; while it has the keyboard focus, framed along its very edge in
+// its palette's highlight, on the ground only: what `paint` put there stays.
+inline void PaintFramed(QWidget& widget, const std::function<void(QPainter& painter)>& paint) {
+    if (!widget.hasFocus()) {
+        QPainter painter(&widget);
+        paint(painter);
+        return;
+    }
+    // Painted aside first, so that the frame goes only where the paint left the ground; every
+    // pixel it drew stays as it is.
+    const qreal ratio = widget.devicePixelRatioF();
+    QImage image(widget.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.setDotsPerMeterX(static_cast<int>(widget.logicalDpiX() / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(widget.logicalDpiY() / 0.0254 + 0.5));
+    const QRgb ground = widget.palette().color(QPalette::Window).rgb();
+    image.fill(ground);
+    {
+        QPainter painter(&image);
+        paint(painter);
+    }
+    const QRgb frame = widget.palette().color(QPalette::Highlight).rgb();
+    const int edge = static_cast<int>(kFocusFramePixels * ratio + 0.5);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const bool across = y < edge || y >= image.height() - edge;
+        for (int x = 0; x < image.width(); ++x)
+            if ((across || x < edge || x >= image.width() - edge) && row[x] == ground) row[x] = frame;
+    }
+    QPainter(&widget).drawImage(QPoint(0, 0), image);
+}
+
+// The tooltip `text` at the help event's place; none where it is empty.
+inline void ShowTip(QWidget& widget, const QHelpEvent& help, const QString& text) {
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help.globalPos(), text, &widget);
+}
 
 class PaintBox : public QWidget {
     Q_OBJECT
@@ -26,38 +67,11 @@ public:
     std::function<QString(int x, int y)> onHover;  // the tooltip there; empty for none
     std::function<bool(const QKeyEvent& key)> onKey;  // true when it took the key
 
-    static constexpr int kFocusFrame = 2;  // pixels
+    static constexpr int kFocusFrame = kFocusFramePixels;
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!onPaint) return;
-        if (!hasFocus()) {
-            QPainter painter(this);
-            onPaint(painter, width(), height());
-            return;
-        }
-        // Focused: painted aside first, so that the frame goes only where the paint left the
-        // ground; every pixel it drew stays as it is.
-        const qreal ratio = devicePixelRatioF();
-        QImage image(size() * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        image.setDotsPerMeterX(static_cast<int>(logicalDpiX() / 0.0254 + 0.5));
-        image.setDotsPerMeterY(static_cast<int>(logicalDpiY() / 0.0254 + 0.5));
-        const QRgb ground = palette().color(QPalette::Window).rgb();
-        image.fill(ground);
-        {
-            QPainter painter(&image);
-            onPaint(painter, width(), height());
-        }
-        const QRgb frame = palette().color(QPalette::Highlight).rgb();
-        const int edge = static_cast<int>(kFocusFrame * ratio + 0.5);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            const bool across = y < edge || y >= image.height() - edge;
-            for (int x = 0; x < image.width(); ++x)
-                if ((across || x < edge || x >= image.width() - edge) && row[x] == ground) row[x] = frame;
-        }
-        QPainter(this).drawImage(QPoint(0, 0), image);
+        if (onPaint) PaintFramed(*this, [this](QPainter& painter) { onPaint(painter, width(), height()); });
     }
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);
@@ -75,11 +89,7 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() != QEvent::ToolTip || !onHover) return QWidget::event(event);
         const auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = onHover(help->pos().x(), help->pos().y());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, this);
+        ShowTip(*this, *help, onHover(help->pos().x(), help->pos().y()));
         return true;
     }
     void mousePressEvent(QMouseEvent* event) override {

@@ -43,14 +43,14 @@ void TfrmMain::actCompareExecute() {
 }
 
 void TfrmMain::actCompareSavedExecute() {
-    if (!path_.isEmpty()) CompareWith(path_);
+    if (!document->Path().isEmpty()) CompareWith(document->Path());
 }
 
 void TfrmMain::actStopComparingExecute() {
     reference.reset();
     UpdateComparison();
     UpdateCommands();
-    ShowStatus(recomputed_);
+    ShowStatus(document->Result());
     Invalidate();
 }
 
@@ -68,7 +68,7 @@ bool TfrmMain::CompareWith(const QString& path) {
     reference = std::move(side.thresholds);
     UpdateComparison();
     UpdateCommands();
-    ShowStatus(recomputed_);
+    ShowStatus(document->Result());
     Invalidate();
     return true;
 }
@@ -79,4 +79,5 @@ void TfrmMain::UpdateComparison() {
         comparison = vorlix::CompareThresholds(*reference, vorlix::FirmwareReading(table));
     else
         comparison.reset();
+    pbDiagram->SetComparison(reference ? &*reference : nullptr, comparison ? &*comparison : nullptr);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagram/canvas.h"
 #include "diagram/view_state.h"
@@ -114,5 +115,41 @@ void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width
 // the degree above MinTemp whose grid line lies nearest to x (the left one of two equally
 // near), or -1 when the point lies off the plot or the table is in error.
 int ColumnAt(const CorrectionTable& table, const ViewState& view, int x, int y, int height);
+
+}  // namespace vorlix
+
+namespace vorlix {
+
+// What a paint draws over the grid that changes from key to key, in the pixels where it lands,
+// so that a window can repaint only the parts a change touched. Both curves as their corners
+// (a corner of an interior point carries its cross), the marker's column and its two levels,
+// what the readouts show, and what else the whole picture rests on: the grid, the battery,
+// the reference.
+struct DiagramShapes {
+    struct Corner {
+        int x, y;
+        bool crossed;
+        friend bool operator==(const Corner&, const Corner&) = default;
+    };
+    bool valid = false;  // false: the notice alone
+    GridLayout layout;
+    std::uint8_t voltFactor = 0;
+    std::optional<FirmwareThresholds> reference;
+    std::vector<Corner> on, off;
+    int markerIndex = 0, markerX = 0;
+    int levelOn = 0, levelOff = 0, levelEnd = 0;  // the dotted levels' rows, and where they end
+    ColumnThresholds readouts{};
+};
+DiagramShapes ShapesOf(const CorrectionTable& table, const ViewState& view, int width, int height,
+                       const FirmwareThresholds* reference);
+
+struct Box {
+    int left, top, right, bottom;  // pixels, both ends included
+};
+// The boxes outside of which a paint of `after` leaves every pixel that a paint of `before`
+// left, for texts laid out at `dpi`; nothing when all of it may differ (a new grid, battery or
+// reference, the notice coming or going).
+std::optional<std::vector<Box>> ChangedBoxes(const DiagramShapes& before, const DiagramShapes& after, int width,
+                                             int height, int dpi);
 
 }  // namespace vorlix

@@ -19,6 +19,7 @@
 
 #include "app/desktop.h"
 #include "app/main_window.h"
+#include "tests/support/window_access.h"
 #include "engine/sample.h"
 #include "engine/text.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 QtDesktop desktop;           // only its clock is used
 TfrmMain* window = nullptr;  // lives inside main(), with the application object
+std::unique_ptr<WindowAccess> ui;  // its parts
 QTemporaryDir* folder = nullptr;
 bool failed = false;
 
@@ -53,7 +55,7 @@ void Load(const std::string& text) {
     }
     file.close();
     // A refused load would leave the last text in place, and the benchmark would time that.
-    if (!window->seIn->LoadFromFile(path).isEmpty()) {
+    if (!ui->document->LoadTable(path).isEmpty()) {
         failed = true;
         return;
     }
@@ -63,22 +65,22 @@ void Load(const std::string& text) {
 
 void SendKey(Qt::Key key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(window->seIn, &press);
+    QCoreApplication::sendEvent(ui->seIn, &press);
 }
 
 // Both keys of each iteration, each followed by the window's repaint.
 void Keys(benchmark::State& state, const std::string& text) {
     Load(text);
-    const std::size_t expected = window->table.ErrorLine;
-    window->seIn->setFocus();
-    window->seIn->setCursorPosition(1, 8);  // line 2 of every text begins " 20;13.6"
+    const std::size_t expected = ui->table.ErrorLine;
+    ui->seIn->setFocus();
+    ui->seIn->setCursorPosition(1, 8);  // line 2 of every text begins " 20;13.6"
     for (auto _ : state) {
         SendKey(Qt::Key_5, QStringLiteral("5"));
         QCoreApplication::processEvents();
-        const bool firstKept = window->table.ErrorLine == expected;
+        const bool firstKept = ui->table.ErrorLine == expected;
         SendKey(Qt::Key_Backspace, QString());
         QCoreApplication::processEvents();
-        if (!firstKept || window->table.ErrorLine != expected) {
+        if (!firstKept || ui->table.ErrorLine != expected) {
             failed = true;
             state.SkipWithError("a key took the table off the path this benchmark times");
             break;
@@ -129,7 +131,7 @@ void RecomputeCycle(benchmark::State& state) {
         window->seInChange();
         QCoreApplication::processEvents();
     }
-    if (window->table.ErrorLine != 0) {
+    if (ui->table.ErrorLine != 0) {
         failed = true;
         state.SkipWithError("the sample table is not valid");
     }
@@ -139,9 +141,9 @@ BENCHMARK(RecomputeCycle);
 // The engine's share of the cycle, for comparison.
 void EngineRecompute(benchmark::State& state) {
     Load(SampleText());
-    const std::vector<std::string_view> lines = window->seIn->Lines();
+    const std::vector<std::string_view> lines = ui->seIn->Lines();
     const ClockTexts now = desktop.Now();
-    for (auto _ : state) benchmark::DoNotOptimize(vorlix::Recompute(window->table, lines, now.date, now.time));
+    for (auto _ : state) benchmark::DoNotOptimize(vorlix::Recompute(ui->table, lines, now.date, now.time));
 }
 BENCHMARK(EngineRecompute);
 
@@ -150,9 +152,9 @@ void Repaint(benchmark::State& state, QWidget* widget) {
     Load(SampleText());
     for (auto _ : state) widget->repaint();
 }
-void RepaintDiagram(benchmark::State& state) { Repaint(state, window->pbDiagram); }
-void RepaintInput(benchmark::State& state) { Repaint(state, window->seIn->viewport()); }
-void RepaintOutput(benchmark::State& state) { Repaint(state, window->seOut->viewport()); }
+void RepaintDiagram(benchmark::State& state) { Repaint(state, ui->pbDiagram); }
+void RepaintInput(benchmark::State& state) { Repaint(state, ui->seIn->viewport()); }
+void RepaintOutput(benchmark::State& state) { Repaint(state, ui->seOut->viewport()); }
 void RepaintWindow(benchmark::State& state) { Repaint(state, window); }
 BENCHMARK(RepaintDiagram);
 BENCHMARK(RepaintInput);
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
     folder = &temporary;
     auto frmMain = std::make_unique<TfrmMain>(desktop);
     window = frmMain.get();
+    ui = std::make_unique<WindowAccess>(*window);
     window->show();
     QCoreApplication::processEvents();
     benchmark::Initialize(&argc, argv);

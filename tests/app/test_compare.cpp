@@ -13,6 +13,7 @@
 
 #include "app/diagram_export.h"
 #include "app/main_window.h"
+#include "tests/support/window_access.h"
 #include "diagram/reference.h"
 #include "engine/sample.h"
 #include "engine/text.h"
@@ -39,6 +40,7 @@ class CompareTest : public QObject {
 
     std::unique_ptr<FakeDesktop> desktop;
     std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<WindowAccess> ui;  // its parts
     std::unique_ptr<QTemporaryDir> dir;
 
     QString Path(const QString& name) const { return dir->filePath(name); }
@@ -49,14 +51,14 @@ class CompareTest : public QObject {
         return Path(name);
     }
     void Load(const QString& text) {
-        window->seIn->ReplaceText(text.toStdString());
+        ui->seIn->ReplaceText(text.toStdString());
         window->seInChange();
     }
-    QImage Shown() const { return Rgb(window->pbDiagram->grab().toImage()); }
+    QImage Shown() const { return Rgb(ui->pbDiagram->grab().toImage()); }
     // Chooses `path` in the dialog of Compare with….
     void CompareWith(const QString& path) {
         desktop->files = {path};
-        window->actCompare->trigger();
+        ui->actCompare->trigger();
     }
 
 private slots:
@@ -65,13 +67,15 @@ private slots:
         QVERIFY(dir->isValid());
         desktop = std::make_unique<FakeDesktop>();
         window = std::make_unique<TfrmMain>(*desktop);
+        ui = std::make_unique<WindowAccess>(*window);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QTRY_COMPARE(window->pbDiagram->size(), QSize(725, 200));
-        window->actRight->trigger();  // the marker off the curves' first pixels
-        window->actRight->trigger();
+        QTRY_COMPARE(ui->pbDiagram->size(), QSize(725, 200));
+        ui->actRight->trigger();  // the marker off the curves' first pixels
+        ui->actRight->trigger();
     }
     void cleanup() {
+        ui.reset();
         window.reset();
         desktop.reset();
         dir.reset();
@@ -110,9 +114,9 @@ private slots:
         QCOMPARE(compared.pixel(25, 118), kGreen);
         QCOMPARE(compared.pixel(25, 44), kRed);
 
-        window->actStopComparing->trigger();
+        ui->actStopComparing->trigger();
         QCOMPARE(Shown(), plain);
-        window->repaintWhole = true;
+        ui->pbDiagram->SetRepaintWhole(true);
         CompareWith(Path(QStringLiteral("sample.txt")));
         QCOMPARE(Shown(), compared);  // the whole way round paints the same
     }
@@ -122,8 +126,8 @@ private slots:
         const QImage shown = Shown();
         for (int y = 40; y <= 170; ++y)
             for (int x = 25; x <= 665; ++x) QVERIFY(!IsReference(shown.pixel(x, y)));
-        QVERIFY(!window->reference);
-        QVERIFY(!window->actStopComparing->isEnabled());
+        QVERIFY(!ui->reference);
+        QVERIFY(!ui->actStopComparing->isEnabled());
     }
 
     // A reference reaching beyond the range and the voltage axis stays inside the plot.
@@ -148,76 +152,76 @@ private slots:
         Load(Moved());
         CompareWith(Write(QStringLiteral("sample.txt"), Sample()));
         const QString summary = QString::fromLatin1("54 of 81 degrees differ; largest change +50 mV (switch-on at 20 \xB0" "C)");
-        QCOMPARE(window->lblStatus->text(), summary);
-        window->pbDiagram->repaint();
-        QCOMPARE(window->pbDiagramHover(425, 100),
+        QCOMPARE(ui->lblStatus->text(), summary);
+        ui->pbDiagram->repaint();
+        QCOMPARE(ui->pbDiagram->HoverText(425, 100),
                  QString::fromLatin1("Temp: 20\xB0" "C\n12V: vOff 14.700V -30.0mV/\xB0" "C, vOn 13.650V -17.0mV/\xB0" "C\n"
                                      "vOff 14.700 V, was 14.700 V (+0 mV)\nvOn 13.650 V, was 13.600 V (+50 mV)"));
 
         // Every recompute compares again; a table in error shows its error instead.
         Load(Sample());
-        QCOMPARE(window->lblStatus->text(), QStringLiteral("0 of 81 degrees differ"));
+        QCOMPARE(ui->lblStatus->text(), QStringLiteral("0 of 81 degrees differ"));
         Load(QStringLiteral("x"));
-        QVERIFY(!window->comparison);
-        QCOMPARE(window->lblStatus->text(), QStringLiteral("line 1: temperature is not a whole number"));
+        QVERIFY(!ui->comparison);
+        QCOMPARE(ui->lblStatus->text(), QStringLiteral("line 1: temperature is not a whole number"));
         Load(Moved());
-        QCOMPARE(window->lblStatus->text(), summary);  // the reference outlives the error
+        QCOMPARE(ui->lblStatus->text(), summary);  // the reference outlives the error
 
-        window->actStopComparing->trigger();
-        QCOMPARE(window->lblStatus->text(), QString());
-        QVERIFY(!window->pbDiagramHover(425, 100).contains(QStringLiteral("was")));
+        ui->actStopComparing->trigger();
+        QCOMPARE(ui->lblStatus->text(), QString());
+        QVERIFY(!ui->pbDiagram->HoverText(425, 100).contains(QStringLiteral("was")));
     }
 
     // The saved file is the reference of Ctrl+K; F7 asks for one, Ctrl+Shift+K ends it, all
     // with the input editor's focus; none of them enters the menu row.
     void keysAndCommands() {
-        QCOMPARE(window->actCompare->text(), QString::fromUtf8("Compare with\u2026"));
-        QCOMPARE(window->actCompare->shortcut(), QKeySequence(Qt::Key_F7));
-        QCOMPARE(window->actCompareSaved->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
-        QCOMPARE(window->actStopComparing->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+        QCOMPARE(ui->actCompare->text(), QString::fromUtf8("Compare with\u2026"));
+        QCOMPARE(ui->actCompare->shortcut(), QKeySequence(Qt::Key_F7));
+        QCOMPARE(ui->actCompareSaved->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+        QCOMPARE(ui->actStopComparing->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
         QCOMPARE(window->menuBar()->actions().size(), 7);
-        QVERIFY2(!window->actCompareSaved->isEnabled(), "untitled: nothing saved");
+        QVERIFY2(!ui->actCompareSaved->isEnabled(), "untitled: nothing saved");
 
         const QString table = Write(QStringLiteral("table.txt"), Sample());
         window->OpenAtStart(table);
-        QVERIFY(window->actCompareSaved->isEnabled());
-        window->seIn->setFocus();
-        QTest::keyClick(window->seIn, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(window->seIn, Qt::Key_Space);  // an edit that leaves the thresholds as they were
-        QTest::keyClick(window->seIn, Qt::Key_K, Qt::ControlModifier);
-        QVERIFY(window->reference);
-        QCOMPARE(window->lblStatus->text(), QStringLiteral("0 of 81 degrees differ"));
-        QVERIFY(window->seIn->Modified());
-        QTest::keyClick(window->seIn, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(!window->reference);
+        QVERIFY(ui->actCompareSaved->isEnabled());
+        ui->seIn->setFocus();
+        QTest::keyClick(ui->seIn, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(ui->seIn, Qt::Key_Space);  // an edit that leaves the thresholds as they were
+        QTest::keyClick(ui->seIn, Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(ui->reference);
+        QCOMPARE(ui->lblStatus->text(), QStringLiteral("0 of 81 degrees differ"));
+        QVERIFY(ui->seIn->Modified());
+        QTest::keyClick(ui->seIn, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!ui->reference);
 
         desktop->files = {QString()};  // cancelled
-        QTest::keyClick(window->seIn, Qt::Key_F7);
+        QTest::keyClick(ui->seIn, Qt::Key_F7);
         QCOMPARE(desktop->dialogs.size(), 1);
         QCOMPARE(desktop->dialogs[0].title, QStringLiteral("Compare With.."));
         QVERIFY(desktop->dialogs[0].filters.contains(QStringLiteral("C header files [*.h] (*.h)")));
-        QVERIFY(!window->reference);
-        QCOMPARE(window->seIn->text(7), QStringLiteral(" 50;13.4;13.800 "));  // no key reached the editor
+        QVERIFY(!ui->reference);
+        QCOMPARE(ui->seIn->text(7), QStringLiteral(" 50;13.4;13.800 "));  // no key reached the editor
     }
 
     // A header serves as the reference straight from its numbers; what is neither a valid
     // table nor a valid header is refused with its reason, the reference kept.
     void headersAndRefusals() {
         desktop->files = {Path(QStringLiteral("usertcdata.h"))};
-        window->actExport->trigger();
+        ui->actExport->trigger();
         QVERIFY(desktop->messages.isEmpty());
         CompareWith(Path(QStringLiteral("usertcdata.h")));
         QVERIFY(desktop->messages.isEmpty());
-        QCOMPARE(window->lblStatus->text(), QStringLiteral("0 of 81 degrees differ"));
+        QCOMPARE(ui->lblStatus->text(), QStringLiteral("0 of 81 degrees differ"));
 
         const QString bad = Write(QStringLiteral("bad.txt"), QStringLiteral("20;13.5\n"));
         CompareWith(bad);
         QCOMPARE(desktop->messages.size(), 1);
         QCOMPARE(desktop->messages[0].text, QStringLiteral("Cannot compare with \"%1\": line 1: fewer than two points.").arg(bad));
-        QVERIFY2(window->reference, "the header stays the reference");
+        QVERIFY2(ui->reference, "the header stays the reference");
         CompareWith(Path(QStringLiteral("missing.txt")));
         QCOMPARE(desktop->messages.size(), 2);
-        QVERIFY(window->reference);
+        QVERIFY(ui->reference);
     }
 
     // Saved, copied and printed pictures show what the screen shows.
@@ -225,10 +229,10 @@ private slots:
         Load(Moved());
         CompareWith(Write(QStringLiteral("sample.txt"), Sample()));
         const QImage shown = Shown();
-        QCOMPARE(Rgb(DiagramImage(window->Diagram(), 1)), shown);
+        QCOMPARE(Rgb(DiagramImage(ui->pbDiagram->Picture(), 1)), shown);
         desktop->files = {Path(QStringLiteral("diagram.png"))};
         desktop->filters = {0};
-        window->actSaveDiagram->trigger();
+        ui->actSaveDiagram->trigger();
         QCOMPARE(Rgb(QImage(Path(QStringLiteral("diagram.png")))), shown);
     }
 };

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 #include "app/main_window.h"
+#include "tests/support/window_access.h"
 #include "tests/support/fake_desktop.h"
 
 namespace {
@@ -98,18 +100,19 @@ class DiagramExportTest : public QObject {
 
     std::unique_ptr<FakeDesktop> desktop;
     std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<WindowAccess> ui;  // its parts
     std::unique_ptr<QTemporaryDir> folder;
 
-    QImage Shown() const { return Rgb(window->pbDiagram->grab().toImage()); }
+    QImage Shown() const { return Rgb(ui->pbDiagram->grab().toImage()); }
     QString Path(const QString& name) const { return folder->filePath(name); }
     void Load(const QString& text) {
-        window->seIn->ReplaceText(text.toStdString());
+        ui->seIn->ReplaceText(text.toStdString());
         window->seInChange();
     }
     void Save(const QString& name, int filter) {
         desktop->files = {Path(name)};
         desktop->filters = {filter};
-        window->actSaveDiagram->trigger();
+        ui->actSaveDiagram->trigger();
     }
 
 private slots:
@@ -118,13 +121,15 @@ private slots:
         QVERIFY(folder->isValid());
         desktop = std::make_unique<FakeDesktop>();
         window = std::make_unique<TfrmMain>(*desktop);
+        ui = std::make_unique<WindowAccess>(*window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTRY_COMPARE(window->pbDiagram->size(), QSize(725, 200));
-        window->actRight->trigger();  // the marker off the plot's edge, so that it shows in the pictures
-        window->actRight->trigger();
+        QTRY_COMPARE(ui->pbDiagram->size(), QSize(725, 200));
+        ui->actRight->trigger();  // the marker off the plot's edge, so that it shows in the pictures
+        ui->actRight->trigger();
     }
     void cleanup() {
+        ui.reset();
         window.reset();
         desktop.reset();
         folder.reset();
@@ -137,7 +142,7 @@ private slots:
         const QImage saved(Path(QStringLiteral("diagram.png")));
         QCOMPARE(saved.size(), QSize(725, 200));
         QCOMPARE(Rgb(saved), shown);
-        QCOMPARE(window->view.MarkerIndex, std::uint8_t{2});  // an export leaves the view alone
+        QCOMPARE(ui->view.MarkerIndex, std::uint8_t{2});  // an export leaves the view alone
     }
 
     // "As shown" is the screen's pixels, at whatever ratio the screen has (run again at 2x).
@@ -145,7 +150,7 @@ private slots:
         const QImage shown = Shown();
         Save(QStringLiteral("diagram.png"), 0);
         const QImage saved(Path(QStringLiteral("diagram.png")));
-        QCOMPARE(saved.size(), window->pbDiagram->size() * window->pbDiagram->devicePixelRatioF());
+        QCOMPARE(saved.size(), ui->pbDiagram->size() * ui->pbDiagram->devicePixelRatioF());
         QImage pixels = Rgb(saved);
         pixels.setDevicePixelRatio(shown.devicePixelRatio());  // a file keeps no ratio, only the pixels
         QCOMPARE(pixels, shown);
@@ -252,7 +257,7 @@ private slots:
         QFETCH(bool, screenColours);
         desktop->printTo = Path(QStringLiteral("diagram.pdf"));
         desktop->screenColours = screenColours;
-        window->actPrintDiagram->trigger();
+        ui->actPrintDiagram->trigger();
         QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
         QVERIFY(!desktop->printOptions.screenColours);  // the dialog offers paper's colours first
         const QString page = Path(QStringLiteral("page"));
@@ -272,9 +277,9 @@ private slots:
 
     void saveProposesTheTablesNameAndReportsFailures() {
         const QString table = Path(QStringLiteral("charger-12v.txt"));
-        QVERIFY(window->seIn->SaveToFile(table).isEmpty());
+        QVERIFY(ui->document->SaveTable(table).isEmpty());
         window->seInDropFiles({table});
-        window->actSaveDiagram->trigger();
+        ui->actSaveDiagram->trigger();
         QCOMPARE(desktop->dialogs.size(), 1);
         QCOMPARE(desktop->dialogs[0].fileName, Path(QStringLiteral("charger-12v.png")));
         QCOMPARE(desktop->dialogs[0].filters.size(), 3);
@@ -287,25 +292,25 @@ private slots:
     // A table recovered from a header is untitled: nothing is named after the file before it.
     void anUntitledTableNamesNoOlderFile() {
         const QString table = Path(QStringLiteral("charger-12v.txt"));
-        QVERIFY(window->seIn->SaveToFile(table).isEmpty());
+        QVERIFY(ui->document->SaveTable(table).isEmpty());
         window->seInDropFiles({table});
         desktop->files = {Path(QStringLiteral("charger-12v.h"))};
-        window->actExport->trigger();
+        ui->actExport->trigger();
         desktop->files = {Path(QStringLiteral("charger-12v.h"))};
-        window->actOpen->trigger();
+        ui->actOpen->trigger();
         QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
-        window->actSaveDiagram->trigger();
+        ui->actSaveDiagram->trigger();
         QCOMPARE(desktop->dialogs.last().fileName, QStringLiteral("diagram.png"));
         desktop->printTo = Path(QStringLiteral("diagram.pdf"));
-        window->actPrintDiagram->trigger();
+        ui->actPrintDiagram->trigger();
         const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), desktop->printTo, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("untitled: ")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("charger-12v")), qPrintable(text));
     }
 
     void captionKeepsAPercentInTheTablesName() {
-        QCOMPARE(DiagramCaption(QStringLiteral("a%1b%3.txt"), window->table),
+        QCOMPARE(DiagramCaption(QStringLiteral("a%1b%3.txt"), ui->table),
                  QStringLiteral("a%1b%3.txt: -30\u00B0C to 50\u00B0C"));
     }
 
@@ -329,7 +334,7 @@ private slots:
 
     void printedPdfHasOnePageWithLegendAndCaption() {
         desktop->printTo = Path(QStringLiteral("diagram.pdf"));
-        window->actPrintDiagram->trigger();
+        ui->actPrintDiagram->trigger();
         QCOMPARE(desktop->printDialogs, 1);
         QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
         const QString info = Run(QStringLiteral("pdfinfo"), {desktop->printTo});
@@ -354,7 +359,7 @@ private slots:
 
     void printToAFileThatCannotBeCreatedSaysSo() {
         desktop->printTo = Path(QStringLiteral("no-such-folder/diagram.pdf"));
-        window->actPrintDiagram->trigger();
+        ui->actPrintDiagram->trigger();
         QCOMPARE(desktop->messages.size(), 1);
         QVERIFY2(desktop->messages[0].text.contains(desktop->printTo), qPrintable(desktop->messages[0].text));
     }
@@ -362,36 +367,36 @@ private slots:
     void copyPutsThePictureAndTheDrawingOnTheClipboard() {
         const QImage shown = Shown();
         QGuiApplication::clipboard()->clear();
-        const std::string before(window->seIn->Text());
-        window->seIn->setFocus();
-        QTest::keyClick(window->seIn, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const std::string before(ui->seIn->Text());
+        ui->seIn->setFocus();
+        QTest::keyClick(ui->seIn, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data && data->hasImage());
         QCOMPARE(Rgb(qvariant_cast<QImage>(data->imageData())), shown);
         QVERIFY(data->data(QStringLiteral("image/svg+xml")).contains(">vOff: "));
-        QCOMPARE(std::string(window->seIn->Text()), before);  // the key went to the command, not the editor
-        QVERIFY(!window->seIn->Modified());
+        QCOMPARE(std::string(ui->seIn->Text()), before);  // the key went to the command, not the editor
+        QVERIFY(!ui->seIn->Modified());
     }
 
     // The keys reach the commands from the editor, and a table in error disables all three.
     void keysAndTheErrorState() {
-        window->seIn->setFocus();
-        QTest::keyClick(window->seIn, Qt::Key_F6);
+        ui->seIn->setFocus();
+        QTest::keyClick(ui->seIn, Qt::Key_F6);
         QCOMPARE(desktop->dialogs.size(), 1);
-        QTest::keyClick(window->seIn, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(ui->seIn, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(desktop->printDialogs, 1);
-        QVERIFY(!window->seIn->Modified());
+        QVERIFY(!ui->seIn->Modified());
 
         Load(QStringLiteral("x"));
-        for (const QAction* command : {window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram})
+        for (const QAction* command : {ui->actSaveDiagram, ui->actCopyDiagram, ui->actPrintDiagram})
             QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
-        QTest::keyClick(window->seIn, Qt::Key_F6);
-        QTest::keyClick(window->seIn, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(ui->seIn, Qt::Key_F6);
+        QTest::keyClick(ui->seIn, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(desktop->dialogs.size(), 1);
         QCOMPARE(desktop->printDialogs, 1);
 
         Load(QStringLiteral("-30;14.5;16.2\r\n50;13.4;13.8"));
-        for (const QAction* command : {window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram})
+        for (const QAction* command : {ui->actSaveDiagram, ui->actCopyDiagram, ui->actPrintDiagram})
             QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
     }
 
@@ -406,50 +411,50 @@ private slots:
             const QRect place = window->menuBar()->actionGeometry(item);
             QVERIFY2(!place.isEmpty() && place.right() < 725, qPrintable(item->text()));
         }
-        QCOMPARE(window->btnDiagram->menu(), window->pDiagramMenu);
-        QVERIFY(window->btnDiagram->isVisible());
-        QList<QAction*> menu = window->pDiagramMenu->actions();
+        QCOMPARE(ui->btnDiagram->menu(), ui->pDiagramMenu);
+        QVERIFY(ui->btnDiagram->isVisible());
+        QList<QAction*> menu = ui->pDiagramMenu->actions();
         QCOMPARE(menu.size(), 7);
         QVERIFY(menu[3]->isSeparator());
         menu.removeAt(3);
-        QCOMPARE(menu, (QList<QAction*>{window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram,
-                                        window->actCompare, window->actCompareSaved, window->actStopComparing}));
+        QCOMPARE(menu, (QList<QAction*>{ui->actSaveDiagram, ui->actCopyDiagram, ui->actPrintDiagram,
+                                        ui->actCompare, ui->actCompareSaved, ui->actStopComparing}));
         // The button runs the menu in a loop of its own; it is looked at and closed from there.
         bool shown = false;
-        QTimer::singleShot(100, window->pDiagramMenu, [&] {
-            shown = window->pDiagramMenu->isVisible();
-            window->pDiagramMenu->close();
+        QTimer::singleShot(100, ui->pDiagramMenu, [&] {
+            shown = ui->pDiagramMenu->isVisible();
+            ui->pDiagramMenu->close();
         });
-        QTest::mouseClick(window->btnDiagram, Qt::LeftButton);
+        QTest::mouseClick(ui->btnDiagram, Qt::LeftButton);
         QTRY_VERIFY(shown);
     }
 
     // Over the diagram the Menu key and Shift+F10 open its menu; elsewhere they stay the
     // editor's. A right-click still moves the marker and opens nothing.
     void diagramMenuByKeyOnly() {
-        window->seIn->setFocus();
-        QCursor::setPos(window->pbDiagram->mapToGlobal(QPoint(300, 100)));
+        ui->seIn->setFocus();
+        QCursor::setPos(ui->pbDiagram->mapToGlobal(QPoint(300, 100)));
         for (const QKeyCombination key : {QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)}) {
-            QTest::keyClick(window->seIn, key.key(), key.keyboardModifiers());
-            QTRY_VERIFY(window->pDiagramMenu->isVisible());
-            window->pDiagramMenu->close();
-            QTRY_VERIFY(!window->pDiagramMenu->isVisible());
+            QTest::keyClick(ui->seIn, key.key(), key.keyboardModifiers());
+            QTRY_VERIFY(ui->pDiagramMenu->isVisible());
+            ui->pDiagramMenu->close();
+            QTRY_VERIFY(!ui->pDiagramMenu->isVisible());
         }
         // Elsewhere the editor's own menu opens, at its caret.
-        QCursor::setPos(window->seIn->mapToGlobal(QPoint(50, 50)));
+        QCursor::setPos(ui->seIn->mapToGlobal(QPoint(50, 50)));
         QWidget* shown = nullptr;
         QTimer::singleShot(50, window.get(), [&] {
             shown = QApplication::activePopupWidget();
             if (shown) shown->close();
         });
-        QTest::keyClick(window->seIn, Qt::Key_F10, Qt::ShiftModifier);
-        QCOMPARE(shown, window->pMenuIn);
-        QVERIFY(!window->pDiagramMenu->isVisible());
+        QTest::keyClick(ui->seIn, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(shown, ui->pMenuIn);
+        QVERIFY(!ui->pDiagramMenu->isVisible());
 
-        QTest::mouseClick(window->pbDiagram, Qt::RightButton, {}, QPoint(104, 100));
-        QCOMPARE(window->view.MarkerIndex, std::uint8_t{10});
+        QTest::mouseClick(ui->pbDiagram, Qt::RightButton, {}, QPoint(104, 100));
+        QCOMPARE(ui->view.MarkerIndex, std::uint8_t{10});
         QTest::qWait(50);
-        QVERIFY(!window->pDiagramMenu->isVisible());
+        QVERIFY(!ui->pDiagramMenu->isVisible());
     }
 
     void hover_data() {
@@ -484,17 +489,17 @@ private slots:
         QFETCH(QPoint, at);
         QFETCH(QString, tip);
         if (!table.isEmpty()) Load(table);
-        window->pbDiagram->repaint();
-        const std::uint8_t marker = window->view.MarkerIndex;
-        QCOMPARE(window->pbDiagramHover(at.x(), at.y()), tip);
-        QHelpEvent event(QEvent::ToolTip, at, window->pbDiagram->mapToGlobal(at));
-        QCoreApplication::sendEvent(window->pbDiagram, &event);
+        ui->pbDiagram->repaint();
+        const std::uint8_t marker = ui->view.MarkerIndex;
+        QCOMPARE(ui->pbDiagram->HoverText(at.x(), at.y()), tip);
+        QHelpEvent event(QEvent::ToolTip, at, ui->pbDiagram->mapToGlobal(at));
+        QCoreApplication::sendEvent(ui->pbDiagram, &event);
         if (tip.isEmpty())
             QTRY_VERIFY(!QToolTip::isVisible());
         else
             QTRY_COMPARE(QToolTip::text(), tip);
         QToolTip::hideText();
-        QCOMPARE(window->view.MarkerIndex, marker);  // a hover never moves the marker
+        QCOMPARE(ui->view.MarkerIndex, marker);  // a hover never moves the marker
     }
 };
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "tests/support/window_access.h"
 #include "diagram/diagram.h"
 #include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
@@ -161,11 +162,11 @@ int Draw(const QString& out, int argc, char* argv[]) {
     vorlix::UseBundledFaces();
     FakeDesktop desktop;
     TfrmMain window(desktop);
-    for (Editor* editor : {window.seIn, window.seOut}) editor->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
+    for (Editor* editor : {WindowAccess(window).seIn, WindowAccess(window).seOut}) editor->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     bool written = Settled(window).save(out + QStringLiteral("/window.png"));
-    written = window.pbDiagram->grab().toImage().save(out + QStringLiteral("/diagram.png")) && written;
+    written = WindowAccess(window).pbDiagram->grab().toImage().save(out + QStringLiteral("/diagram.png")) && written;
 
     QStringList menu;
     for (QAction* item : window.menuBar()->actions()) {
@@ -176,24 +177,24 @@ int Draw(const QString& out, int argc, char* argv[]) {
     written = WriteLines(out + QStringLiteral("/menu.txt"), menu) && written;
 
     {
-        QImage image(window.pbDiagram->size(), QImage::Format_RGB32);
+        QImage image(WindowAccess(window).pbDiagram->size(), QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
         vorlix::QtCanvas canvas(painter);
         TextRecorder recorder(canvas);
-        vorlix::ViewState view = window.view;
-        vorlix::PaintDiagram(recorder, window.table, view, image.width(), image.height());
+        vorlix::ViewState view = WindowAccess(window).view;
+        vorlix::PaintDiagram(recorder, WindowAccess(window).table, view, image.width(), image.height());
         written = WriteLines(out + QStringLiteral("/texts.txt"), recorder.lines) && written;
     }
 
-    window.seIn->setFocus();
-    window.seIn->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    WindowAccess(window).seIn->setFocus();
+    WindowAccess(window).seIn->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
     for (const char* line : kTypedTable) {
-        if (line != kTypedTable[0]) QTest::keyClick(window.seIn, Qt::Key_Return);
-        QTest::keyClicks(window.seIn, QString::fromLatin1(line));
+        if (line != kTypedTable[0]) QTest::keyClick(WindowAccess(window).seIn, Qt::Key_Return);
+        QTest::keyClicks(WindowAccess(window).seIn, QString::fromLatin1(line));
     }
-    const QImage typed = Settled(*window.pbDiagram);
-    if (window.table.ErrorLine != 0) return 2;
+    const QImage typed = Settled(*WindowAccess(window).pbDiagram);
+    if (WindowAccess(window).table.ErrorLine != 0) return 2;
     written = typed.save(out + QStringLiteral("/typed.png")) && written;
     return written ? 0 : 3;
 }

@@ -25,6 +25,8 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "tests/support/window_access.h"
+#include "app/paint_box.h"
 #include "app/rule_dialog.h"
 #include "app/status_flash.h"
 #include "tests/support/fake_desktop.h"
@@ -71,6 +73,7 @@ class KeyboardTest : public QObject {
 
     std::unique_ptr<FakeDesktop> desktop;
     std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<WindowAccess> ui;  // its parts
     std::unique_ptr<QTemporaryDir> dir;
 
     QWidget* Focused() const { return QApplication::focusWidget(); }
@@ -82,13 +85,15 @@ private slots:
     void init() {
         desktop = std::make_unique<FakeDesktop>();
         window = std::make_unique<TfrmMain>(*desktop);
+        ui = std::make_unique<WindowAccess>(*window);
         dir = std::make_unique<QTemporaryDir>();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QTRY_COMPARE(window->pbDiagram->size(), QSize(725, 200));
-        window->seIn->setFocus();
+        QTRY_COMPARE(ui->pbDiagram->size(), QSize(725, 200));
+        ui->seIn->setFocus();
     }
     void cleanup() {
+        ui.reset();
         window.reset();
         desktop.reset();
     }
@@ -96,8 +101,8 @@ private slots:
     // Ctrl+Tab: input, output, diagram, Diagram button, and round again; Ctrl+Shift+Tab back.
     // No editor gets a tab character from it.
     void ctrlTabGoesRound() {
-        const std::string input(window->seIn->Text()), output(window->seOut->Text());
-        const QList<QWidget*> ring{window->seIn, window->seOut, window->pbDiagram, window->btnDiagram};
+        const std::string input(ui->seIn->Text()), output(ui->seOut->Text());
+        const QList<QWidget*> ring{ui->seIn, ui->seOut, ui->pbDiagram, ui->btnDiagram};
         for (int i = 1; i <= 8; ++i) {
             Key(Qt::Key_Tab, Qt::ControlModifier);
             QCOMPARE(Focused(), ring[i % 4]);
@@ -107,17 +112,17 @@ private slots:
             Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
             QCOMPARE(Focused(), ring[i % 4]);
         }
-        QCOMPARE(std::string(window->seIn->Text()), input);
-        QCOMPARE(std::string(window->seOut->Text()), output);
+        QCOMPARE(std::string(ui->seIn->Text()), input);
+        QCOMPARE(std::string(ui->seOut->Text()), output);
         // A click on the diagram moves the marker and leaves the keyboard where it was.
-        QTest::mouseClick(window->pbDiagram, Qt::LeftButton, {}, QPoint(104, 100));
-        QCOMPARE(Focused(), window->seIn);
+        QTest::mouseClick(ui->pbDiagram, Qt::LeftButton, {}, QPoint(104, 100));
+        QCOMPARE(Focused(), ui->seIn);
     }
 
     // The focused diagram: arrows as F8 and F9, Home and End to the ends; other keys reach the
     // window as before (Esc ends it).
     void diagramKeysMoveTheMarker() {
-        window->pbDiagram->setFocus();
+        ui->pbDiagram->setFocus();
         struct Step {
             Qt::Key key;
             int marker;
@@ -126,13 +131,13 @@ private slots:
                                 Step{Qt::Key_Left, 1}, Step{Qt::Key_End, 80}, Step{Qt::Key_Right, 80},
                                 Step{Qt::Key_Home, 0}, Step{Qt::Key_Left, 0}}) {
             Key(step.key);
-            QCOMPARE(int(window->view.MarkerIndex), step.marker);
-            QCOMPARE(window->actLeft->isEnabled(), step.marker != 0);
-            QCOMPARE(window->actRight->isEnabled(), step.marker != 80);
+            QCOMPARE(int(ui->view.MarkerIndex), step.marker);
+            QCOMPARE(ui->actLeft->isEnabled(), step.marker != 0);
+            QCOMPARE(ui->actRight->isEnabled(), step.marker != 80);
         }
         Key(Qt::Key_F9);
-        QCOMPARE(int(window->view.MarkerIndex), 1);
-        QCOMPARE(Focused(), window->pbDiagram);
+        QCOMPARE(int(ui->view.MarkerIndex), 1);
+        QCOMPARE(Focused(), ui->pbDiagram);
         Key(Qt::Key_Escape);
         QCOMPARE(desktop->terminations, 1);
     }
@@ -140,9 +145,9 @@ private slots:
     // The frame lies along the edge, on the diagram's black ground: nothing the diagram paints
     // changes.
     void focusedDiagramIsFramedOutsideItsPixels() {
-        const QImage plain = window->pbDiagram->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        window->pbDiagram->setFocus();
-        const QImage framed = window->pbDiagram->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage plain = ui->pbDiagram->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ui->pbDiagram->setFocus();
+        const QImage framed = ui->pbDiagram->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(framed.size(), plain.size());
         const qreal ratio = framed.devicePixelRatio();
         const int edge = static_cast<int>(PaintBox::kFocusFrame * ratio);
@@ -151,7 +156,7 @@ private slots:
             for (int x = 0; x < framed.width(); ++x) {
                 const bool border = x < edge || y < edge || x >= framed.width() - edge || y >= framed.height() - edge;
                 if (border && plain.pixel(x, y) == qRgb(0, 0, 0)) {
-                    QCOMPARE(framed.pixel(x, y), window->pbDiagram->palette().color(QPalette::Highlight).rgb());
+                    QCOMPARE(framed.pixel(x, y), ui->pbDiagram->palette().color(QPalette::Highlight).rgb());
                     ++frame;
                 } else if (framed.pixel(x, y) != plain.pixel(x, y)) {
                     QFAIL(qPrintable(QString("pixel %1,%2 changed").arg(x).arg(y)));
@@ -160,9 +165,9 @@ private slots:
         // All round: nearly all of the edge is ground (the readouts reach the right edge).
         QVERIFY2(frame > 2 * edge * (framed.width() + framed.height()) * 9 / 10, qPrintable(QString::number(frame)));
         // The button shows the focus too.
-        const QImage button = window->btnDiagram->grab().toImage();
-        window->btnDiagram->setFocus();
-        QVERIFY(window->btnDiagram->grab().toImage() != button);
+        const QImage button = ui->btnDiagram->grab().toImage();
+        ui->btnDiagram->setFocus();
+        QVERIFY(ui->btnDiagram->grab().toImage() != button);
     }
 
     // Shift+F10 and the Menu key open the editor's menu at the caret, the given items first and
@@ -179,7 +184,7 @@ private slots:
         QFETCH(bool, input);
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        Editor* editor = input ? window->seIn : window->seOut;
+        Editor* editor = input ? ui->seIn : ui->seOut;
         editor->setFocus();
         editor->setCursorPosition(2, 4);
         QCursor::setPos(editor->mapToGlobal(QPoint(editor->width() - 10, editor->height() - 10)));
@@ -197,13 +202,13 @@ private slots:
             undoShown = MenuProbe::Shown(menu, menu->actions().value(menu->actions().size() - 7));
         });
         QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(shown, input ? window->pMenuIn : window->pMenu);
+        QCOMPARE(shown, input ? ui->pMenuIn : ui->pMenu);
         // At the caret, or as near above it as the screen lets a menu this long stand.
         const bool fitted = at.y() < caret.y() && bottom >= editor->screen()->availableGeometry().bottom() - 2;
         QVERIFY2(std::abs(at.x() - caret.x()) <= 2 && (std::abs(at.y() - caret.y()) <= 2 || fitted),
                  qPrintable(QString("menu at %1,%2, caret at %3,%4").arg(at.x()).arg(at.y()).arg(caret.x()).arg(caret.y())));
         QStringList given;
-        for (QAction* item : (input ? window->pMenuIn : window->pMenu)->actions())
+        for (QAction* item : (input ? ui->pMenuIn : ui->pMenu)->actions())
             given << (item->isSeparator() ? QStringLiteral("-") : item->text() + (item->isEnabled() ? "" : " (off)"));
         // The editing commands join the menu only while it is open.
         QCOMPARE(items.mid(0, given.size()), given);
@@ -216,7 +221,7 @@ private slots:
     // The commands act on the editor whose menu it is, as the user's own edits: the recompute
     // follows, and Undo brings the text back.
     void editingCommandsEditAsTheUserDoes() {
-        Editor* editor = window->seIn;
+        Editor* editor = ui->seIn;
         const std::string sample(editor->Text());
         const auto fromMenu = [&](const QString& caption) {
             bool found = false;
@@ -238,12 +243,12 @@ private slots:
         fromMenu(QStringLiteral("Cu&t"));
         QCOMPARE(std::string(editor->Text()), std::string());
         QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), sample);
-        QCOMPARE(window->seOut->text(), QStringLiteral("[Error] in line: (1)"));
+        QCOMPARE(ui->seOut->text(), QStringLiteral("[Error] in line: (1)"));
         QVERIFY(editor->Modified());
         fromMenu(QStringLiteral("&Undo"));
         QCOMPARE(std::string(editor->Text()), sample);
         QVERIFY(!editor->Modified());
-        QVERIFY(window->actExport->isEnabled());
+        QVERIFY(ui->actExport->isEnabled());
         editor->setSelection(0, 0, 0, 3);  // "-30"
         fromMenu(QStringLiteral("Delete"));
         QCOMPARE(std::string(editor->Text()), sample.substr(3));
@@ -255,8 +260,8 @@ private slots:
     // would hide them.
     void diagramMenuShowsTheKeys() {
         QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, true);
-        const QString save = MenuProbe::Shown(window->pDiagramMenu, window->actSaveDiagram);
-        const QString copy = MenuProbe::Shown(window->pDiagramMenu, window->actCopyDiagram);
+        const QString save = MenuProbe::Shown(ui->pDiagramMenu, ui->actSaveDiagram);
+        const QString copy = MenuProbe::Shown(ui->pDiagramMenu, ui->actCopyDiagram);
         QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
         QCOMPARE(save, QStringLiteral("Save diagram..\tF6"));
         QCOMPARE(copy, QStringLiteral("Copy diagram\t") +
@@ -265,24 +270,24 @@ private slots:
 
     // The Menu key in the focused diagram opens the diagram's menu at the marker.
     void focusedDiagramOpensItsMenu() {
-        window->pbDiagram->setFocus();
-        QCursor::setPos(window->seOut->mapToGlobal(QPoint(50, 50)));
+        ui->pbDiagram->setFocus();
+        QCursor::setPos(ui->seOut->mapToGlobal(QPoint(50, 50)));
         Key(Qt::Key_F10, Qt::ShiftModifier);
-        QTRY_VERIFY(window->pDiagramMenu->isVisible());
-        QCOMPARE(window->pDiagramMenu->pos(), window->pbDiagram->mapToGlobal(QPoint(window->view.MarkerX, 40)));
-        window->pDiagramMenu->close();
+        QTRY_VERIFY(ui->pDiagramMenu->isVisible());
+        QCOMPARE(ui->pDiagramMenu->pos(), ui->pbDiagram->mapToGlobal(QPoint(ui->view.MarkerX, 40)));
+        ui->pDiagramMenu->close();
     }
 
     void everyControlHasANameAndADescription() {
-        for (QWidget* control : QList<QWidget*>{window->seIn, window->seOut, window->btnDiagram, window->Splitter1,
-                                                window->Splitter2}) {
+        for (QWidget* control : QList<QWidget*>{ui->seIn, ui->seOut, ui->btnDiagram, ui->Splitter1,
+                                                ui->Splitter2}) {
             QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(!control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
         }
-        QCOMPARE(window->seIn->accessibleName(), QStringLiteral("Input editor"));
-        QCOMPARE(window->seOut->accessibleName(), QStringLiteral("Output editor"));
-        QCOMPARE(window->pbDiagram->accessibleName(), QStringLiteral("Diagram"));
-        QCOMPARE(window->lblStatus->accessibleName(), QStringLiteral("Status line"));
+        QCOMPARE(ui->seIn->accessibleName(), QStringLiteral("Input editor"));
+        QCOMPARE(ui->seOut->accessibleName(), QStringLiteral("Output editor"));
+        QCOMPARE(ui->pbDiagram->accessibleName(), QStringLiteral("Diagram"));
+        QCOMPARE(ui->lblStatus->accessibleName(), QStringLiteral("Status line"));
         RuleDialog dialog(window.get());
         for (QWidget* field : QList<QWidget*>{dialog.cbBattery, dialog.seReference, dialog.edOn, dialog.edOnCoef,
                                               dialog.edOff, dialog.edOffCoef, dialog.seLowest, dialog.seHighest,
@@ -297,26 +302,26 @@ private slots:
     // change: offscreen there is no reader to tell).
     void diagramDescriptionFollowsTheMarker() {
         const QString degree = QString(QChar(0xB0));
-        QCOMPARE(window->pbDiagram->accessibleDescription(),
+        QCOMPARE(ui->pbDiagram->accessibleDescription(),
                  "-30 " + degree + "C: switch-off 16.200 V, switch-on 14.500 V");
-        window->actRight->trigger();
-        QCOMPARE(window->pbDiagram->accessibleDescription(),
+        ui->actRight->trigger();
+        QCOMPARE(ui->pbDiagram->accessibleDescription(),
                  "-29 " + degree + "C: switch-off 16.170 V, switch-on 14.482 V");
-        window->seIn->ReplaceText("x");
+        ui->seIn->ReplaceText("x");
         window->seInChange();
-        QCOMPARE(window->pbDiagram->accessibleDescription(), QStringLiteral("Diagram No Avaiable.."));
+        QCOMPARE(ui->pbDiagram->accessibleDescription(), QStringLiteral("Diagram No Avaiable.."));
     }
 
     // The status line's description is its text, after every change (the AT-SPI test hears
     // the change announced).
     void statusChangesAreAnnounced() {
-        window->seIn->setCursorPosition(1, 8);
-        QTest::keyClick(window->seIn, Qt::Key_X);
-        const QString reason = window->lblStatus->text();
+        ui->seIn->setCursorPosition(1, 8);
+        QTest::keyClick(ui->seIn, Qt::Key_X);
+        const QString reason = ui->lblStatus->text();
         QVERIFY(!reason.isEmpty());
-        QCOMPARE(window->lblStatus->accessibleDescription(), reason);
-        QTest::keyClick(window->seIn, Qt::Key_Backspace);
-        QCOMPARE(window->lblStatus->accessibleDescription(), QString());
+        QCOMPARE(ui->lblStatus->accessibleDescription(), reason);
+        QTest::keyClick(ui->seIn, Qt::Key_Backspace);
+        QCOMPARE(ui->lblStatus->accessibleDescription(), QString());
     }
 
     // The reason speaks of the line the margin marks; the output's report stays as it was.
@@ -338,46 +343,46 @@ private slots:
         QFETCH(QString, report);
         QFETCH(int, marked);
         QFETCH(QString, reason);
-        window->seIn->ReplaceText(table.toStdString());
+        ui->seIn->ReplaceText(table.toStdString());
         window->seInChange();
-        QCOMPARE(window->seOut->text(), report);
-        QCOMPARE(window->lblStatus->text(), reason);
-        for (int line = 0; line < window->seIn->lines(); ++line)
-            QCOMPARE(window->seIn->markersAtLine(line) != 0, line + 1 == marked);
+        QCOMPARE(ui->seOut->text(), report);
+        QCOMPARE(ui->lblStatus->text(), reason);
+        for (int line = 0; line < ui->seIn->lines(); ++line)
+            QCOMPARE(ui->seIn->markersAtLine(line) != 0, line + 1 == marked);
     }
 
     // After a command the status line says what it did, for a few seconds, then shows what it
     // showed before; a recompute meanwhile ends it at once.
     void statusSaysWhatACommandDid() {
-        window->seIn->setCursorPosition(1, 8);
-        QTest::keyClick(window->seIn, Qt::Key_X);
-        const QString reason = window->lblStatus->text();
-        QTest::keyClick(window->seIn, Qt::Key_Backspace);
-        QCOMPARE(window->lblStatus->text(), QString());
+        ui->seIn->setCursorPosition(1, 8);
+        QTest::keyClick(ui->seIn, Qt::Key_X);
+        const QString reason = ui->lblStatus->text();
+        QTest::keyClick(ui->seIn, Qt::Key_Backspace);
+        QCOMPARE(ui->lblStatus->text(), QString());
 
         const QString header = dir->filePath(QStringLiteral("usertcdata.h"));
         desktop->files = {header};
-        window->actExport->trigger();
-        QCOMPARE(window->lblStatus->text(), "Header exported to " + QDir::toNativeSeparators(header));
-        QTRY_COMPARE_WITH_TIMEOUT(window->lblStatus->text(), QString(), StatusFlash::kMilliseconds + 2000);
+        ui->actExport->trigger();
+        QCOMPARE(ui->lblStatus->text(), "Header exported to " + QDir::toNativeSeparators(header));
+        QTRY_COMPARE_WITH_TIMEOUT(ui->lblStatus->text(), QString(), StatusFlash::kMilliseconds + 2000);
 
         const QString table = dir->filePath(QStringLiteral("table.txt"));
         desktop->files = {table};
-        window->actSave->trigger();
-        QCOMPARE(window->lblStatus->text(), "Table saved to " + QDir::toNativeSeparators(table));
+        ui->actSave->trigger();
+        QCOMPARE(ui->lblStatus->text(), "Table saved to " + QDir::toNativeSeparators(table));
         const QString picture = dir->filePath(QStringLiteral("table.png"));
         desktop->files = {picture};
-        window->actSaveDiagram->trigger();
-        QCOMPARE(window->lblStatus->text(), "Diagram saved to " + QDir::toNativeSeparators(picture));
-        window->actCopyDiagram->trigger();
-        QCOMPARE(window->lblStatus->text(), QStringLiteral("Diagram copied"));
-        QTest::keyClick(window->seIn, Qt::Key_X);
-        QCOMPARE(window->lblStatus->text(), reason);
-        QVERIFY(!window->statusFlash->Flashing());
+        ui->actSaveDiagram->trigger();
+        QCOMPARE(ui->lblStatus->text(), "Diagram saved to " + QDir::toNativeSeparators(picture));
+        ui->actCopyDiagram->trigger();
+        QCOMPARE(ui->lblStatus->text(), QStringLiteral("Diagram copied"));
+        QTest::keyClick(ui->seIn, Qt::Key_X);
+        QCOMPARE(ui->lblStatus->text(), reason);
+        QVERIFY(!ui->lblStatus->Flashing());
         // A cancelled dialog says nothing.
         desktop->files = {QString()};
-        window->actExport->trigger();
-        QCOMPARE(window->lblStatus->text(), reason);
+        ui->actExport->trigger();
+        QCOMPARE(ui->lblStatus->text(), reason);
     }
 };
 

@@ -16,6 +16,9 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "tests/support/window_access.h"
+#include "engine/sample.h"
+#include "engine/text.h"
 #include "tests/support/fake_desktop.h"
 
 namespace {
@@ -49,19 +52,35 @@ struct Step {
 };
 
 void Key(TfrmMain& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.seIn;
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : WindowAccess(w).seIn;
     QTest::keyClick(target, key, modifiers);
 }
 
 void Type(TfrmMain& w, const char* text) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.seIn;
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : WindowAccess(w).seIn;
     QTest::keyClicks(target, QString::fromLatin1(text));
+}
+
+// The character after `text` in the first input line that begins with it, typed over with
+// `character`: one edit.
+void Overtype(TfrmMain& w, const char* text, const char* character) {
+    Editor* input = WindowAccess(w).seIn;
+    const QString start = QString::fromLatin1(text);
+    for (int line = 0; line < input->lines(); ++line) {
+        if (input->text(line).startsWith(start)) {
+            const int index = static_cast<int>(start.size());
+            input->setSelection(line, index, line, index + 1);
+            Type(w, character);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no line begins with \"%1\"").arg(start)));
 }
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"start", [](TfrmMain&) {}},
-        {"caret to line 2", [](TfrmMain& w) { w.seIn->setCursorPosition(1, 8); }},
+        {"caret to line 2", [](TfrmMain& w) { WindowAccess(w).seIn->setCursorPosition(1, 8); }},
         {"a digit keeps the table valid", [](TfrmMain& w) { Type(w, "5"); }},
         {"backspace", [](TfrmMain& w) { Key(w, Qt::Key_Backspace); }},
         {"more digits", [](TfrmMain& w) { Type(w, "12"); }},
@@ -71,22 +90,22 @@ const std::vector<Step>& Steps() {
         {"a new line", [](TfrmMain& w) { Key(w, Qt::Key_End), Key(w, Qt::Key_Return); }},
         {"a point in it", [](TfrmMain& w) { Type(w, "27;13.5"); }},
         {"marker right", [](TfrmMain& w) { Key(w, Qt::Key_F9), Key(w, Qt::Key_F9); }},
-        {"output scrolled down", [](TfrmMain& w) { w.seOut->verticalScrollBar()->setValue(40); }},
+        {"output scrolled down", [](TfrmMain& w) { WindowAccess(w).seOut->verticalScrollBar()->setValue(40); }},
         {"a key scrolls it back", [](TfrmMain& w) { Type(w, "1"); }},
-        {"output scrolled sideways", [](TfrmMain& w) { w.seOut->horizontalScrollBar()->setValue(30); }},
+        {"output scrolled sideways", [](TfrmMain& w) { WindowAccess(w).seOut->horizontalScrollBar()->setValue(30); }},
         {"a key brings it back", [](TfrmMain& w) { Key(w, Qt::Key_Backspace); }},
         {"an edit in the output", [](TfrmMain& w) {
-             w.seOut->setFocus();
-             w.seOut->setCursorPosition(3, 2);
+             WindowAccess(w).seOut->setFocus();
+             WindowAccess(w).seOut->setCursorPosition(3, 2);
              Type(w, "abc");
          }},
         {"back in the input", [](TfrmMain& w) {
-             w.seIn->setFocus();
+             WindowAccess(w).seIn->setFocus();
              Type(w, "9");
          }},
         {"a selection in the output", [](TfrmMain& w) {
-             w.seOut->setSelection(1, 0, 4, 5);
-             w.seIn->setFocus();
+             WindowAccess(w).seOut->setSelection(1, 0, 4, 5);
+             WindowAccess(w).seIn->setFocus();
              Key(w, Qt::Key_Backspace);
          }},
         {"the text taken away", [](TfrmMain& w) {
@@ -94,10 +113,32 @@ const std::vector<Step>& Steps() {
              Key(w, Qt::Key_Delete);
          }},
         {"undone", [](TfrmMain& w) { Key(w, Qt::Key_Z, Qt::ControlModifier); }},
-        {"a narrower output", [](TfrmMain& w) { w.Splitter1->setSizes({400, 322}); }},
+        {"a narrower output", [](TfrmMain& w) { WindowAccess(w).Splitter1->setSizes({400, 322}); }},
         {"a key with it", [](TfrmMain& w) { Type(w, "3"); }},
         {"a taller window", [](TfrmMain& w) { w.resize(w.width(), w.height() + 120); }},
         {"keys again", [](TfrmMain& w) { Key(w, Qt::Key_Backspace), Type(w, "44"); }},
+        // The diagram repaints only what a change touched: the marker's columns and levels, the
+        // readouts, the curves' segments next to a point that moved.
+        {"the sample again", [](TfrmMain& w) {
+             WindowAccess(w).seIn->ReplaceAsEdit(vorlix::JoinLines(vorlix::kSampleTable, "\r\n"));
+         }},
+        {"marker right once more", [](TfrmMain& w) { Key(w, Qt::Key_F9); }},
+        {"marker left", [](TfrmMain& w) { Key(w, Qt::Key_F8); }},
+        {"a click moves the marker far", [](TfrmMain& w) {
+             QTest::mouseClick(WindowAccess(w).pbDiagram, Qt::LeftButton, {}, QPoint(600, 100));
+         }},
+        {"the marker back by a click", [](TfrmMain& w) {
+             QTest::mouseClick(WindowAccess(w).pbDiagram, Qt::LeftButton, {}, QPoint(60, 100));
+         }},
+        {"an interior point's voltage", [](TfrmMain& w) { Overtype(w, " 30;13.", "5"); }},
+        {"the last point's off voltage", [](TfrmMain& w) { Overtype(w, " 50;13.4;13.", "9"); }},
+        {"a point's temperature", [](TfrmMain& w) { Overtype(w, " 4", "2"); }},
+        {"the focused diagram's End", [](TfrmMain& w) {
+             WindowAccess(w).pbDiagram->setFocus();
+             Key(w, Qt::Key_End);
+         }},
+        {"and its Left", [](TfrmMain& w) { Key(w, Qt::Key_Left); }},
+        {"back in the input, the marker kept", [](TfrmMain& w) { WindowAccess(w).seIn->setFocus(), Type(w, "1"); }},
     };
     return steps;
 }
@@ -114,13 +155,13 @@ QImage Settle(TfrmMain& w) {
 std::vector<QImage> Run(bool repaintWhole) {
     TickingDesktop desktop;
     TfrmMain window(desktop);
-    window.repaintWhole = repaintWhole;
+    WindowAccess(window).pbDiagram->SetRepaintWhole(repaintWhole);
     // A blinking caret would make the pictures depend on the time they were taken.
-    for (Editor* editor : {window.seIn, window.seOut}) editor->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
+    for (Editor* editor : {WindowAccess(window).seIn, WindowAccess(window).seOut}) editor->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return {};
     window.activateWindow();
-    window.seIn->setFocus();
+    WindowAccess(window).seIn->setFocus();
     std::vector<QImage> pictures;
     for (const Step& step : Steps()) {
         step.act(window);
@@ -159,7 +200,7 @@ struct SampleWindow {
     TfrmMain window{desktop};
     SampleWindow() {
         window.show();
-        if (QTest::qWaitForWindowExposed(&window)) window.seIn->setFocus();
+        if (QTest::qWaitForWindowExposed(&window)) WindowAccess(window).seIn->setFocus();
     }
 };
 
@@ -193,15 +234,15 @@ private slots:
         SampleWindow start;
         QCOMPARE(StemColumn(Diagram(start.window)), 25);
         SampleWindow right;
-        QTest::keyClick(right.window.seIn, Qt::Key_F9);
+        QTest::keyClick(WindowAccess(right.window).seIn, Qt::Key_F9);
         const QImage once = Diagram(right.window);
         QCOMPARE(StemColumn(once), 33);
         QVERIFY(once != Diagram(start.window));  // the readouts of -29 degrees too
-        QVERIFY(right.window.actLeft->isEnabled());
-        QVERIFY(right.window.actRight->isEnabled());
+        QVERIFY(WindowAccess(right.window).actLeft->isEnabled());
+        QVERIFY(WindowAccess(right.window).actRight->isEnabled());
         // There and back, or a click just right of the stem: the same degree, the same pixels.
         SampleWindow back;
-        for (Qt::Key key : {Qt::Key_F9, Qt::Key_F9, Qt::Key_F8}) QTest::keyClick(back.window.seIn, key);
+        for (Qt::Key key : {Qt::Key_F9, Qt::Key_F9, Qt::Key_F8}) QTest::keyClick(WindowAccess(back.window).seIn, key);
         QCOMPARE(Diagram(back.window), once);
         SampleWindow clicked;
         QWidget* box = clicked.window.findChild<QWidget*>(QStringLiteral("pbDiagram"));
@@ -217,10 +258,10 @@ private slots:
         QVERIFY(box != nullptr);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(104, 100));
         QCOMPARE(StemColumn(Diagram(w.window)), 105);  // 104 lies between 97 and 105
-        QVERIFY(w.window.actLeft->isEnabled());
+        QVERIFY(WindowAccess(w.window).actLeft->isEnabled());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 100));
         QCOMPARE(StemColumn(Diagram(w.window)), 25);
-        QVERIFY(!w.window.actLeft->isEnabled());
+        QVERIFY(!WindowAccess(w.window).actLeft->isEnabled());
     }
 };
 

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "tests/support/window_access.h"
 #include "app/paint_box.h"
 #include "app/rule_dialog.h"
 #include "diagram/diagram.h"
@@ -87,28 +88,31 @@ class RuleDialogTest : public QObject {
 
     std::unique_ptr<FakeDesktop> desktop;
     std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<WindowAccess> ui;  // its parts
 
     void EditKeepingValid() {
-        window->seIn->setCursorPosition(1, 8);  // " 20;13.6" becomes " 20;13.65"
-        QTest::keyClick(window->seIn, Qt::Key_5);
-        QVERIFY(window->seIn->Modified());
+        ui->seIn->setCursorPosition(1, 8);  // " 20;13.6" becomes " 20;13.65"
+        QTest::keyClick(ui->seIn, Qt::Key_5);
+        QVERIFY(ui->seIn->Modified());
     }
 
 private slots:
     void init() {
         desktop = std::make_unique<FakeDesktop>();
         window = std::make_unique<TfrmMain>(*desktop);
+        ui = std::make_unique<WindowAccess>(*window);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->seIn->setFocus();
+        ui->seIn->setFocus();
     }
     void cleanup() {
+        ui.reset();
         window.reset();
         desktop.reset();
     }
 
     void fieldsPreviewReasonOkAndUndo() {
-        const std::string sample = Text(window->seIn);
+        const std::string sample = Text(ui->seIn);
         bool checked = false;
         desktop->user = InRuleDialog([&](RuleDialog& d) {
             // The typical figures: a 12 V battery, 25 degrees, 2.25 V -3 mV and 2.42 V -5 mV, -20..50.
@@ -161,25 +165,25 @@ private slots:
             checked = true;
             QTest::mouseClick(d.btnOk, Qt::LeftButton);
         });
-        QTest::keyClick(window->seIn, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(ui->seIn, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(desktop->modals, 1);
         QVERIFY(checked);
         QVERIFY(desktop->questions.isEmpty());  // the start-up table is not modified: nothing to ask
 
-        QCOMPARE(Text(window->seIn), WithCrLf(kHeldTable));
-        QCOMPARE(Text(window->seOut), Header(kHeldTable));
+        QCOMPARE(Text(ui->seIn), WithCrLf(kHeldTable));
+        QCOMPARE(Text(ui->seOut), Header(kHeldTable));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
-        QVERIFY(window->seIn->Modified());
-        QVERIFY(window->actSave->isEnabled());
-        QCOMPARE(window->lblStatus->text(), QString());
+        QVERIFY(ui->seIn->Modified());
+        QVERIFY(ui->actSave->isEnabled());
+        QCOMPARE(ui->lblStatus->text(), QString());
 
         // One undo gives the old table back, unmodified again; redo the drafted one.
-        QTest::keyClick(window->seIn, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Text(window->seIn), sample);
-        QCOMPARE(Text(window->seOut), Header(sample));
-        QVERIFY(!window->seIn->Modified());
-        QTest::keyClick(window->seIn, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(Text(window->seIn), WithCrLf(kHeldTable));
+        QTest::keyClick(ui->seIn, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Text(ui->seIn), sample);
+        QCOMPARE(Text(ui->seOut), Header(sample));
+        QVERIFY(!ui->seIn->Modified());
+        QTest::keyClick(ui->seIn, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Text(ui->seIn), WithCrLf(kHeldTable));
     }
 
     void okAsksAboutAModifiedTable_data() {
@@ -198,7 +202,7 @@ private slots:
         QFETCH(bool, drafted);
         QTemporaryDir dir;
         EditKeepingValid();
-        const std::string edited = Text(window->seIn);
+        const std::string edited = Text(ui->seIn);
         desktop->answers = answers;
         if (!saveAs.isEmpty()) desktop->files << dir.filePath(saveAs);
         int presses = 0;
@@ -211,11 +215,11 @@ private slots:
             }
             QTest::mouseClick(d.buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
         });
-        window->actNewFromRule->trigger();
+        ui->actNewFromRule->trigger();
         QCOMPARE(desktop->questions.size(), answers.size());
         for (const QString& question : desktop->questions)
             QCOMPARE(question, QStringLiteral("Warning|Save Changes to File?"));
-        QCOMPARE(Text(window->seIn), drafted ? WithCrLf(kDefaultTable) : edited);
+        QCOMPARE(Text(ui->seIn), drafted ? WithCrLf(kDefaultTable) : edited);
         if (!saveAs.isEmpty()) {
             QFile saved(dir.filePath(saveAs));
             QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -223,9 +227,9 @@ private slots:
         }
         if (drafted) {
             QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
-            QTest::keyClick(window->seIn, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(Text(window->seIn), edited);
-            QCOMPARE(window->seIn->Modified(), saveAs.isEmpty());  // back at the saved text, or still unsaved
+            QTest::keyClick(ui->seIn, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(Text(ui->seIn), edited);
+            QCOMPARE(ui->seIn->Modified(), saveAs.isEmpty());  // back at the saved text, or still unsaved
         }
     }
 
@@ -234,8 +238,8 @@ private slots:
     void reachableWithoutCrowdingTheMenuBar() {
         // The caption, the key and both context menus' items, whole, stand in
         // golden/window_texts.txt (test_texts.cpp).
-        QCOMPARE(window->pMenuIn->actions().first(), window->actNewFromRule);
-        QVERIFY(!window->pMenu->actions().contains(window->actNewFromRule));
+        QCOMPARE(ui->pMenuIn->actions().first(), ui->actNewFromRule);
+        QVERIFY(!ui->pMenu->actions().contains(ui->actNewFromRule));
         QCOMPARE(window->menuBar()->actions().size(), 7);
         QCOMPARE(window->menuBar()->width(), 725);
         for (QAction* item : window->menuBar()->actions()) {
@@ -244,8 +248,8 @@ private slots:
         }
         // The menu bar's letters are all taken elsewhere; Ctrl+N also works from the output editor.
         desktop->user = InRuleDialog([](RuleDialog& d) { d.reject(); });
-        window->seOut->setFocus();
-        QTest::keyClick(window->seOut, Qt::Key_N, Qt::ControlModifier);
+        ui->seOut->setFocus();
+        QTest::keyClick(ui->seOut, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(desktop->modals, 1);
     }
 
@@ -259,19 +263,19 @@ private slots:
     void fromTheInputEditorsContextMenu() {
         QFETCH(bool, input);
         desktop->user = InRuleDialog([](RuleDialog& d) { d.reject(); });
-        Editor* editor = input ? window->seIn : window->seOut;
+        Editor* editor = input ? ui->seIn : ui->seOut;
         QMenu* shown = nullptr;
         QTimer::singleShot(0, this, [&] {
             shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!shown) return;
             QAction* first = shown->actions().value(0);
             shown->close();
-            if (first == window->actNewFromRule) first->trigger();
+            if (first == ui->actNewFromRule) first->trigger();
         });
         const QPoint at(20, 20);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(editor->viewport(), &event);
-        QCOMPARE(shown, input ? window->pMenuIn : window->pMenu);
+        QCOMPARE(shown, input ? ui->pMenuIn : ui->pMenu);
         QCOMPARE(desktop->modals, input ? 1 : 0);
     }
 
@@ -294,7 +298,7 @@ private slots:
             checked = true;
             d.reject();
         });
-        window->actNewFromRule->trigger();
+        ui->actNewFromRule->trigger();
         QVERIFY(checked);
     }
 
@@ -310,15 +314,15 @@ private slots:
             checked = true;
             d.reject();
         });
-        window->actNewFromRule->trigger();
+        ui->actNewFromRule->trigger();
         QVERIFY(checked);
     }
 
     // The warning of a table whose switch-on meets switch-off reaches the status line.
     void statusLineWarnsOfCrossingCurves() {
-        window->seIn->ReplaceText("0;13;14\n10;14;13");
+        ui->seIn->ReplaceText("0;13;14\n10;14;13");
         window->seInChange();
-        QCOMPARE(window->lblStatus->text(),
+        QCOMPARE(ui->lblStatus->text(),
                  QString::fromLatin1("switch-on threshold is not below switch-off at 5 \xB0"
                                      "C and 5 more degrees: the charger would switch off before it switches on"));
     }

@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 
 #include "app/main_window.h"
+#include "tests/support/window_access.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"
 #include "engine/text.h"
@@ -104,6 +105,7 @@ class WindowTest : public QObject {
 private:
     std::unique_ptr<FakeDesktop> desktop;
     std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<WindowAccess> ui;  // its parts
     std::unique_ptr<QTemporaryDir> dir;
 
     QString Path(const QString& name) const { return dir->filePath(name); }
@@ -113,18 +115,20 @@ private:
     }
     // An edit that keeps the table valid: line 2 " 20;13.6" becomes " 20;13.65".
     void EditKeepingValid() {
-        CaretToEnd(window->seIn, 2);
-        QTest::keyClick(window->seIn, Qt::Key_5);
+        CaretToEnd(ui->seIn, 2);
+        QTest::keyClick(ui->seIn, Qt::Key_5);
     }
 
 private slots:
     void init() {
         desktop = std::make_unique<FakeDesktop>();
         window = std::make_unique<TfrmMain>(*desktop);
+        ui = std::make_unique<WindowAccess>(*window);
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
     }
     void cleanup() {
+        ui.reset();
         window.reset();
         desktop.reset();
         dir.reset();
@@ -132,28 +136,28 @@ private slots:
 
     void startUp() {
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
-        QCOMPARE(Text(window->seIn), SampleText());
-        QVERIFY(!window->seIn->Modified());
-        QCOMPARE(Text(window->seOut), ExpectedOutput(SampleLines(), desktop->clock));
-        QVERIFY(window->actOpen->isEnabled());
-        QVERIFY(!window->actSave->isEnabled());
-        QVERIFY(window->actExport->isEnabled());
-        QVERIFY(window->actHelp->isEnabled());
-        QVERIFY(!window->actLeft->isEnabled());
-        QVERIFY(window->actRight->isEnabled());
-        QVERIFY(window->actExit->isEnabled());
-        QCOMPARE(window->lblStatus->text(), QString());
-        QCOMPARE(window->actOpen->shortcuts(), (QList<QKeySequence>{Qt::Key_F3, Qt::CTRL | Qt::Key_O}));
-        QCOMPARE(window->actExport->shortcuts(), (QList<QKeySequence>{Qt::Key_F5, Qt::CTRL | Qt::Key_E}));
+        QCOMPARE(Text(ui->seIn), SampleText());
+        QVERIFY(!ui->seIn->Modified());
+        QCOMPARE(Text(ui->seOut), ExpectedOutput(SampleLines(), desktop->clock));
+        QVERIFY(ui->actOpen->isEnabled());
+        QVERIFY(!ui->actSave->isEnabled());
+        QVERIFY(ui->actExport->isEnabled());
+        QVERIFY(ui->actHelp->isEnabled());
+        QVERIFY(!ui->actLeft->isEnabled());
+        QVERIFY(ui->actRight->isEnabled());
+        QVERIFY(ui->actExit->isEnabled());
+        QCOMPARE(ui->lblStatus->text(), QString());
+        QCOMPARE(ui->actOpen->shortcuts(), (QList<QKeySequence>{Qt::Key_F3, Qt::CTRL | Qt::Key_O}));
+        QCOMPARE(ui->actExport->shortcuts(), (QList<QKeySequence>{Qt::Key_F5, Qt::CTRL | Qt::Key_E}));
     }
 
     // The captions of the menus and commands stand in golden/window_texts.txt (test_texts.cpp).
     void menus() {
         // The menu bar's items follow their commands.
         QAction* miExport = window->menuBar()->actions().at(2);
-        window->actExport->setEnabled(false);
+        ui->actExport->setEnabled(false);
         QVERIFY(!miExport->isEnabled());
-        window->actExport->setEnabled(true);
+        ui->actExport->setEnabled(true);
         QVERIFY(miExport->isEnabled());
     }
 
@@ -197,19 +201,19 @@ private slots:
             {"nothing left to undo", 0, {Qt::CTRL | Qt::Key_Z}, 0, true, false, false, 0},
             {"redo the typing breaks it again", 0, {Qt::CTRL | Qt::Key_Y}, 3, false, true, true, 1},
         };
-        QSignalSpy changes(window->seIn, &Editor::Changed);
+        QSignalSpy changes(ui->seIn, &Editor::Changed);
         int keys = 0;
         for (const Step& step : steps) {
-            if (step.line) CaretToEnd(window->seIn, step.line);
-            for (QKeyCombination key : step.keys) QTest::keyClick(window->seIn, key.key(), key.keyboardModifiers());
+            if (step.line) CaretToEnd(ui->seIn, step.line);
+            for (QKeyCombination key : step.keys) QTest::keyClick(ui->seIn, key.key(), key.keyboardModifiers());
             keys += step.changes;
             QVERIFY2(changes.count() == keys, step.name);  // one change per edit, none for the cycle's writes
             const std::string expected = step.errorLine ? vorlix::ErrorReport(step.errorLine)
-                                                        : ExpectedOutput(window->seIn->Lines(), desktop->clock);
-            QVERIFY2(Text(window->seOut) == expected, step.name);
-            QVERIFY2(window->actExport->isEnabled() == step.exportEnabled, step.name);
-            QVERIFY2(window->actSave->isEnabled() == step.saveEnabled, step.name);
-            QVERIFY2(window->seIn->Modified() == step.modified, step.name);
+                                                        : ExpectedOutput(ui->seIn->Lines(), desktop->clock);
+            QVERIFY2(Text(ui->seOut) == expected, step.name);
+            QVERIFY2(ui->actExport->isEnabled() == step.exportEnabled, step.name);
+            QVERIFY2(ui->actSave->isEnabled() == step.saveEnabled, step.name);
+            QVERIFY2(ui->seIn->Modified() == step.modified, step.name);
         }
     }
 
@@ -225,21 +229,21 @@ private slots:
         const QString path = Path("table.txt");
         WriteFile(path, "0;13;14\r\n5;13;14");
         desktop->files << path;
-        window->actOpen->trigger();
+        ui->actOpen->trigger();
         Show();
-        window->seIn->setFocus();
-        window->seIn->setCursorPosition(1, 0);
-        QTest::keyClick(window->seIn, Qt::Key_Minus);  // -5 after 0: not rising
-        QCOMPARE(QString::fromStdString(Text(window->seOut)).left(18), QStringLiteral("[Error] in line: ("));
-        QVERIFY(window->actSave->isEnabled());
+        ui->seIn->setFocus();
+        ui->seIn->setCursorPosition(1, 0);
+        QTest::keyClick(ui->seIn, Qt::Key_Minus);  // -5 after 0: not rising
+        QCOMPARE(QString::fromStdString(Text(ui->seOut)).left(18), QStringLiteral("[Error] in line: ("));
+        QVERIFY(ui->actSave->isEnabled());
         desktop->files << path;
-        QTest::keyClick(window->seIn, key.key(), key.keyboardModifiers());
+        QTest::keyClick(ui->seIn, key.key(), key.keyboardModifiers());
         QCOMPARE(desktop->dialogs.size(), 2);
         QCOMPARE(desktop->dialogs[1].fileName, path);
         QCOMPARE(ReadFile(path), QByteArray("0;13;14\r\n-5;13;14"));
-        QVERIFY(!window->seIn->Modified());
-        QVERIFY(!window->actSave->isEnabled());
-        QVERIFY(!window->actExport->isEnabled());
+        QVERIFY(!ui->seIn->Modified());
+        QVERIFY(!ui->actSave->isEnabled());
+        QVERIFY(!ui->actExport->isEnabled());
     }
 
     // F8 and F9 follow the table after every recompute, not only after a marker move: a table
@@ -263,19 +267,19 @@ private slots:
         QFETCH(int, afterF9);
         WriteFile(Path("t.txt"), "0;13;14\n10;13;14");
         desktop->files << Path("t.txt");
-        window->actOpen->trigger();
+        ui->actOpen->trigger();
         Show();
-        window->seIn->setFocus();
-        for (int i = 0; i < rights; ++i) QTest::keyClick(window->seIn, Qt::Key_F9);
-        QCOMPARE(int(window->view.MarkerIndex), rights);
-        QCOMPARE(window->actRight->isEnabled(), rights != 10);
-        window->seIn->ReplaceAsEdit(table.toStdString());  // as the user's edit: the cycle runs
-        window->pbDiagram->repaint();
-        QCOMPARE(window->actLeft->isEnabled(), left);
-        QCOMPARE(window->actRight->isEnabled(), right);
-        QTest::keyClick(window->seIn, Qt::Key_F9);
-        window->pbDiagram->repaint();
-        QCOMPARE(int(window->view.MarkerIndex), afterF9);
+        ui->seIn->setFocus();
+        for (int i = 0; i < rights; ++i) QTest::keyClick(ui->seIn, Qt::Key_F9);
+        QCOMPARE(int(ui->view.MarkerIndex), rights);
+        QCOMPARE(ui->actRight->isEnabled(), rights != 10);
+        ui->seIn->ReplaceAsEdit(table.toStdString());  // as the user's edit: the cycle runs
+        ui->pbDiagram->repaint();
+        QCOMPARE(ui->actLeft->isEnabled(), left);
+        QCOMPARE(ui->actRight->isEnabled(), right);
+        QTest::keyClick(ui->seIn, Qt::Key_F9);
+        ui->pbDiagram->repaint();
+        QCOMPARE(int(ui->view.MarkerIndex), afterF9);
     }
 
     void editsCountOnce_data() {
@@ -286,26 +290,26 @@ private slots:
     }
     void editsCountOnce() {
         QFETCH(int, kind);
-        QSignalSpy changes(window->seIn, &Editor::Changed);
-        window->seIn->setSelection(1, 1, 1, 3);
+        QSignalSpy changes(ui->seIn, &Editor::Changed);
+        ui->seIn->setSelection(1, 1, 1, 3);
         switch (kind) {
         case 0:
             QApplication::clipboard()->setText(QStringLiteral("99"));
-            QTest::keyClick(window->seIn, Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(window->seIn->Lines()[1], std::string_view(" 99;13.6"));
+            QTest::keyClick(ui->seIn, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(ui->seIn->Lines()[1], std::string_view(" 99;13.6"));
             break;
         case 1:
-            QTest::keyClick(window->seIn, Qt::Key_X, Qt::ControlModifier);
-            QCOMPARE(window->seIn->Lines()[1], std::string_view(" ;13.6"));
+            QTest::keyClick(ui->seIn, Qt::Key_X, Qt::ControlModifier);
+            QCOMPARE(ui->seIn->Lines()[1], std::string_view(" ;13.6"));
             break;
         case 2:
-            CaretToEnd(window->seIn, 2);
-            QTest::keyClick(window->seIn, Qt::Key_Return);
-            QCOMPARE(window->seIn->Lines()[2], std::string_view(" "));
+            CaretToEnd(ui->seIn, 2);
+            QTest::keyClick(ui->seIn, Qt::Key_Return);
+            QCOMPARE(ui->seIn->Lines()[2], std::string_view(" "));
             break;
         }
         QCOMPARE(changes.count(), 1);
-        QVERIFY(window->seIn->Modified());
+        QVERIFY(ui->seIn->Modified());
     }
 
     void changesShowTheTop_data() {
@@ -316,18 +320,18 @@ private slots:
     void changesShowTheTop() {
         QFETCH(bool, load);
         Show();
-        Editor* editor = load ? window->seIn : window->seOut;
+        Editor* editor = load ? ui->seIn : ui->seOut;
         if (load) {
             QByteArray many;
             for (int t = 0; t <= 80; ++t) many += QByteArray::number(t - 40) + ";13.5\r\n";
             WriteFile(Path("many.txt"), many);
-            Drop(window->seIn, {Path("many.txt")});
+            Drop(ui->seIn, {Path("many.txt")});
         }
         editor->setCursorPosition(editor->lines() - 1, 3);
         editor->ensureCursorVisible();
         QVERIFY(editor->firstVisibleLine() > 0);
         if (load)
-            Drop(window->seIn, {Path("many.txt")});
+            Drop(ui->seIn, {Path("many.txt")});
         else
             EditKeepingValid();
         int line = -1, index = -1;
@@ -339,25 +343,25 @@ private slots:
     }
 
     void endKeyStopsAtLastNonBlank() {
-        window->seIn->setCursorPosition(2, 0);  // " 25;13.53 "
+        ui->seIn->setCursorPosition(2, 0);  // " 25;13.53 "
         int line = -1, index = -1;
         for (int expected : {9, 10, 9}) {
-            QTest::keyClick(window->seIn, Qt::Key_End);
-            window->seIn->getCursorPosition(&line, &index);
+            QTest::keyClick(ui->seIn, Qt::Key_End);
+            ui->seIn->getCursorPosition(&line, &index);
             QCOMPARE(line, 2);
             QCOMPARE(index, expected);
         }
     }
 
     void outputEditsEnableExport() {
-        CaretToEnd(window->seIn, 3);
-        QTest::keyClick(window->seIn, Qt::Key_X);
-        QVERIFY(!window->actExport->isEnabled());
-        QTest::keyClick(window->seOut, Qt::Key_Space);
-        QVERIFY(window->actExport->isEnabled());
-        QTest::keyClick(window->seIn, Qt::Key_Y);  // still broken: the cycle disables it again
-        QVERIFY(!window->actExport->isEnabled());
-        QCOMPARE(Text(window->seOut), vorlix::ErrorReport(3));
+        CaretToEnd(ui->seIn, 3);
+        QTest::keyClick(ui->seIn, Qt::Key_X);
+        QVERIFY(!ui->actExport->isEnabled());
+        QTest::keyClick(ui->seOut, Qt::Key_Space);
+        QVERIFY(ui->actExport->isEnabled());
+        QTest::keyClick(ui->seIn, Qt::Key_Y);  // still broken: the cycle disables it again
+        QVERIFY(!ui->actExport->isEnabled());
+        QCOMPARE(Text(ui->seOut), vorlix::ErrorReport(3));
     }
 
     void shortcuts_data() {
@@ -388,7 +392,7 @@ private slots:
         QFETCH(QString, opened);
         EditKeepingValid();  // enables save
         Show();
-        Editor* editor = inOutput ? window->seOut : window->seIn;
+        Editor* editor = inOutput ? ui->seOut : ui->seIn;
         editor->setFocus();
         QTRY_VERIFY(editor->hasFocus());
         const std::string before = Text(editor);
@@ -413,11 +417,11 @@ private slots:
         QFETCH(int, helps);
         QFETCH(int, ends);
         Show();
-        window->seIn->setFocus();
-        QTest::keyClick(window->seIn, letter, Qt::AltModifier);
+        ui->seIn->setFocus();
+        QTest::keyClick(ui->seIn, letter, Qt::AltModifier);
         QCOMPARE(desktop->messages.size(), helps);
         QCOMPARE(desktop->terminations, ends);
-        QCOMPARE(Text(window->seIn), SampleText());
+        QCOMPARE(Text(ui->seIn), SampleText());
     }
 
     // A command's keys are served before the editor sees them; a disabled command's first key
@@ -439,13 +443,13 @@ private slots:
         QFETCH(bool, broken);
         QFETCH(bool, reachesEditor);
         if (broken) {
-            window->seIn->ReplaceText("20;13.5;14");
+            ui->seIn->ReplaceText("20;13.5;14");
             window->seInChange();
         }
         Show();
-        window->seIn->setFocus();
-        QSignalSpy keys(window->seIn, &Editor::KeyDown);
-        QTest::keyClick(window->seIn, key.key(), key.keyboardModifiers());
+        ui->seIn->setFocus();
+        QSignalSpy keys(ui->seIn, &Editor::KeyDown);
+        QTest::keyClick(ui->seIn, key.key(), key.keyboardModifiers());
         int reached = 0;  // the modifier keys themselves reach it too
         for (const QList<QVariant>& args : keys) reached += args.at(0).toInt() == key.key() ? 1 : 0;
         QCOMPARE(reached, reachesEditor ? 1 : 0);
@@ -465,10 +469,10 @@ private slots:
         const QStringList tables = {"Text files [*.txt] (*.txt)", "Csv files [*.csv] (*.csv)",
                                     "All files [*.*] (*)"};
         const Expected expected[] = {
-            {&window->dOpen, FileDialog::Kind::Open, "Open File..", tables + QStringList{"C header files [*.h] (*.h)"},
+            {&ui->dOpen, FileDialog::Kind::Open, "Open File..", tables + QStringList{"C header files [*.h] (*.h)"},
              "txt", ""},
-            {&window->dSave, FileDialog::Kind::Save, "Save File As..", tables, "txt", ""},
-            {&window->dExport, FileDialog::Kind::Save, "Export C Header File..", {"C header files [*.h] (*.h)"}, "h",
+            {&ui->dSave, FileDialog::Kind::Save, "Save File As..", tables, "txt", ""},
+            {&ui->dExport, FileDialog::Kind::Save, "Export C Header File..", {"C header files [*.h] (*.h)"}, "h",
              "usertcdata"},
         };
         for (const Expected& e : expected) {
@@ -484,8 +488,8 @@ private slots:
         window->actOpenExecute();
         window->actOpenExecute();
         QCOMPARE(desktop->dialogs[1].fileName, Path("a.txt"));
-        QCOMPARE(window->dOpen.fileName, Path("a.txt"));
-        QCOMPARE(window->dSave.fileName, QString());
+        QCOMPARE(ui->dOpen.fileName, Path("a.txt"));
+        QCOMPARE(ui->dSave.fileName, QString());
     }
 
     void exit_data() {
@@ -517,15 +521,15 @@ private slots:
         QFETCH(bool, saved);
         if (edit) EditKeepingValid();
         Show();
-        const std::string table = Text(window->seIn);
+        const std::string table = Text(ui->seIn);
         const QString target = Path("table.txt");
         desktop->answers = answers;
         if (file == "ok") desktop->files << target;
         if (file == "bad") desktop->files << Path("no/such/folder/table.txt");
         switch (via) {
-        case 0: QTest::keyClick(window->seIn, Qt::Key_Escape); break;
-        case 1: QTest::keyClick(window->seOut, Qt::Key_Escape); break;
-        case 2: window->actExit->trigger(); break;
+        case 0: QTest::keyClick(ui->seIn, Qt::Key_Escape); break;
+        case 1: QTest::keyClick(ui->seOut, Qt::Key_Escape); break;
+        case 2: ui->actExit->trigger(); break;
         case 3: window->close(); break;
         case 4: QTest::keyClick(window.get(), Qt::Key_Escape); break;
         }
@@ -535,16 +539,16 @@ private slots:
         if (via == 3) QCOMPARE(window->isVisible(), !ends);
         QCOMPARE(QFile::exists(target), saved);
         if (saved) QCOMPARE(ReadFile(target).toStdString(), table);
-        QCOMPARE(Text(window->seIn), table);
-        QCOMPARE(window->seIn->Modified(), edit && !saved);
+        QCOMPARE(Text(ui->seIn), table);
+        QCOMPARE(ui->seIn->Modified(), edit && !saved);
         QCOMPARE(desktop->messages.size(), file == "bad" ? 1 : 0);
     }
 
     void afterSaveExitAsksNothing() {
         EditKeepingValid();
         desktop->files << Path("t.txt");
-        window->actSave->trigger();
-        QVERIFY(!window->actSave->isEnabled());
+        ui->actSave->trigger();
+        QVERIFY(!ui->actSave->isEnabled());
         QCOMPARE(window->windowTitle(), "Vorlix - " + Path("t.txt"));
         window->actExitExecute();
         QVERIFY(desktop->questions.isEmpty());
@@ -587,27 +591,27 @@ private slots:
         QFETCH(QByteArray, saved);
         const QString source = Path("in.txt");
         WriteFile(source, bytes);
-        QSignalSpy changes(window->seIn, &Editor::Changed);
+        QSignalSpy changes(ui->seIn, &Editor::Changed);
         if (drop) {
-            Drop(window->seIn, {source});
+            Drop(ui->seIn, {source});
         } else {
             desktop->files << source;
-            window->actOpen->trigger();
+            ui->actOpen->trigger();
         }
         QCOMPARE(changes.count(), 0);
         QList<QByteArray> shown;
-        for (std::string_view line : window->seIn->Lines()) shown << QByteArray(line.data(), qsizetype(line.size()));
+        for (std::string_view line : ui->seIn->Lines()) shown << QByteArray(line.data(), qsizetype(line.size()));
         QCOMPARE(shown, lines);
         QCOMPARE(window->windowTitle(), "Vorlix - " + source);
-        QVERIFY(!window->seIn->Modified());
-        QVERIFY(!window->actSave->isEnabled());
-        QCOMPARE(Text(window->seOut), ExpectedOutput(window->seIn->Lines(), desktop->clock));
-        QCOMPARE(window->seIn->isUndoAvailable(), false);
+        QVERIFY(!ui->seIn->Modified());
+        QVERIFY(!ui->actSave->isEnabled());
+        QCOMPARE(Text(ui->seOut), ExpectedOutput(ui->seIn->Lines(), desktop->clock));
+        QCOMPARE(ui->seIn->isUndoAvailable(), false);
 
         const QString target = Path("out.txt");
         WriteFile(target, "an older, longer file that the save replaces whole");
         desktop->files << target;
-        window->actSave->trigger();  // disabled: not modified
+        ui->actSave->trigger();  // disabled: not modified
         QVERIFY(desktop->files.size() == 1);
         QVERIFY(window->actSaveExecute());
         QCOMPARE(ReadFile(target), saved);
@@ -621,13 +625,13 @@ private slots:
         const std::string header = vorlix::Recompute(*built, table, "01.01.70", "00:00:00").output;
         WriteFile(Path("usertcdata.H"), QByteArray::fromStdString(header));
         desktop->files << Path("usertcdata.H");
-        window->actOpen->trigger();
+        ui->actOpen->trigger();
         QVERIFY(desktop->messages.isEmpty());
-        QCOMPARE(Text(window->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
+        QCOMPARE(Text(ui->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
-        QVERIFY(window->seIn->Modified());
-        QVERIFY(window->actSave->isEnabled());
-        QCOMPARE(Text(window->seOut), ExpectedOutput(table, desktop->clock));
+        QVERIFY(ui->seIn->Modified());
+        QVERIFY(ui->actSave->isEnabled());
+        QCOMPARE(Text(ui->seOut), ExpectedOutput(table, desktop->clock));
 
         // One that no table gives leaves everything as it was and says why.
         std::string broken = header;
@@ -635,20 +639,20 @@ private slots:
         WriteFile(Path("broken.h"), QByteArray::fromStdString(broken));
         desktop->files << Path("broken.h");
         desktop->answers << Answer::No;
-        window->actOpen->trigger();
+        ui->actOpen->trigger();
         QCOMPARE(desktop->messages.size(), 1);
         QCOMPARE(desktop->messages[0].kind, MessageKind::Error);
         QCOMPARE(desktop->messages[0].text,
                  "No table gives the header \"" + Path("broken.h") + "\": line 18: DATA_NO 93 is out of range (1 to 80).");
-        QCOMPARE(Text(window->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
+        QCOMPARE(Text(ui->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
 
         // Named at start, a header opens as Open opens it.
         TfrmMain other(*desktop);
         other.OpenAtStart(Path("usertcdata.H"));
-        QCOMPARE(Text(other.seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
+        QCOMPARE(Text(WindowAccess(other).seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
         QCOMPARE(other.windowTitle(), QStringLiteral("Vorlix - untitled"));
-        QVERIFY(other.seIn->Modified());
+        QVERIFY(WindowAccess(other).seIn->Modified());
     }
 
     // A table named on the command line opens exactly as F3 opens it: compared with a second
@@ -680,8 +684,8 @@ private slots:
             bool operator==(const Seen&) const = default;
         };
         const auto see = [&](TfrmMain& w, FakeDesktop& d, const QString& target) {
-            Seen seen{w.windowTitle(), Text(w.seIn), Text(w.seOut), w.seIn->Modified(),
-                      w.actSave->isEnabled(), w.actExport->isEnabled(), {}, {}};
+            Seen seen{w.windowTitle(), Text(WindowAccess(w).seIn), Text(WindowAccess(w).seOut), WindowAccess(w).seIn->Modified(),
+                      WindowAccess(w).actSave->isEnabled(), WindowAccess(w).actExport->isEnabled(), {}, {}};
             for (const Message& box : d.messages) seen.boxes << box.caption + u'|' + box.text;
             d.files << target;
             if (w.actSaveExecute()) seen.saved = ReadFile(target);
@@ -693,7 +697,7 @@ private slots:
         FakeDesktop byHand;
         TfrmMain other(byHand);
         byHand.files << path;
-        other.actOpen->trigger();
+        WindowAccess(other).actOpen->trigger();
         const Seen opened = see(other, byHand, Path("opened.txt"));
         QVERIFY(started == opened);
 
@@ -703,7 +707,7 @@ private slots:
         if (!opens) QVERIFY(started.boxes[0].startsWith("Vorlix|Cannot open file \"" + path + "\". "));
         // The open dialog then proposes that file, as after choosing it there.
         desktop->dialogs.clear();
-        window->actOpen->trigger();
+        ui->actOpen->trigger();
         QCOMPARE(desktop->dialogs.size(), 1);
         QCOMPARE(desktop->dialogs[0].fileName, path);
     }
@@ -715,10 +719,10 @@ private slots:
     }
 
     void exportWritesOutputAsItStands() {
-        QTest::keyClick(window->seOut, Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClicks(window->seOut, "/* mine */");
+        QTest::keyClick(ui->seOut, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(ui->seOut, "/* mine */");
         desktop->files << Path("usertcdata.h");
-        window->actExport->trigger();
+        ui->actExport->trigger();
         QCOMPARE(desktop->dialogs.size(), 1);
         QCOMPARE(desktop->dialogs[0].fileName, QStringLiteral("usertcdata"));
         QCOMPARE(desktop->dialogs[0].defaultSuffix, QStringLiteral("h"));
@@ -730,7 +734,7 @@ private slots:
         QVERIFY(written.contains("#endif /* _USERTCDATA_H_ */\r\n"));
         QVERIFY(!written.endsWith('\n') && !written.endsWith('\r'));
         QVERIFY(!written.contains("\r\r") && written.count("\r\n") == written.count('\r'));
-        QVERIFY(!window->actExport->isEnabled());
+        QVERIFY(!ui->actExport->isEnabled());
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
         // The dialog proposes the name last chosen in it.
         desktop->files << QString();
@@ -772,15 +776,15 @@ private slots:
             WriteFile(paths.back(), "-10;14;15\n10;13.5;14.5");
         }
         if (edit) EditKeepingValid();
-        const std::string before = Text(window->seIn);
+        const std::string before = Text(ui->seIn);
         desktop->answers = answers;
-        Drop(ontoOutput ? window->seOut : window->seIn, paths);
+        Drop(ontoOutput ? ui->seOut : ui->seIn, paths);
         QCOMPARE(desktop->questions.size(), asked);
-        QCOMPARE(Text(window->seIn), loaded ? std::string("-10;14;15\n10;13.5;14.5") : before);
+        QCOMPARE(Text(ui->seIn), loaded ? std::string("-10;14;15\n10;13.5;14.5") : before);
         QCOMPARE(window->windowTitle(), loaded ? "Vorlix - " + paths[0] : QStringLiteral("Vorlix - untitled"));
-        QCOMPARE(window->seIn->Modified(), edit);
-        QCOMPARE(window->actSave->isEnabled(), edit);  // the cycle after a load follows the flag
-        QCOMPARE(Text(window->seOut), ExpectedOutput(window->seIn->Lines(), desktop->clock));
+        QCOMPARE(ui->seIn->Modified(), edit);
+        QCOMPARE(ui->actSave->isEnabled(), edit);  // the cycle after a load follows the flag
+        QCOMPARE(Text(ui->seOut), ExpectedOutput(ui->seIn->Lines(), desktop->clock));
     }
 
     void openAsksFirst_data() {
@@ -797,14 +801,14 @@ private slots:
         QFETCH(bool, loaded);
         WriteFile(Path("t.txt"), "0;13;14\n5;13;14");
         EditKeepingValid();
-        const std::string before = Text(window->seIn);
+        const std::string before = Text(ui->seIn);
         desktop->answers = answers;
         desktop->files << (answers[0] == Answer::Yes ? QString() : Path("t.txt"));
-        window->actOpen->trigger();
+        ui->actOpen->trigger();
         QCOMPARE(desktop->dialogs.size(), dialogs);
-        QCOMPARE(Text(window->seIn), loaded ? std::string("0;13;14\n5;13;14") : before);
-        QVERIFY(window->seIn->Modified());
-        QVERIFY(window->actSave->isEnabled());
+        QCOMPARE(Text(ui->seIn), loaded ? std::string("0;13;14\n5;13;14") : before);
+        QVERIFY(ui->seIn->Modified());
+        QVERIFY(ui->actSave->isEnabled());
     }
 
     void fileErrors_data() {
@@ -828,16 +832,16 @@ private slots:
         QFETCH(QString, message);
         QVERIFY(QDir(dir->path()).mkdir("folder.txt"));
         EditKeepingValid();
-        const std::string input = Text(window->seIn);
-        const std::string output = Text(window->seOut);
+        const std::string input = Text(ui->seIn);
+        const std::string output = Text(ui->seOut);
         const QString path = Path(name);
         desktop->files << path;
         desktop->answers << Answer::No;  // open and drop ask about the edit first
         switch (command) {
-        case 0: window->actOpen->trigger(); break;
-        case 1: Drop(window->seIn, {path}); break;
-        case 2: window->actSave->trigger(); break;
-        case 3: window->actExport->trigger(); break;
+        case 0: ui->actOpen->trigger(); break;
+        case 1: Drop(ui->seIn, {path}); break;
+        case 2: ui->actSave->trigger(); break;
+        case 3: ui->actExport->trigger(); break;
         }
         QCOMPARE(desktop->messages.size(), 1);
         const Message& box = desktop->messages[0];
@@ -850,11 +854,11 @@ private slots:
         else
             QCOMPARE(box.text, message.arg(path));
         QVERIFY(!box.text.endsWith(".."));
-        QCOMPARE(Text(window->seIn), input);
-        QCOMPARE(Text(window->seOut), output);
-        QVERIFY(window->seIn->Modified());
-        QVERIFY(window->actSave->isEnabled());
-        QVERIFY(window->actExport->isEnabled());
+        QCOMPARE(Text(ui->seIn), input);
+        QCOMPARE(Text(ui->seOut), output);
+        QVERIFY(ui->seIn->Modified());
+        QVERIFY(ui->actSave->isEnabled());
+        QVERIFY(ui->actExport->isEnabled());
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
     }
 
@@ -880,14 +884,14 @@ private slots:
         QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error\n\"%1\": %2.").arg(path, qt_error_string(EFBIG)));
         QCOMPARE(ReadFile(path), QByteArray("the old file"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"old.txt"});
-        QVERIFY(window->seIn->Modified());
-        QVERIFY(window->actSave->isEnabled());
-        QVERIFY(window->actExport->isEnabled());
+        QVERIFY(ui->seIn->Modified());
+        QVERIFY(ui->actSave->isEnabled());
+        QVERIFY(ui->actExport->isEnabled());
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
     }
 
     void help() {
-        window->actHelp->trigger();
+        ui->actHelp->trigger();
         QCOMPARE(desktop->messages.size(), 1);
         const Message& box = desktop->messages[0];
         QCOMPARE(box.kind, MessageKind::Plain);
@@ -897,7 +901,7 @@ private slots:
         // rules, one for New from rule, one for each diagram command, led by its key, and one for
         // comparing.
         QCOMPARE(lines.size(), 28);
-        const QAction* added[] = {window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram};
+        const QAction* added[] = {ui->actSaveDiagram, ui->actCopyDiagram, ui->actPrintDiagram};
         for (int i = 0; i < 3; ++i)
             QVERIFY2(lines[24 + i].startsWith(added[i]->shortcut().toString() + u':'), qPrintable(lines[24 + i]));
         QVERIFY(!box.text.endsWith(u'\n'));
@@ -919,42 +923,42 @@ private slots:
         QFETCH(int, height);
         Show();
         QCOMPARE(window->OuterHeight(), 500);
-        QTRY_COMPARE(window->pbDiagram->height(), 200);
-        QCOMPARE(window->pbDiagram->width(), 725);
-        window->pbDiagram->repaint();
-        QCOMPARE(window->HeightRatio, vorlix::Extended(5) / 2);
-        QCOMPARE(window->view.ScaleX, vorlix::Extended(8));
-        QCOMPARE(window->seIn->width(), 225);
-        QCOMPARE(window->Splitter2->handleWidth(), 3);
-        if (ratio != 0) window->HeightRatio = ratio;
+        QTRY_COMPARE(ui->pbDiagram->height(), 200);
+        QCOMPARE(ui->pbDiagram->width(), 725);
+        ui->pbDiagram->repaint();
+        QCOMPARE(ui->HeightRatio, vorlix::Extended(5) / 2);
+        QCOMPARE(ui->view.ScaleX, vorlix::Extended(8));
+        QCOMPARE(ui->seIn->width(), 225);
+        QCOMPARE(ui->Splitter2->handleWidth(), 3);
+        if (ratio != 0) ui->HeightRatio = ratio;
         window->resize(window->width(), outer - (window->OuterHeight() - window->height()));
         QTRY_COMPARE(window->OuterHeight(), outer);
-        QCOMPARE(window->pbDiagram->height(), height);
+        QCOMPARE(ui->pbDiagram->height(), height);
     }
 
     void splitterDragLostWhileInError() {
         Show();
-        QTRY_COMPARE(window->pbDiagram->height(), 200);
-        window->pbDiagram->repaint();  // ratio 2.5
-        window->seIn->ReplaceText("x");
+        QTRY_COMPARE(ui->pbDiagram->height(), 200);
+        ui->pbDiagram->repaint();  // ratio 2.5
+        ui->seIn->ReplaceText("x");
         window->seInChange();
-        const int total = window->Splitter2->height() - window->Splitter2->handleWidth();
-        window->Splitter2->setSizes({300, total - 300});
-        QTRY_COMPARE(window->pbDiagram->height(), 300);
-        window->pbDiagram->repaint();
+        const int total = ui->Splitter2->height() - ui->Splitter2->handleWidth();
+        ui->Splitter2->setSizes({300, total - 300});
+        QTRY_COMPARE(ui->pbDiagram->height(), 300);
+        ui->pbDiagram->repaint();
         window->resize(window->width(), window->height() + 500);
         QTRY_COMPARE(window->OuterHeight(), 1000);
-        QCOMPARE(window->pbDiagram->height(), 400);
+        QCOMPARE(ui->pbDiagram->height(), 400);
     }
 
     void errorPaintKeepsRatio() {
         Show();
-        window->pbDiagram->repaint();
-        window->seIn->ReplaceText("x");
+        ui->pbDiagram->repaint();
+        ui->seIn->ReplaceText("x");
         window->seInChange();
-        window->HeightRatio = 3;
-        window->pbDiagram->repaint();
-        QCOMPARE(window->HeightRatio, vorlix::Extended(3));
+        ui->HeightRatio = 3;
+        ui->pbDiagram->repaint();
+        QCOMPARE(ui->HeightRatio, vorlix::Extended(3));
     }
 
     void statusLine_data() {
@@ -975,24 +979,24 @@ private slots:
         QFETCH(int, marked);
         QFETCH(QString, starts);
         QFETCH(int, more);
-        window->seIn->ReplaceText(table.toStdString());
+        ui->seIn->ReplaceText(table.toStdString());
         window->seInChange();
-        const QString text = window->lblStatus->text();
+        const QString text = ui->lblStatus->text();
         QVERIFY2(starts.isEmpty() ? text.isEmpty() : text.startsWith(starts), qPrintable(text));
         if (more >= 0) {
             QVERIFY2(text.endsWith(QStringLiteral(" (+%1 more)").arg(more)), qPrintable(text));
-            QCOMPARE(window->lblStatus->toolTip().split(u'\n').size(), more + 1);
+            QCOMPARE(ui->lblStatus->toolTip().split(u'\n').size(), more + 1);
         }
-        for (int line = 1; line <= window->seIn->lines(); ++line)
-            QCOMPARE((window->seIn->markersAtLine(line - 1) & 1) != 0, line == marked);
-        if (more < 0 && !starts.isEmpty()) QVERIFY(Text(window->seOut).starts_with("[Error] in line: ("));
+        for (int line = 1; line <= ui->seIn->lines(); ++line)
+            QCOMPARE((ui->seIn->markersAtLine(line - 1) & 1) != 0, line == marked);
+        if (more < 0 && !starts.isEmpty()) QVERIFY(Text(ui->seOut).starts_with("[Error] in line: ("));
     }
 
     void statusLineDegreeSign() {
-        window->seIn->ReplaceText("20;13.5;14\n21;15;16");
+        ui->seIn->ReplaceText("20;13.5;14\n21;15;16");
         window->seInChange();
-        QVERIFY2(window->lblStatus->text().contains(QString::fromLatin1("21 \xB0" "C")),
-                 qPrintable(window->lblStatus->text()));
+        QVERIFY2(ui->lblStatus->text().contains(QString::fromLatin1("21 \xB0" "C")),
+                 qPrintable(ui->lblStatus->text()));
     }
 
     // A comma locale set after start-up, for the C library and for Qt: the table is still read
@@ -1002,13 +1006,13 @@ private slots:
         QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale is not installed");
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const std::string point = std::localeconv()->decimal_point;
-        window->seIn->ReplaceText("20;13.6\n25;13.5\n30;13,6");
+        ui->seIn->ReplaceText("20;13.6\n25;13.5\n30;13,6");
         window->seInChange();
-        const std::string rejected = Text(window->seOut);
-        window->seIn->ReplaceText("20;13.6\n21;15;16");
+        const std::string rejected = Text(ui->seOut);
+        ui->seIn->ReplaceText("20;13.6\n21;15;16");
         window->seInChange();
-        const std::string header = Text(window->seOut);
-        const QString status = window->lblStatus->text();
+        const std::string header = Text(ui->seOut);
+        const QString status = ui->lblStatus->text();
         std::setlocale(LC_ALL, saved.c_str());
         QLocale::setDefault(QLocale::c());
 

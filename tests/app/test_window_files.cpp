@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "app/main_window.h"
+#include "tests/support/window_access.h"
 #include "app/signal_watch.h"
 #include "app/window_files.h"
 #include "tests/support/fake_desktop.h"
@@ -56,6 +57,7 @@ class WindowFilesTest : public QObject {
 private:
     std::unique_ptr<FakeDesktop> desktop;
     std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<WindowAccess> ui;  // its parts
     std::unique_ptr<QTemporaryDir> dir;
 
     QString Path(const QString& name) const { return dir->filePath(name); }
@@ -98,9 +100,9 @@ private:
     }
 
     void Edit() {
-        window->seIn->setCursorPosition(0, 0);
-        QTest::keyClick(window->seIn, Qt::Key_Space);
-        QVERIFY(window->seIn->Modified());
+        ui->seIn->setCursorPosition(0, 0);
+        QTest::keyClick(ui->seIn, Qt::Key_Space);
+        QVERIFY(ui->seIn->Modified());
     }
     // Makes one of the awkward files; yields why it cannot be made here, or "".
     QString Make(const QString& kind, const QString& path) {
@@ -133,12 +135,14 @@ private slots:
         desktop = std::make_unique<FakeDesktop>();
         desktop->unanswered = Answer::No;  // an unsaved table is let go without saving
         window = std::make_unique<TfrmMain>(*desktop);
+        ui = std::make_unique<WindowAccess>(*window);
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         QFile::setPermissions(dir->path(), QFileDevice::Permissions(0x7755));
     }
     void cleanup() {
         faults::Unmount(Local(Path("small")));
+        ui.reset();
         window.reset();
         desktop.reset();
         for (const QString& sub : {QStringLiteral("closed"), QStringLiteral("small")})
@@ -176,23 +180,23 @@ private slots:
         const QString path = Path("table.txt");
         if (const QString why = Make(kind, path); !why.isEmpty()) QSKIP(qPrintable(why));
         Edit();
-        const std::string before(window->seIn->Text());
-        const std::string header(window->seOut->Text());
+        const std::string before(ui->seIn->Text());
+        const std::string header(ui->seOut->Text());
         QElapsedTimer clock;
         clock.start();
         if (drop) {
-            Drop(window->seIn, path);
+            Drop(ui->seIn, path);
         } else {
             desktop->files << path;
-            window->actOpen->trigger();
+            ui->actOpen->trigger();
         }
         QVERIFY2(clock.elapsed() < 5000, "refused at once, not after reading on");
         QCOMPARE(desktop->messages.size(), 1);
         QCOMPARE(desktop->messages[0].kind, MessageKind::Error);
         QCOMPARE(desktop->messages[0].text, QStringLiteral("Cannot open file \"%1\". ").arg(path) + cause);
-        QCOMPARE(std::string(window->seIn->Text()), before);
-        QCOMPARE(std::string(window->seOut->Text()), header);
-        QVERIFY(window->seIn->Modified());
+        QCOMPARE(std::string(ui->seIn->Text()), before);
+        QCOMPARE(std::string(ui->seOut->Text()), header);
+        QVERIFY(ui->seIn->Modified());
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
     }
 
@@ -201,7 +205,7 @@ private slots:
     void headerWithALongLine() {
         Put(Path("long.h"), "#define ZERO_OFFSET 30\r\n#define DATA_NO " + QByteArray(1'000'000, '8') + "\r\n");
         desktop->files << Path("long.h");
-        window->actOpen->trigger();
+        ui->actOpen->trigger();
         QCOMPARE(desktop->messages.size(), 1);
         const QString& text = desktop->messages[0].text;
         QVERIFY2(text.size() < 400, qPrintable(text.left(400)));
@@ -224,10 +228,10 @@ private slots:
         QFETCH(QString, status);
         Put(Path("t.txt"), bytes);
         desktop->files << Path("t.txt");
-        window->actOpen->trigger();
+        ui->actOpen->trigger();
         QCOMPARE(desktop->messages.size(), 0);
-        QCOMPARE(window->lblStatus->text(), status);
-        QCOMPARE(QByteArray::fromStdString(std::string(window->seOut->Text())), QByteArray("[Error] in line: (1)"));
+        QCOMPARE(ui->lblStatus->text(), status);
+        QCOMPARE(QByteArray::fromStdString(std::string(ui->seOut->Text())), QByteArray("[Error] in line: (1)"));
         // The bytes stay as loaded: saved again, the file is the same.
         desktop->files << Path("again.txt");
         QVERIFY(window->actSaveExecute());
@@ -268,37 +272,37 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, refusal);
         // Lines 9 and 10: at the line bound, and one short of it.
-        window->seIn->ReplaceAsEdit(std::string(window->seIn->Text()) + "\n" + std::string(kMaxLineLength, ' ') + "\n" +
+        ui->seIn->ReplaceAsEdit(std::string(ui->seIn->Text()) + "\n" + std::string(kMaxLineLength, ' ') + "\n" +
                                     std::string(kMaxLineLength - 1, ' '));
-        window->seIn->MarkNotModified();
-        const std::string before(window->seIn->Text());
+        ui->seIn->MarkNotModified();
+        const std::string before(ui->seIn->Text());
         if (column >= 0) {
             // Past a line's end the caret stands in space that is not text yet.
-            window->seIn->SendScintilla(QsciScintilla::SCI_GOTOLINE, static_cast<unsigned long>(line));
-            window->seIn->SendScintilla(QsciScintilla::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL,
-                                        static_cast<long>(std::max(0, column - window->seIn->lineLength(line) + 2)));
-            window->seIn->SendScintilla(QsciScintilla::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL,
-                                        static_cast<long>(std::max(0, column - window->seIn->lineLength(line) + 2)));
-            if (column <= window->seIn->lineLength(line)) window->seIn->setCursorPosition(line, column);
+            ui->seIn->SendScintilla(QsciScintilla::SCI_GOTOLINE, static_cast<unsigned long>(line));
+            ui->seIn->SendScintilla(QsciScintilla::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL,
+                                        static_cast<long>(std::max(0, column - ui->seIn->lineLength(line) + 2)));
+            ui->seIn->SendScintilla(QsciScintilla::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL,
+                                        static_cast<long>(std::max(0, column - ui->seIn->lineLength(line) + 2)));
+            if (column <= ui->seIn->lineLength(line)) ui->seIn->setCursorPosition(line, column);
         } else {
-            window->seIn->setCursorPosition(line, window->seIn->text(line).remove(u'\r').remove(u'\n').size());
+            ui->seIn->setCursorPosition(line, ui->seIn->text(line).remove(u'\r').remove(u'\n').size());
         }
         if (paste.isEmpty()) {
-            QTest::keyClick(window->seIn, Qt::Key_7);
+            QTest::keyClick(ui->seIn, Qt::Key_7);
         } else {
             QGuiApplication::clipboard()->setText(paste);
-            QTest::keyClick(window->seIn, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(ui->seIn, Qt::Key_V, Qt::ControlModifier);
         }
         QCoreApplication::processEvents();
         if (refusal.isEmpty()) {
             QCOMPARE(desktop->messages.size(), 0);
-            QVERIFY(std::string(window->seIn->Text()) != before);
-            QVERIFY(window->seIn->Modified());
+            QVERIFY(std::string(ui->seIn->Text()) != before);
+            QVERIFY(ui->seIn->Modified());
             return;
         }
         QTRY_COMPARE(desktop->messages.size(), 1);
         QCOMPARE(desktop->messages[0].text, refusal);
-        QCOMPARE(std::string(window->seIn->Text()), before);
+        QCOMPARE(std::string(ui->seIn->Text()), before);
     }
 
     // ---- saving and exporting
@@ -350,8 +354,8 @@ private slots:
             fails = true;
         }
         const unsigned oldMode = faults::Mode(Local(path));
-        const QByteArray expected = QByteArray::fromStdString(std::string(exporting ? window->seOut->Text()
-                                                                                    : window->seIn->Text()));
+        const QByteArray expected = QByteArray::fromStdString(std::string(exporting ? ui->seOut->Text()
+                                                                                    : ui->seIn->Text()));
         desktop->files << path;
         if (exporting)
             window->actExportExecute();
@@ -365,7 +369,7 @@ private slots:
                          ? QStringLiteral("Cannot create file \"%1\". %2.").arg(path, Denied())
                          : QStringLiteral("Stream write error\n\"%1\": No space left on device.").arg(path));
             QCOMPARE(Bytes(path), kOld);
-            QVERIFY(window->seIn->Modified());
+            QVERIFY(ui->seIn->Modified());
         } else {
             QCOMPARE(desktop->messages.size(), 0);
             if (target == "null device") {
@@ -467,11 +471,11 @@ private slots:
             Put(Path("tables/table.txt"), "0;13;14\r\n5;13;14\r\n");
             QCOMPARE(::chmod(Local(Path("tables/table.txt")).c_str(), mode_t(tableMode)), 0);
             desktop->files << Path("tables/table.txt");
-            window->actOpen->trigger();
+            ui->actOpen->trigger();
         }
         if (taken) Put(Path("tables/table.txt.save"), "an older rescue");
         if (edited) Edit();
-        const QByteArray table = QByteArray::fromStdString(std::string(window->seIn->Text()));
+        const QByteArray table = QByteArray::fromStdString(std::string(ui->seIn->Text()));
         for (const QString& folder : gone) QVERIFY(QDir(Path(folder)).removeRecursively());
         // Standard error into a pipe while the signal is handled (a file size limit spares pipes).
         int errors[2] = {-1, -1};
@@ -540,14 +544,14 @@ private slots:
         limit.rlim_cur = 8;
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
         desktop->files << Path("old.txt");
-        window->actSave->trigger();
+        ui->actSave->trigger();
         ::setrlimit(RLIMIT_FSIZE, &saved);
         QCOMPARE(desktop->messages.size(), 1);
         QCOMPARE(desktop->messages[0].text,
                  QStringLiteral("Stream write error\n\"%1\": %2.").arg(Path("old.txt"), qt_error_string(EFBIG)));
         QCOMPARE(Bytes(Path("old.txt")), kOld);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
-        QVERIFY(window->seIn->Modified());
+        QVERIFY(ui->seIn->Modified());
     }
 
     // The program itself ends on SIGTERM as on Exit, rather than being killed by it.

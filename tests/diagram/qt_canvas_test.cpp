@@ -469,6 +469,85 @@ TEST(CachedDiagram, PaintsWholeWhereThePictureWouldNotFit) {
     }
 }
 
+// The boxes a change touched hold every pixel in which the two whole paints differ, so that a
+// window repainting only them shows what a whole repaint shows; and they are no whole repaint.
+TEST(ChangedBoxes, HoldEveryPixelThatDiffers) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> after;
+        int marker;  // the marker's degree after the change (before: 5)
+        bool local;  // a small part of the diagram; a segment across the plot is not
+    };
+    const std::vector<std::string_view> before(kSampleTable.begin(), kSampleTable.end());
+    auto with = [&](std::size_t line, std::string_view text) {
+        std::vector<std::string_view> lines = before;
+        lines[line] = text;
+        return lines;
+    };
+    const Case cases[] = {
+        {"nothing", before, 5, true},
+        {"the marker a degree on", before, 6, true},
+        {"the marker far off", before, 70, true},
+        {"an interior voltage", with(3, " 30;13.58"), 5, true},
+        // The sample's off curve is one line from -30 to 50; then it bends at 40.
+        {"the last off voltage", with(7, " 50;13.4;13.900"), 5, false},
+        {"an off voltage given", with(5, " 40;13.42;14.1"), 5, false},
+        {"a temperature", with(5, " 42;13.42"), 5, true},
+        {"a voltage that moves the marked degree's", with(1, " 20;13.7"), 5, false},
+    };
+    constexpr int kWidth = 725, kHeight = 200;
+    auto paint = [&](const std::vector<std::string_view>& lines, int marker, CorrectionTable& table,
+                     ViewState& view) {
+        EXPECT_EQ(Recompute(table, lines, "", "").errorLine, 0u);
+        view.MarkerIndex = static_cast<std::uint8_t>(marker);
+        QImage image = Image(kWidth, kHeight, qRgb(0, 0, 0));
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        PaintDiagram(canvas, table, view, kWidth, kHeight);
+        painter.end();
+        return image;
+    };
+    for (const Case& c : cases) {
+        CorrectionTable oldTable, newTable;
+        ViewState oldView, newView;
+        const QImage old = paint(before, 5, oldTable, oldView);
+        const QImage now = paint(c.after, c.marker, newTable, newView);
+        const auto boxes = ChangedBoxes(ShapesOf(oldTable, oldView, kWidth, kHeight, nullptr),
+                                        ShapesOf(newTable, newView, kWidth, kHeight, nullptr), kWidth, kHeight,
+                                        old.logicalDpiY());
+        ASSERT_TRUE(boxes) << c.name;
+        int outside = 0, inside = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                bool boxed = false;
+                for (const Box& box : *boxes)
+                    boxed = boxed || (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom);
+                inside += boxed;
+                outside += !boxed && old.pixel(x, y) != now.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(outside, 0) << c.name;
+        if (c.local) {
+            EXPECT_LT(inside, kWidth * kHeight * 2 / 5) << c.name;
+        }
+        EXPECT_EQ(boxes->empty(), c.after == before && c.marker == 5) << c.name;
+    }
+}
+
+// A new grid (the span widened by a voltage), another battery: all of it.
+TEST(ChangedBoxes, AllOfItForANewGrid) {
+    CorrectionTable a, b;
+    ViewState view;
+    ASSERT_EQ(Recompute(a, kSampleTable, "", "").errorLine, 0u);
+    std::vector<std::string_view> lines(kSampleTable.begin(), kSampleTable.end());
+    lines[1] = " 20;12.0";
+    ASSERT_EQ(Recompute(b, lines, "", "").errorLine, 0u);
+    EXPECT_FALSE(ChangedBoxes(ShapesOf(a, view, 725, 200, nullptr), ShapesOf(b, view, 725, 200, nullptr), 725, 200, 96));
+    lines = {"-30;7.25;8.1", " 50;6.7;6.9"};
+    ASSERT_EQ(Recompute(b, lines, "", "").errorLine, 0u);
+    EXPECT_FALSE(ChangedBoxes(ShapesOf(a, view, 725, 200, nullptr), ShapesOf(b, view, 725, 200, nullptr), 725, 200, 96));
+}
+
 }  // namespace
 }  // namespace vorlix
 
