@@ -10,8 +10,10 @@
 // end in exactly the pixels a calibration keystroke left, so every sample is the valid path.
 // It also times start-up to the first painted window and reads the peak memory of both.
 //
-//   bench_latency [--samples N] [--runs N] [--display] [--smoke] [--vorlix PATH]
-// --vorlix times another build of the program against the same bare window.
+//   bench_latency [--samples N] [--runs N] [--startups N] [--display] [--smoke] [--vorlix PATH]
+// --vorlix times another build of the program against the same bare window; --startups N times
+// only the start-up, N times for each program in turn, as one start-up moves by some
+// milliseconds on a busy machine.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -297,29 +299,34 @@ struct Figures {
     std::vector<std::vector<double>> keys;  // per probe, ms per sample
 };
 
+// Start-up: launched, then polled until its window first shows more than a background;
+// the milliseconds from exec to then.
+double StartUp(Display* display, const std::string& displayName, const Program& program, Running& run) {
+    run.launched = Clock::now();
+    run.pid = Launch(program, displayName);
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        if (Clock::now() > end) throw Failure(program.name + " showed no painted window");
+        if (!run.window) run.window = FindWindow(display, program.title);
+        if (run.window) {
+            const auto pixels = Grab(display, run.window, WindowRect(display, run.window));
+            std::set<std::uint32_t> colours;
+            for (std::uint32_t p : pixels) {
+                colours.insert(p);
+                if (colours.size() > 2) break;
+            }
+            if (colours.size() > 2) break;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    return Milliseconds(Clock::now() - run.launched).count();
+}
+
 Figures RunProgram(Display* display, const std::string& displayName, const Program& program, int samples) {
     Figures figures;
     Running run;
-    run.launched = Clock::now();
-    run.pid = Launch(program, displayName);
     try {
-        // Start-up: the first time the window shows more than a background.
-        const auto end = Clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            if (Clock::now() > end) throw Failure(program.name + " showed no painted window");
-            if (!run.window) run.window = FindWindow(display, program.title);
-            if (run.window) {
-                const auto pixels = Grab(display, run.window, WindowRect(display, run.window));
-                std::set<std::uint32_t> colours;
-                for (std::uint32_t p : pixels) {
-                    colours.insert(p);
-                    if (colours.size() > 2) break;
-                }
-                if (colours.size() > 2) break;
-            }
-            std::this_thread::sleep_for(kPoll);
-        }
-        figures.startup = Milliseconds(Clock::now() - run.launched).count();
+        figures.startup = StartUp(display, displayName, program, run);
         Sleep(500);
 
         XRaiseWindow(display, run.window);
@@ -397,18 +404,20 @@ int XErrorIgnored(Display*, XErrorEvent*) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int samples = 20, runs = 2;
+    int samples = 20, runs = 2, startups = 0;
     bool useDisplay = false;
     std::string vorlix = VORLIX_PROGRAM;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--samples" && i + 1 < argc) samples = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--startups" && i + 1 < argc) startups = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--display") useDisplay = true;
         else if (arg == "--smoke") samples = 3, runs = 1;
         else if (arg == "--vorlix" && i + 1 < argc) vorlix = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--samples N] [--runs N] [--display] [--smoke] [--vorlix PATH]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--samples N] [--runs N] [--startups N] [--display] [--smoke] [--vorlix PATH]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -448,6 +457,29 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::vector<double>>> keys(programs.size());
     int status = 0;
     try {
+        if (startups > 0) {
+            for (int run = 0; run < startups; ++run) {
+                for (std::size_t p = 0; p < programs.size(); ++p) {
+                    Running running;
+                    try {
+                        startup[p].push_back(StartUp(display, displayName, programs[p], running));
+                    } catch (...) {
+                        Kill(running.pid);
+                        throw;
+                    }
+                    Kill(running.pid);
+                    Sleep(100);  // the server forgets the window before the next one comes
+                }
+            }
+            std::printf("start-up to the first painted window, %d runs (ms)   median      min\n", startups);
+            for (std::size_t p = 0; p < programs.size(); ++p)
+                std::printf("  %-48s %8.1f %8.1f\n", programs[p].name.c_str(), Median(startup[p]), Minimum(startup[p]));
+            std::printf("  ratio of the medians %.2f, of the minima %.2f\n", Median(startup[0]) / Median(startup[1]),
+                        Minimum(startup[0]) / Minimum(startup[1]));
+            XCloseDisplay(display);
+            if (server) Stop(server->pid);
+            return 0;
+        }
         for (int run = 0; run < runs; ++run) {
             for (std::size_t p = 0; p < programs.size(); ++p) {
                 const Figures f = RunProgram(display, displayName, programs[p], samples);
