@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QFrame>
@@ -31,6 +30,7 @@
 
 #include "app/accessibility.h"
 #include "app/focus_cycle.h"
+#include "app/pictures.h"
 #include "app/rule_dialog.h"
 #include "app/status_flash.h"
 #include "app/texts.h"
@@ -55,11 +55,6 @@ const QColor kWarningColour(255, 170, 0);
 const QColor kErrorColour(255, 110, 110);
 const QColor kCompareColour(192, 192, 192);
 const QColor kFocusColour(61, 174, 233);  // the frame of the focused diagram and button
-
-QIcon Picture(const char* name) {
-    const QString path = QStringLiteral(":/icons/actions/%1.png").arg(QLatin1String(name));
-    return QFile::exists(path) ? QIcon(path) : QIcon();
-}
 
 QFont SansSerif() {
     QFont font(vorlix::FamilyFor(u"MS Sans Serif"));
@@ -166,7 +161,7 @@ void TfrmMain::CreateActions() {
 
 QAction* TfrmMain::Command(const char* name, const QString& caption, const char* picture,
                            const QList<QKeySequence>& keys, void (TfrmMain::*handler)()) {
-    auto* command = new QAction(Picture(picture), caption, this);
+    auto* command = new QAction(CommandPicture(picture), caption, this);
     command->setObjectName(QLatin1String(name));
     command->setShortcuts(keys);
     command->setShortcutContext(Qt::WindowShortcut);
@@ -190,8 +185,7 @@ void TfrmMain::CreateLayout() {
     resize(kStartClientWidth, kStartHeight);
     move(291, 214);
     setFont(SansSerif());
-    const QIcon icon(QStringLiteral(":/icons/vorlix.png"));
-    if (QFile::exists(QStringLiteral(":/icons/vorlix.png"))) setWindowIcon(icon);
+    if (const QIcon icon = WindowIcon(); !icon.isNull()) setWindowIcon(icon);
 
     auto* client = new QWidget(this);
     client->setAutoFillBackground(true);
