@@ -397,6 +397,29 @@ double Minimum(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
+// Start-ups alone, each program's in turn, so that a busy spell of the machine falls on both.
+void TimeStartUps(Display* display, const std::string& displayName, const std::vector<Program>& programs, int count) {
+    std::vector<std::vector<double>> startup(programs.size());
+    for (int run = 0; run < count; ++run) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            Running running;
+            try {
+                startup[p].push_back(StartUp(display, displayName, programs[p], running));
+            } catch (...) {
+                Kill(running.pid);
+                throw;
+            }
+            Kill(running.pid);
+            Sleep(100);  // the server forgets the window before the next one comes
+        }
+    }
+    std::printf("start-up to the first painted window, %d runs (ms)   median      min\n", count);
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        std::printf("  %-48s %8.1f %8.1f\n", programs[p].name.c_str(), Median(startup[p]), Minimum(startup[p]));
+    std::printf("  ratio of the medians %.2f, of the minima %.2f\n", Median(startup[0]) / Median(startup[1]),
+                Minimum(startup[0]) / Minimum(startup[1]));
+}
+
 int XErrorIgnored(Display*, XErrorEvent*) {
     return 0;  // a window that went away between two requests
 }
@@ -458,51 +481,32 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         if (startups > 0) {
-            for (int run = 0; run < startups; ++run) {
+            TimeStartUps(display, displayName, programs, startups);
+        } else {
+            for (int run = 0; run < runs; ++run) {
                 for (std::size_t p = 0; p < programs.size(); ++p) {
-                    Running running;
-                    try {
-                        startup[p].push_back(StartUp(display, displayName, programs[p], running));
-                    } catch (...) {
-                        Kill(running.pid);
-                        throw;
-                    }
-                    Kill(running.pid);
-                    Sleep(100);  // the server forgets the window before the next one comes
+                    const Figures f = RunProgram(display, displayName, programs[p], samples);
+                    startup[p].push_back(f.startup);
+                    memory[p].push_back(f.memory);
+                    keys[p].resize(f.keys.size());
+                    for (std::size_t k = 0; k < f.keys.size(); ++k)
+                        keys[p][k].insert(keys[p][k].end(), f.keys[k].begin(), f.keys[k].end());
                 }
             }
-            std::printf("start-up to the first painted window, %d runs (ms)   median      min\n", startups);
-            for (std::size_t p = 0; p < programs.size(); ++p)
-                std::printf("  %-48s %8.1f %8.1f\n", programs[p].name.c_str(), Median(startup[p]), Minimum(startup[p]));
-            std::printf("  ratio of the medians %.2f, of the minima %.2f\n", Median(startup[0]) / Median(startup[1]),
-                        Minimum(startup[0]) / Minimum(startup[1]));
-            XCloseDisplay(display);
-            if (server) Stop(server->pid);
-            return 0;
+            const char* probeNames[] = {"left editor", "diagram"};
+            std::printf("keystroke to pixels, %d samples x %d runs (ms)       median      min\n", samples, runs);
+            for (std::size_t k = 0; k < keys[0].size(); ++k)
+                std::printf("  vorlix %-12s                                %8.2f %8.2f\n", probeNames[k], Median(keys[0][k]),
+                            Minimum(keys[0][k]));
+            std::printf("  bare QsciScintilla window                          %8.2f %8.2f\n", Median(keys[1][0]),
+                        Minimum(keys[1][0]));
+            const double bare = Median(keys[1][0]);
+            std::printf("  ratio to the bare window: left editor %.2f, diagram %.2f\n", Median(keys[0][0]) / bare,
+                        Median(keys[0][1]) / bare);
+            std::printf("start-up to the first painted window, %d runs (ms): vorlix %.1f, bare %.1f, ratio %.2f\n", runs,
+                        Median(startup[0]), Median(startup[1]), Median(startup[0]) / Median(startup[1]));
+            std::printf("peak memory (MB): vorlix %.1f, bare %.1f\n", Median(memory[0]), Median(memory[1]));
         }
-        for (int run = 0; run < runs; ++run) {
-            for (std::size_t p = 0; p < programs.size(); ++p) {
-                const Figures f = RunProgram(display, displayName, programs[p], samples);
-                startup[p].push_back(f.startup);
-                memory[p].push_back(f.memory);
-                keys[p].resize(f.keys.size());
-                for (std::size_t k = 0; k < f.keys.size(); ++k)
-                    keys[p][k].insert(keys[p][k].end(), f.keys[k].begin(), f.keys[k].end());
-            }
-        }
-        const char* probeNames[] = {"left editor", "diagram"};
-        std::printf("keystroke to pixels, %d samples x %d runs (ms)       median      min\n", samples, runs);
-        for (std::size_t k = 0; k < keys[0].size(); ++k)
-            std::printf("  vorlix %-12s                                %8.2f %8.2f\n", probeNames[k], Median(keys[0][k]),
-                        Minimum(keys[0][k]));
-        std::printf("  bare QsciScintilla window                          %8.2f %8.2f\n", Median(keys[1][0]),
-                    Minimum(keys[1][0]));
-        const double bare = Median(keys[1][0]);
-        std::printf("  ratio to the bare window: left editor %.2f, diagram %.2f\n", Median(keys[0][0]) / bare,
-                    Median(keys[0][1]) / bare);
-        std::printf("start-up to the first painted window, %d runs (ms): vorlix %.1f, bare %.1f, ratio %.2f\n", runs,
-                    Median(startup[0]), Median(startup[1]), Median(startup[0]) / Median(startup[1]));
-        std::printf("peak memory (MB): vorlix %.1f, bare %.1f\n", Median(memory[0]), Median(memory[1]));
     } catch (const Failure& failure) {
         std::fprintf(stderr, "bench_latency: %s\n", failure.what());
         status = 1;
