@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,6 +24,7 @@
 
 #include "app/accessibility.h"
 #include "app/focus_cycle.h"
+#include "app/pictures.h"
 #include "app/rule_dialog.h"
 #include "app/menu_bar_style.h"
 #include "app/status_line.h"
@@ -38,11 +38,6 @@ namespace {
 
 const QColor kSplitterColour(40, 40, 40);
 const QColor kFocusColour(61, 174, 233);  // the frame of the focused diagram and button
-
-QIcon Picture(const char* name) {
-    const QString path = QStringLiteral(":/icons/actions/%1.png").arg(QLatin1String(name));
-    return QFile::exists(path) ? QIcon(path) : QIcon();
-}
 
 QFont SansSerif() {
     QFont font(vorlix::FamilyFor(u"MS Sans Serif"));
@@ -103,7 +98,7 @@ void TfrmMain::CreateActions() {
 
 QAction* TfrmMain::Command(const char* name, const QString& caption, const char* picture,
                            const QList<QKeySequence>& keys, void (TfrmMain::*handler)()) {
-    auto* command = new QAction(Picture(picture), caption, this);
+    auto* command = new QAction(CommandPicture(picture), caption, this);
     command->setObjectName(QLatin1String(name));
     command->setShortcuts(keys);
     command->setShortcutContext(Qt::WindowShortcut);
@@ -127,8 +122,7 @@ void TfrmMain::CreateLayout() {
     resize(kStartClientWidth, kStartHeight);
     move(291, 214);
     setFont(SansSerif());
-    const QIcon icon(QStringLiteral(":/icons/vorlix.png"));
-    if (QFile::exists(QStringLiteral(":/icons/vorlix.png"))) setWindowIcon(icon);
+    if (const QIcon icon = WindowIcon(); !icon.isNull()) setWindowIcon(icon);
 
     auto* client = new QWidget(this);
     client->setAutoFillBackground(true);

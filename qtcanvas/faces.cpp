@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 
 // Qt's macro names the resource from the global namespace: a library's resources are not
 // started by themselves.
@@ -28,7 +29,11 @@ void RegisterFaces() {
         InitFaceResource();
         (void)QFontDatabase::families();
         const QDir faces(QStringLiteral(":/vorlix/faces"));
-        for (const QString& file : faces.entryList(QDir::Files)) QFontDatabase::addApplicationFont(faces.filePath(file));
+        // Handed over where the program's image holds them (uncompressedData points there):
+        // by name, Qt would copy each face out of the resources twice, to register it and
+        // again to draw with it.
+        for (const QString& file : faces.entryList(QDir::Files))
+            QFontDatabase::addApplicationFontFromData(QResource(faces.filePath(file)).uncompressedData());
         return true;
     }();
     (void)registered;

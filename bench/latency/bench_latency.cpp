@@ -10,8 +10,10 @@
 // end in exactly the pixels a calibration keystroke left, so every sample is the valid path.
 // It also times start-up to the first painted window and reads the peak memory of both.
 //
-//   bench_latency [--samples N] [--runs N] [--display] [--smoke] [--vorlix PATH]
-// --vorlix times another build of the program against the same bare window.
+//   bench_latency [--samples N] [--runs N] [--startups N] [--display] [--smoke] [--vorlix PATH]
+// --vorlix times another build of the program against the same bare window; --startups N times
+// only the start-up, N times for each program in turn, as one start-up moves by some
+// milliseconds on a busy machine.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -297,29 +299,34 @@ struct Figures {
     std::vector<std::vector<double>> keys;  // per probe, ms per sample
 };
 
+// Start-up: launched, then polled until its window first shows more than a background;
+// the milliseconds from exec to then.
+double StartUp(Display* display, const std::string& displayName, const Program& program, Running& run) {
+    run.launched = Clock::now();
+    run.pid = Launch(program, displayName);
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        if (Clock::now() > end) throw Failure(program.name + " showed no painted window");
+        if (!run.window) run.window = FindWindow(display, program.title);
+        if (run.window) {
+            const auto pixels = Grab(display, run.window, WindowRect(display, run.window));
+            std::set<std::uint32_t> colours;
+            for (std::uint32_t p : pixels) {
+                colours.insert(p);
+                if (colours.size() > 2) break;
+            }
+            if (colours.size() > 2) break;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    return Milliseconds(Clock::now() - run.launched).count();
+}
+
 Figures RunProgram(Display* display, const std::string& displayName, const Program& program, int samples) {
     Figures figures;
     Running run;
-    run.launched = Clock::now();
-    run.pid = Launch(program, displayName);
     try {
-        // Start-up: the first time the window shows more than a background.
-        const auto end = Clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            if (Clock::now() > end) throw Failure(program.name + " showed no painted window");
-            if (!run.window) run.window = FindWindow(display, program.title);
-            if (run.window) {
-                const auto pixels = Grab(display, run.window, WindowRect(display, run.window));
-                std::set<std::uint32_t> colours;
-                for (std::uint32_t p : pixels) {
-                    colours.insert(p);
-                    if (colours.size() > 2) break;
-                }
-                if (colours.size() > 2) break;
-            }
-            std::this_thread::sleep_for(kPoll);
-        }
-        figures.startup = Milliseconds(Clock::now() - run.launched).count();
+        figures.startup = StartUp(display, displayName, program, run);
         Sleep(500);
 
         XRaiseWindow(display, run.window);
@@ -390,6 +397,29 @@ double Minimum(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
+// Start-ups alone, each program's in turn, so that a busy spell of the machine falls on both.
+void TimeStartUps(Display* display, const std::string& displayName, const std::vector<Program>& programs, int count) {
+    std::vector<std::vector<double>> startup(programs.size());
+    for (int run = 0; run < count; ++run) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            Running running;
+            try {
+                startup[p].push_back(StartUp(display, displayName, programs[p], running));
+            } catch (...) {
+                Kill(running.pid);
+                throw;
+            }
+            Kill(running.pid);
+            Sleep(100);  // the server forgets the window before the next one comes
+        }
+    }
+    std::printf("start-up to the first painted window, %d runs (ms)   median      min\n", count);
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        std::printf("  %-48s %8.1f %8.1f\n", programs[p].name.c_str(), Median(startup[p]), Minimum(startup[p]));
+    std::printf("  ratio of the medians %.2f, of the minima %.2f\n", Median(startup[0]) / Median(startup[1]),
+                Minimum(startup[0]) / Minimum(startup[1]));
+}
+
 int XErrorIgnored(Display*, XErrorEvent*) {
     return 0;  // a window that went away between two requests
 }
@@ -397,18 +427,20 @@ int XErrorIgnored(Display*, XErrorEvent*) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int samples = 20, runs = 2;
+    int samples = 20, runs = 2, startups = 0;
     bool useDisplay = false;
     std::string vorlix = VORLIX_PROGRAM;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--samples" && i + 1 < argc) samples = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--startups" && i + 1 < argc) startups = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--display") useDisplay = true;
         else if (arg == "--smoke") samples = 3, runs = 1;
         else if (arg == "--vorlix" && i + 1 < argc) vorlix = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--samples N] [--runs N] [--display] [--smoke] [--vorlix PATH]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--samples N] [--runs N] [--startups N] [--display] [--smoke] [--vorlix PATH]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -448,29 +480,33 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::vector<double>>> keys(programs.size());
     int status = 0;
     try {
-        for (int run = 0; run < runs; ++run) {
-            for (std::size_t p = 0; p < programs.size(); ++p) {
-                const Figures f = RunProgram(display, displayName, programs[p], samples);
-                startup[p].push_back(f.startup);
-                memory[p].push_back(f.memory);
-                keys[p].resize(f.keys.size());
-                for (std::size_t k = 0; k < f.keys.size(); ++k)
-                    keys[p][k].insert(keys[p][k].end(), f.keys[k].begin(), f.keys[k].end());
+        if (startups > 0) {
+            TimeStartUps(display, displayName, programs, startups);
+        } else {
+            for (int run = 0; run < runs; ++run) {
+                for (std::size_t p = 0; p < programs.size(); ++p) {
+                    const Figures f = RunProgram(display, displayName, programs[p], samples);
+                    startup[p].push_back(f.startup);
+                    memory[p].push_back(f.memory);
+                    keys[p].resize(f.keys.size());
+                    for (std::size_t k = 0; k < f.keys.size(); ++k)
+                        keys[p][k].insert(keys[p][k].end(), f.keys[k].begin(), f.keys[k].end());
+                }
             }
+            const char* probeNames[] = {"left editor", "diagram"};
+            std::printf("keystroke to pixels, %d samples x %d runs (ms)       median      min\n", samples, runs);
+            for (std::size_t k = 0; k < keys[0].size(); ++k)
+                std::printf("  vorlix %-12s                                %8.2f %8.2f\n", probeNames[k], Median(keys[0][k]),
+                            Minimum(keys[0][k]));
+            std::printf("  bare QsciScintilla window                          %8.2f %8.2f\n", Median(keys[1][0]),
+                        Minimum(keys[1][0]));
+            const double bare = Median(keys[1][0]);
+            std::printf("  ratio to the bare window: left editor %.2f, diagram %.2f\n", Median(keys[0][0]) / bare,
+                        Median(keys[0][1]) / bare);
+            std::printf("start-up to the first painted window, %d runs (ms): vorlix %.1f, bare %.1f, ratio %.2f\n", runs,
+                        Median(startup[0]), Median(startup[1]), Median(startup[0]) / Median(startup[1]));
+            std::printf("peak memory (MB): vorlix %.1f, bare %.1f\n", Median(memory[0]), Median(memory[1]));
         }
-        const char* probeNames[] = {"left editor", "diagram"};
-        std::printf("keystroke to pixels, %d samples x %d runs (ms)       median      min\n", samples, runs);
-        for (std::size_t k = 0; k < keys[0].size(); ++k)
-            std::printf("  vorlix %-12s                                %8.2f %8.2f\n", probeNames[k], Median(keys[0][k]),
-                        Minimum(keys[0][k]));
-        std::printf("  bare QsciScintilla window                          %8.2f %8.2f\n", Median(keys[1][0]),
-                    Minimum(keys[1][0]));
-        const double bare = Median(keys[1][0]);
-        std::printf("  ratio to the bare window: left editor %.2f, diagram %.2f\n", Median(keys[0][0]) / bare,
-                    Median(keys[0][1]) / bare);
-        std::printf("start-up to the first painted window, %d runs (ms): vorlix %.1f, bare %.1f, ratio %.2f\n", runs,
-                    Median(startup[0]), Median(startup[1]), Median(startup[0]) / Median(startup[1]));
-        std::printf("peak memory (MB): vorlix %.1f, bare %.1f\n", Median(memory[0]), Median(memory[1]));
     } catch (const Failure& failure) {
         std::fprintf(stderr, "bench_latency: %s\n", failure.what());
         status = 1;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 Vorlix developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Renders the PNGs and the Windows .ico from the hand-drawn SVGs in this folder.
+# Renders the PNGs, their pixels and the Windows .ico from the hand-drawn SVGs in this folder.
 # The results are committed, so a build never needs this; run it after editing an SVG.
 # Needs rsvg-convert (librsvg2-bin) and ImageMagick (convert).
 set -eu
@@ -27,7 +27,6 @@ for size in 16 22 24 32 48 64 128 256; do
     *)  rsvg-convert -w "$size" -h "$size" vorlix.svg -o "$out" ;;
   esac
 done
-cp hicolor/256x256/vorlix.png vorlix.png
 
 # The Windows icon: ImageMagick stores the 256-pixel entry PNG-compressed, as Windows expects.
 convert hicolor/16x16/vorlix.png hicolor/24x24/vorlix.png hicolor/32x32/vorlix.png \
@@ -35,6 +34,17 @@ convert hicolor/16x16/vorlix.png hicolor/24x24/vorlix.png hicolor/32x32/vorlix.p
   vorlix.ico
 
 # Drop the time stamps and names ImageMagick writes, so re-running changes nothing.
-for png in actions/*.png hicolor/*/vorlix.png vorlix.png; do
+for png in actions/*.png hicolor/*/vorlix.png; do
   convert "$png" -strip -define png:exclude-chunk=all "PNG32:$png"
+done
+
+# What the program compiles in (icons.qrc): the same pixels as plain bytes, red, green, blue and
+# alpha, row by row, so that the window shows them without decoding anything at start.
+# tests/app/test_pictures.cpp holds them to the PNGs.
+for png in actions/*.png; do
+  convert "$png" -depth 8 "RGBA:${png%.png}.rgba"
+done
+mkdir -p window
+for size in 16 24 32 48 64; do
+  convert "hicolor/${size}x${size}/vorlix.png" -depth 8 "RGBA:window/vorlix-$size.rgba"
 done
