@@ -6,7 +6,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
-#include <QSvgGenerator>
 #include <cmath>
 
 #include "diagram/diagram.h"
@@ -14,22 +13,18 @@
 #include "qtcanvas/qt_support.h"
 #include "qtcanvas/qt_vector_canvas.h"
 
-namespace {
-
 // The paint writes the scales and the marker's column into the view state it is given; a
 // copy keeps the window's own as it is (and the window's height share is not touched).
-void Paint(vorlix::Canvas& canvas, const DiagramPicture& picture) {
+void PaintPicture(vorlix::Canvas& canvas, const DiagramPicture& picture) {
     vorlix::ViewState view = picture.view;
     vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height());
 }
 
-}  // namespace
-
 DiagramFormat DiagramFormatFor(const QString& path, int filter) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("svg")) return DiagramFormat::Svg;
+    if (kDiagramSvgAvailable && suffix == QLatin1String("svg")) return DiagramFormat::Svg;
     if (suffix == QLatin1String("png")) return filter == 1 ? DiagramFormat::Png2x : DiagramFormat::Png;
-    if (filter == 2) return DiagramFormat::Svg;
+    if (kDiagramSvgAvailable && filter == 2) return DiagramFormat::Svg;
     return filter == 1 ? DiagramFormat::Png2x : DiagramFormat::Png;
 }
 
@@ -43,7 +38,7 @@ QImage DiagramImage(const DiagramPicture& picture, int ratio) {
     {
         QPainter painter(&image);
         vorlix::QtCanvas canvas(painter);
-        Paint(canvas, picture);
+        PaintPicture(canvas, picture);
     }
     // Twice the pixels on the same inch, so the picture keeps its size where it is placed.
     image.setDotsPerMeterX(vorlix::DotsPerMeter(picture.dpi * ratio));
@@ -56,25 +51,6 @@ QByteArray DiagramPng(const DiagramPicture& picture, int ratio) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     DiagramImage(picture, ratio).save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray DiagramSvg(const DiagramPicture& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(picture.size);
-    svg.setViewBox(QRect(QPoint(0, 0), picture.size));
-    svg.setResolution(picture.dpi);
-    svg.setTitle(QStringLiteral("Vorlix diagram"));
-    {
-        QPainter painter(&svg);
-        painter.fillRect(QRect(QPoint(0, 0), picture.size), Qt::black);
-        vorlix::QtVectorCanvas canvas(painter, picture.dpi);
-        Paint(canvas, picture);
-    }
     return bytes;
 }
 
@@ -93,7 +69,7 @@ QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format) {
 QMimeData* DiagramMimeData(const DiagramPicture& picture) {
     auto* data = new QMimeData;
     data->setImageData(DiagramImage(picture));
-    data->setData(QStringLiteral("image/svg+xml"), DiagramSvg(picture));
+    if (kDiagramSvgAvailable) data->setData(QStringLiteral("image/svg+xml"), DiagramSvg(picture));
     return data;
 }
 
@@ -120,7 +96,7 @@ bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QStrin
     painter.scale(scale, scale);
     painter.fillRect(QRect(QPoint(0, 0), picture.size), Qt::black);
     vorlix::QtVectorCanvas canvas(painter, picture.dpi);
-    Paint(canvas, picture);
+    PaintPicture(canvas, picture);
     return painter.end();
 }
 

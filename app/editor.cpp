@@ -149,7 +149,7 @@ void Editor::CheckInsertion(int /*position*/, int type, const char* /*text*/, in
     if (programChanges_ > 0 || !(type & SC_MOD_INSERTCHECK)) return;
     const auto size = static_cast<std::uint64_t>(SendScintilla(SCI_GETLENGTH)) + static_cast<std::uint64_t>(length);
     if (size <= vorlix::kMaxTableBytes) return;
-    SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
+    SendScintilla(SCI_CHANGEINSERTION, uintptr_t{0}, "");
     const QString reason = QStringLiteral("The text is not inserted: the table would be %1; a table is at most a few KB")
                                .arg(QString::fromStdString(vorlix::SizeText(size)));
     QMetaObject::invokeMethod(this, [this, reason] { emit InsertionRefused(reason); }, Qt::QueuedConnection);

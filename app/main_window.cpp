@@ -335,9 +335,9 @@ void TfrmMain::CreateDialogs() {
     // In the order DiagramFormatFor counts the filters.
     dDiagram = {FileDialog::Kind::Save, QStringLiteral("Save Diagram As.."),
                 {QStringLiteral("PNG images [*.png] (*.png)"),
-                 QStringLiteral("PNG images, twice the size [*.png] (*.png)"),
-                 QStringLiteral("SVG drawings [*.svg] (*.svg)")},
+                 QStringLiteral("PNG images, twice the size [*.png] (*.png)")},
                 QStringLiteral("png"), QString(), true};
+    if (kDiagramSvgAvailable) dDiagram.filters << QStringLiteral("SVG drawings [*.svg] (*.svg)");
 }
 
 int TfrmMain::OuterHeight() const {
