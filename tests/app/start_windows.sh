@@ -100,7 +100,7 @@ else
   while [ ! -s "$work/typed.h" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
   sed '2s/^ 20;13.6$/ 20;13.65/' "$SOURCE_DIR/examples/sample.txt" | "$REFERENCE_TOOL" >"$work/expected.h"
   # The same header but for the clock's line; the window writes CR LF between lines.
-  strip() { tr -d '\r' <"$1" | grep -v '^// Generated: '; }
+  strip() { tr -d '\r' <"$1" | grep -a -v '^// Generated: '; }
   if [ ! -s "$work/typed.h" ]; then
     fail "no header was exported"
   elif ! diff <(strip "$work/expected.h") <(strip "$work/typed.h") >"$work/header.diff"; then
