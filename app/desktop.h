@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window meets the user's desktop: the modal dialogs and boxes, the clock and the
 // end of the program. Abstract so that tests can answer for the user; QtDesktop is the real one.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/diagram_export.h"
 
 #include <QBuffer>
@@ -9,6 +11,7 @@
 #include <cmath>
 
 #include "diagram/diagram.h"
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
 #include "qtcanvas/qt_support.h"
 #include "qtcanvas/qt_vector_canvas.h"
@@ -17,7 +20,7 @@
 // copy keeps the window's own as it is (and the window's height share is not touched).
 void PaintPicture(vorlix::Canvas& canvas, const DiagramPicture& picture) {
     vorlix::ViewState view = picture.view;
-    vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height());
+    vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height(), picture.reference);
 }
 
 DiagramFormat DiagramFormatFor(const QString& path, int filter) {
@@ -78,7 +81,8 @@ bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QStrin
     if (!painter.begin(&printer)) return false;
     // The painter's origin is the printable area's corner; its size is the device's.
     const QRectF page(0, 0, printer.width(), printer.height());
-    QFont font(QStringLiteral("Sans Serif"));
+    // The window's own face, so that the page needs no font of the printing machine.
+    QFont font(vorlix::FamilyFor(u"MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(10);
     painter.setFont(font);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram out of the window: as a PNG picture, an SVG drawing, on the clipboard and on
 // paper. Each paints from the table and a copy of the view state, so the window's own view
 // state (marker, scales) and its height share are never touched by an export.
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include "diagram/view_state.h"
+#include "engine/compare.h"
 #include "engine/correction_table.h"
 
 class QMimeData;
@@ -22,6 +25,7 @@ struct DiagramPicture {
     vorlix::ViewState view;  // a copy: the paint writes its scales into it
     QSize size;              // the diagram's size in the window, in pixels
     int dpi = 96;            // the window's logical resolution, which lays out the texts
+    const vorlix::FirmwareThresholds* reference = nullptr;  // a comparison's, drawn as on screen
 };
 
 enum class DiagramFormat { Png, Png2x, Svg };

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/editor.h"
 
 #include <Qsci/qscilexercpp.h>
@@ -20,6 +22,7 @@
 #include "app/window_files.h"
 #include "engine/text.h"
 #include "fileio/table_file.h"
+#include "qtcanvas/faces.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ QsciScintilla::EolMode EolModeOf(std::string_view lineEnd) {
 
 QFont EditorFont() {
     // QScintilla sizes its styles in points: 12 points are 16 pixels at 96 dots per inch.
-    QFont font(QStringLiteral("Courier New"), 12);
+    QFont font(vorlix::FamilyFor(u"Courier New"), 12);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter);
     return font;

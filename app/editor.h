@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text editor both panes of the window use: QsciScintilla with the behaviour the window
 // relies on. Its text is single-byte (Latin-1): one byte, one character, in both directions.
 #pragma once

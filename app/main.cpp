@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vorlix: the window program.
 #include <QApplication>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/platform.h"
 #include "app/signal_watch.h"
+#include "qtcanvas/faces.h"
 
 namespace {
 
@@ -85,6 +88,7 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;  // the arguments are ours: Qt reads none of them
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlix"));
+    vorlix::UseBundledFaces();  // before any widget asks for a font
     // Ties the running window to its desktop entry and icon (Wayland asks for it).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlix.Vorlix"));
     QtDesktop desktop;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
 #include <QAction>
@@ -32,10 +34,12 @@
 #include "app/window_files.h"
 #include "diagram/diagram.h"
 #include "diagram/hover.h"
+#include "diagram/reference.h"
 #include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "fileio/table_file.h"
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
 
 namespace {
@@ -43,6 +47,7 @@ namespace {
 const QColor kSplitterColour(40, 40, 40);
 const QColor kWarningColour(255, 170, 0);
 const QColor kErrorColour(255, 110, 110);
+const QColor kCompareColour(192, 192, 192);
 
 QIcon Picture(const char* name) {
     const QString path = QStringLiteral(":/icons/actions/%1.png").arg(QLatin1String(name));
@@ -50,7 +55,7 @@ QIcon Picture(const char* name) {
 }
 
 QFont SansSerif() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(vorlix::FamilyFor(u"MS Sans Serif"));
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
     return font;
@@ -148,6 +153,7 @@ void TfrmMain::CreateActions() {
     actNewFromRule = Command("actNewFromRule", texts::kNewFromRule, "new", {Qt::CTRL | Qt::Key_N},
                              &TfrmMain::actNewFromRuleExecute);
     CreateDiagramCommands();
+    CreateCompareCommands();
 }
 
 QAction* TfrmMain::Command(const char* name, const QString& caption, const char* picture,
@@ -278,9 +284,9 @@ void TfrmMain::CreateMenus() {
     pMenu->addAction(actExport);
     pMenu->addSeparator();
     pMenu->addAction(actHelp);
-    // The menu row has no room for an eighth item (its seven with their pictures take 692 of
-    // 725 pixels); a table drafted from a rule replaces the input, so the input editor's menu
-    // offers it.
+    // The menu row keeps to its seven items (with their pictures, in the bundled sans-serif
+    // face, they take 647 of 725 pixels); a table drafted from a rule replaces the input, so the
+    // input editor's menu offers it.
     pMenuIn = new QMenu(this);
     pMenuIn->setObjectName(QStringLiteral("pMenuIn"));
     pMenuIn->addAction(actNewFromRule);
@@ -289,9 +295,9 @@ void TfrmMain::CreateMenus() {
     seIn->SetContextMenu(pMenuIn);
     seOut->SetContextMenu(pMenu);
 
-    // The menu row is full: its seven items with their pictures end at pixel 691 of 725, and
-    // an item with a caption needs more than the 33 left. So the diagram's menu opens from a
-    // button at the right end of the status line, and from the keyboard over the diagram.
+    // The menu row keeps to its seven items: they end at pixel 646 of 725, and an eighth with
+    // its picture and a caption would leave the row no room to spare. So the diagram's menu opens
+    // from a button at the right end of the status line, and from the keyboard over the diagram.
     pDiagramMenu = new QMenu(QStringLiteral("Diagram"), this);
     pDiagramMenu->setObjectName(QStringLiteral("pDiagramMenu"));
     pDiagramMenu->addAction(actSaveDiagram);
@@ -312,6 +318,7 @@ void TfrmMain::CreateMenus() {
                                   .arg(kSplitterColour.green())
                                   .arg(kSplitterColour.blue()));
     statusBar()->addPermanentWidget(btnDiagram);
+    AddCompareMenuItems();
 }
 
 // A menu bar item carries a caption of its own, runs its command and follows its enabled state.
@@ -378,7 +385,8 @@ void TfrmMain::seInChange() {
     if (!repaintWhole) QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     const ClockTexts now = desktop_.Now();
     EditorLines lines(*seIn);  // read only as far as the parse goes
-    const vorlix::RecomputeResult result = vorlix::Recompute(table, lines, now.date, now.time);
+    recomputed_ = vorlix::Recompute(table, lines, now.date, now.time);
+    const vorlix::RecomputeResult& result = recomputed_;
     if (!repaintWhole) {
         seOut->ShowText(result.output);
     } else {
@@ -389,6 +397,7 @@ void TfrmMain::seInChange() {
     // The header and the diagram go out only while they show a valid table.
     for (QAction* command : {actExport, actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(result.ok());
     if (result.ok()) actSave->setEnabled(seIn->Modified());
+    UpdateComparison();
     ShowStatus(result);
     Invalidate();
 }
@@ -403,6 +412,13 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
         text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? std::string_view(result.reason) : form);
         details = text;
         colour = kErrorColour;
+    } else if (comparison) {
+        // While comparing, the summary; the warnings stay in its tooltip.
+        text = QString::fromLatin1(comparison->summary);
+        QStringList all{text};
+        for (const vorlix::Warning& warning : result.warnings) all << QString::fromLatin1(warning.text);
+        details = all.join(u'\n');
+        colour = kCompareColour;
     } else if (!result.warnings.empty()) {
         text = QString::fromLatin1(result.warnings.front().text);
         if (result.warnings.size() > 1) text += QStringLiteral(" (+%1 more)").arg(result.warnings.size() - 1);
@@ -434,9 +450,9 @@ void TfrmMain::pbDiagramPaint(QPainter& painter, int width, int height) {
     std::optional<int> drawn;
     if (repaintWhole) {
         vorlix::QtCanvas canvas(painter);
-        drawn = vorlix::PaintDiagram(canvas, table, view, width, height);
+        drawn = vorlix::PaintDiagram(canvas, table, view, width, height, reference ? &*reference : nullptr);
     } else {
-        drawn = diagramCache.Paint(painter, table, view, width, height);
+        drawn = diagramCache.Paint(painter, table, view, width, height, reference ? &*reference : nullptr);
     }
     // A valid paint sets the diagram's share of the window that a resize keeps; the notice
     // leaves the last one.
@@ -480,7 +496,7 @@ void TfrmMain::CreateDiagramCommands() {
 }
 
 DiagramPicture TfrmMain::Diagram() const {
-    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY()};
+    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY(), reference ? &*reference : nullptr};
 }
 
 QString TfrmMain::TableName() const {
@@ -527,7 +543,9 @@ void TfrmMain::actPrintDiagramExecute() {
 QString TfrmMain::pbDiagramHover(int x, int y) const {
     const int column = vorlix::ColumnAt(table, view, x, y, pbDiagram->height());
     if (column < 0) return {};
-    return QString::fromLatin1(vorlix::HoverText(table, column));
+    std::string text = vorlix::HoverText(table, column);
+    if (comparison) text += vorlix::ReferenceHoverText(*comparison, table.MinTemp + column);
+    return QString::fromLatin1(text);
 }
 
 // A right-click moves the marker as every click does, so the diagram's own menu comes from
@@ -656,6 +674,7 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
 // No path: the table is untitled, so nothing is named after, or rescued beside, an older file.
 void TfrmMain::SetCaption(const QString& path) {
     path_ = path;
+    actCompareSaved->setEnabled(!path.isEmpty());
     setWindowTitle(QCoreApplication::applicationName() +
                    (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + path));
 }
@@ -799,7 +818,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 bool TfrmMain::TakenByMenus(const QKeyEvent& event) const {
     const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
     for (const QAction* command : {actOpen, actSave, actExport, actHelp, actLeft, actRight, actExit, actSaveDiagram,
-                                   actCopyDiagram, actPrintDiagram})
+                                   actCopyDiagram, actPrintDiagram, actCompare, actCompareSaved, actStopComparing})
         if (!command->isEnabled() && !command->shortcut().isEmpty() && command->shortcut() == pressed) return true;
     return false;
 }

@@ -1,15 +1,19 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one window: the diagram above the input and output editors, the commands,
 // menus and dialogs, and the recompute cycle that turns the input table into the header.
 #pragma once
 
 #include <QMainWindow>
 #include <cstdint>
+#include <optional>
 
 #include "app/desktop.h"
 #include "app/diagram_export.h"
 #include "app/editor.h"
 #include "app/paint_box.h"
 #include "diagram/view_state.h"
+#include "engine/compare.h"
 #include "engine/correction_table.h"
 #include "engine/recompute.h"
 #include "qtcanvas/diagram_cache.h"
@@ -52,17 +56,26 @@ public:
     QAction* actPrintDiagram = nullptr;
     QMenu* pDiagramMenu = nullptr;
     QToolButton* btnDiagram = nullptr;  // opens pDiagramMenu from the status line
+    // Comparing with another table or header, in the diagram's menu and the input editor's.
+    QAction* actCompare = nullptr;
+    QAction* actCompareSaved = nullptr;
+    QAction* actStopComparing = nullptr;
 
     FileDialog dOpen;
     FileDialog dSave;
     FileDialog dExport;
     FileDialog dDiagram;
+    FileDialog dCompare;
 
     vorlix::CorrectionTable table;
     vorlix::ViewState view;
     // The window's outer height over the diagram's height at the last valid paint: the share of
     // the window the diagram keeps on a resize.
     vorlix::Extended HeightRatio = 4;
+    // The reference of a comparison, as the firmware reads it; kept only while the program
+    // runs. The comparison of the current table with it follows every recompute.
+    std::optional<vorlix::FirmwareThresholds> reference;
+    std::optional<vorlix::Comparison> comparison;
 
     // How a recompute reaches the screen: false, only what changed (the bytes of the output
     // editor that differ, and the diagram); true, the whole way round (the output editor
@@ -97,6 +110,12 @@ public:
     void actSaveDiagramExecute();
     void actCopyDiagramExecute();
     void actPrintDiagramExecute();
+    void actCompareExecute();
+    void actCompareSavedExecute();
+    void actStopComparingExecute();
+    // Takes the table or header at `path` as the reference: false (and an error box) when it
+    // cannot be read or is not valid, the reference then as it was.
+    bool CompareWith(const QString& path);
     QString pbDiagramHover(int x, int y) const;  // the tooltip over the plot
     DiagramPicture Diagram() const;               // the diagram as it stands, to take out
     // A table named on the command line: opened as if chosen in the open dialog.
@@ -140,12 +159,16 @@ private:
     bool TakenByMenus(const QKeyEvent& event) const;
     void Invalidate();
     void CreateDiagramCommands();
+    void CreateCompareCommands();
+    void AddCompareMenuItems();
+    void UpdateComparison();
     QString TableName() const;
     bool OpenDiagramMenu(const QKeyEvent& event);
     bool PointerOverDiagram() const;  // the mouse pointer over the shown diagram
 
     Desktop& desktop_;
     QString path_;  // the file last opened, dropped or saved, as the caption shows it
+    vorlix::RecomputeResult recomputed_;  // the last recompute's, for the status line
     bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
     bool framed_ = false;  // the outer size has been set once the frame was known
 };

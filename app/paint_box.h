@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's owner-drawn area: it paints nothing of its own and hands the painter, its size,
 // its mouse clicks and the pointer's resting place (for a tooltip) to the window.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "New from rule…": a table drafted from a battery datasheet's temperature-compensation rule,
 // with a live preview of its diagram and, while the rule cannot be a table, the reason.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGHUP and SIGINT as a Qt signal on the GUI thread: the handler only writes the
 // signal's number into a pipe, which a QSocketNotifier reads in the event loop. While it
 // lives, SIGXFSZ is ignored: a write past a file size limit fails instead of ending the program.

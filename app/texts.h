@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's texts as the user sees them, kept exactly as given: "Expot header", the
 // caption "actright", "cariage" and the like are the program's own words, not slips to correct.
 // (The file messages stand with the file handling in window_files.cpp.)
@@ -21,6 +23,9 @@ inline const QString kLeft = QStringLiteral("actLeft");
 inline const QString kRight = QStringLiteral("actright");
 inline const QString kExit = QStringLiteral("Exit");
 inline const QString kNewFromRule = QStringLiteral("New from rule\u2026");
+inline const QString kCompare = QStringLiteral("Compare with\u2026");
+inline const QString kCompareSaved = QStringLiteral("Compare with saved");
+inline const QString kStopComparing = QStringLiteral("Stop comparing");
 
 // The menu bar's own captions.
 inline const QString kMenuOpen = QStringLiteral("F3:&Open..");
@@ -43,6 +48,9 @@ inline const QStringList kTableFilters = {QStringLiteral("Text files [*.txt] (*.
                                           QStringLiteral("All files [*.*] (*)")};
 inline const QStringList kHeaderFilters = {QStringLiteral("C header files [*.h] (*.h)")};
 inline const QString kExportName = QStringLiteral("usertcdata");
+inline const QString kCompareTitle = QStringLiteral("Compare With..");
+// A reference for a comparison that is no valid table or header: the path and the reason.
+inline const QString kCannotCompare = QStringLiteral("Cannot compare with \"%1\": %2");
 // A header opened to get its table back, when no table gives it: the path and the reason.
 inline const QString kNoTableGivesHeader = QStringLiteral("No table gives the header \"%1\": %2");
 
@@ -79,6 +87,8 @@ inline const QStringList kHelpLines = {
     QStringLiteral("F6: save the diagram as a PNG or SVG picture."),
     QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard."),
     QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file."),
+    QStringLiteral("F7: Compare with\u2026 draws another table's or header's curves dashed under the current ones; "
+                   "Ctrl+K compares with the saved file, Ctrl+Shift+K stops comparing."),
 };
 
 }  // namespace texts

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's way to read and write files: one function each way, used by every command that
 // touches a file, so that open, drop, save and export (and any later file the window writes)
 // follow the same rules as vorlix-header.

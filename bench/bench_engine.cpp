@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recompute that runs on every keystroke: parse, both walks, the differences, the header;
 // and beside it a floor: the same work, to the same bytes, written as tight as it goes.
 #include <benchmark/benchmark.h>

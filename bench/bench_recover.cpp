@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table got back from a header, as Open and vorlix-header --table-from do it: the search over
 // both columns, each stretch it tries walked by the engine.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorlix-header: the header of the window's export, for firmware builds that regenerate it.
 #include <cerrno>
 #include <charconv>
@@ -18,7 +20,9 @@
 #include <shellapi.h>
 #endif
 
+#include "engine/compare.h"
 #include "engine/draft.h"
+#include "engine/excerpt.h"
 #include "engine/recompute.h"
 #include "engine/recover.h"
 #include "engine/text.h"
@@ -34,17 +38,19 @@ constexpr std::string_view kUsage =
     "       vorlix-header --check HEADER [TABLE|-] [--strict]\n"
     "       vorlix-header --table-from HEADER [-o TABLE]\n"
     "       vorlix-header --draft RULE [-o TABLE]\n"
+    "       vorlix-header --compare OLD NEW\n"
     "Write the C header for a temperature table, exactly as Vorlix exports it.\n"
     "\n"
     "  TABLE        the table file (a regular file of at most 1 MiB); standard input when\n"
     "               absent or \"-\"\n"
     "  -o HEADER    write the header to HEADER instead of standard output: a file is replaced\n"
     "               whole by a synced temporary file (or left untouched on failure), keeping\n"
-    "               its mode, owner and group; a symbolic link's target is replaced and the\n"
-    "               link kept; a device, FIFO or /dev/stdout is written directly; a file of\n"
-    "               mode 0444 is refused; hard links are not kept (other names keep the old\n"
-    "               header); in a folder that may not be written, a writable file is\n"
-    "               overwritten in place\n"
+    "               its mode, owner, group, attributes and ACL; a symbolic link's target is\n"
+    "               replaced and the link kept; a device, FIFO or /dev/stdout is written\n"
+    "               directly; a file of mode 0444 is refused; hard links are not kept (other\n"
+    "               names keep the old header); in a folder that may not be written, or a\n"
+    "               sticky one, a writable file is overwritten in place under a lock; HEADER\n"
+    "               must not be the file that is read\n"
     "  --strict     treat warnings (a difference outside int8_t, a base cut to 16 bits,\n"
     "               a curve starting at 0 V, an empty column, switch-on not below\n"
     "               switch-off) as errors\n"
@@ -62,14 +68,23 @@ constexpr std::string_view kUsage =
     "  --table-from HEADER\n"
     "               print a table with the fewest points that gives HEADER again, the date\n"
     "               line aside (LF line ends); exit 1 with the reason when no table does\n"
+    "  --compare OLD NEW\n"
+    "               write nothing; print, for every whole degree of both ranges where a\n"
+    "               threshold differs or only one side has the degree, both sides' thresholds\n"
+    "               as the firmware reads them (mV, 12 V system), then a summary line. OLD and\n"
+    "               NEW are each a table or a header (a name ending in .h, or a text that\n"
+    "               begins with '/' or '#'), one of them \"-\" for standard input; exit 0 when\n"
+    "               nothing differs, 1 when something does\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "\n"
     "The date line follows the locale's short date and long time; with SOURCE_DATE_EPOCH set,\n"
     "it shows that moment in UTC as MM/DD/YY, HH:MM:SS, for reproducible builds.\n"
-    "Exit status: 0 written (or, with --check, current), 1 table error, (with --strict)\n"
-    "warnings, a rule that cannot be drafted, a header that differs or one that no table\n"
-    "gives, 2 usage or file error.\n";
+    "Exit status: 0 written (or, with --check, current; with --compare, nothing differs), 1\n"
+    "table error, (with --strict) warnings, a rule that cannot be drafted, a header that\n"
+    "differs, one that no table gives or (with --compare) a degree that differs, 2 usage or\n"
+    "file error (with --compare also a table or header that is not valid). Each option may\n"
+    "be given once.\n";
 
 enum Exit { kOk = 0, kTableError = 1, kFailure = 2 };
 
@@ -83,6 +98,33 @@ std::string Latin1ToUtf8(std::string_view text) {
         } else {
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The length of the valid UTF-8 sequence of two to four bytes at text[i], or 0.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// An engine text that quotes an argument as the user typed it: the argument's characters came
+// as UTF-8 and stay so, the engine's own bytes above 0x7F (its degree sign, 0xB0, never starts
+// a sequence) are Latin-1.
+std::string QuotingArgumentToUtf8(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = Utf8SequenceAt(text, i); length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += Latin1ToUtf8(text.substr(i, 1));
+            ++i;
         }
     }
     return out;
@@ -165,6 +207,9 @@ bool ReadClock(Stamp& stamp) {
 bool WriteHeader(const std::string& path, std::string_view bytes) {
     const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(path, bytes);
     if (!outcome.ok()) SystemMessage("cannot write " + Quoted(path) + ": " + outcome.cause);
+    // The new file is in place: a folder that would not sync is worth a word, not a failure.
+    if (outcome.warned())
+        SystemMessage("warning: " + Quoted(path) + " is written, but its folder could not be synced: " + outcome.warning);
     return outcome.ok();
 }
 
@@ -187,8 +232,8 @@ int CheckHeader(const std::string& path, const std::string& tableName, std::stri
     if (!difference) return kOk;
     SystemMessage(path + ": line " + std::to_string(difference->line) + " differs from the header " + tableName + " gives");
     const std::string report =
-        "expected: " + (difference->expectedMissing ? std::string("(no line)") : Latin1ToUtf8(difference->expected)) +
-        "\nfound:    " + (difference->foundMissing ? std::string("(no line)") : Latin1ToUtf8(difference->found)) + "\n";
+        "expected: " + (difference->expectedMissing ? std::string("(no line)") : Latin1ToUtf8(vorlix::ExcerptForMessage(difference->expected))) +
+        "\nfound:    " + (difference->foundMissing ? std::string("(no line)") : Latin1ToUtf8(vorlix::ExcerptForMessage(difference->found))) + "\n";
     std::fwrite(report.data(), 1, report.size(), stderr);
     return kTableError;
 }
@@ -206,6 +251,13 @@ int Emit(std::string_view bytes, const std::string& output) {
     return WriteHeader(output, bytes) ? kOk : kFailure;
 }
 
+// The output would replace the input it is made from, however the two names are spelt (links,
+// hard links, "./"): one typo in a Makefile would lose the source.
+int RefuseSameFile(const std::string& output, std::string_view input) {
+    SystemMessage("-o " + Quoted(output) + " names " + std::string(input) + ": nothing written");
+    return kFailure;
+}
+
 // A table that gives the header again, for a header whose table was lost.
 int TableFromHeader(const std::string& path, const std::string& output) {
     std::string header;
@@ -219,6 +271,50 @@ int TableFromHeader(const std::string& path, const std::string& output) {
     return Emit(table, output);
 }
 
+// The error report, then the reason in words naming the table.
+void ReportTableError(std::string_view bytes, const std::string& name, const vorlix::RecomputeResult& result) {
+    const std::string report = result.output + "\n";
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
+    const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(bytes));
+    SystemMessage(name + ": " + (form.empty() || result.errorLine != 1 ? Latin1ToUtf8(result.reason) : std::string(form)));
+}
+
+// One side of a comparison, as the firmware reads it; false after saying why not.
+bool ReadSide(const std::string& name, vorlix::FirmwareThresholds& side) {
+    const bool fromStdin = name == "-";
+    const std::string shown = fromStdin ? "standard input" : name;
+    const vorlix::TableFile file = fromStdin ? vorlix::ReadTableStream(0) : vorlix::ReadTableFile(name);
+    if (!file.ok()) {
+        SystemMessage(vorlix::RefusalText(fromStdin ? shown : Quoted(shown), file));
+        return false;
+    }
+    vorlix::ComparisonSide read = vorlix::ReadComparisonSide(name, file.bytes);
+    if (read.header && !read.ok()) {
+        SystemMessage(shown + ": " + Latin1ToUtf8(read.reason()));
+        return false;
+    }
+    if (!read.ok()) {
+        ReportTableError(file.bytes, shown, read.recomputed);
+        return false;
+    }
+    for (const auto& warning : read.recomputed.warnings) SystemMessage(shown + ": warning: " + Latin1ToUtf8(warning.text));
+    side = std::move(read.thresholds);
+    return true;
+}
+
+// OLD against NEW degree by degree: the lines of the degrees that differ and the summary.
+int CompareFiles(const std::string& oldName, const std::string& newName) {
+    vorlix::FirmwareThresholds old, now;
+    if (!ReadSide(oldName, old) || !ReadSide(newName, now)) return kFailure;
+    const vorlix::Comparison comparison = vorlix::CompareThresholds(old, now);
+    std::string text;
+    for (const std::string& line : comparison.lines) text += Latin1ToUtf8(line) + "\n";
+    text += Latin1ToUtf8(comparison.summary) + "\n";
+    if (Emit(text, "") != kOk) return kFailure;
+    return comparison.lines.empty() ? kOk : kTableError;
+}
+
 // The drafted table as a text file: its own LF line ends.
 int WriteDraft(std::string_view text, const std::string& output) {
     vorlix::CompensationRule rule;
@@ -229,7 +325,7 @@ int WriteDraft(std::string_view text, const std::string& output) {
         reason = draft.reason;
     }
     if (!reason.empty()) {
-        Message("--draft: " + reason);
+        SystemMessage("--draft: " + QuotingArgumentToUtf8(reason));
         return kTableError;
     }
     return Emit(draft.table, output);
@@ -263,9 +359,26 @@ int main(int argc, char** argv) {
     std::string input = "-";
     std::string output, check, tableFrom;
     std::optional<std::string> rule;
+    std::vector<std::string> compare;  // OLD and NEW
     bool haveInput = false, strict = false, optionsEnded = false;
+    // Each option once: a second -o or --check is a typo, and taking the last would hide it.
+    bool givenOutput = false, givenCheck = false, givenTableFrom = false, givenDraft = false,
+         givenCompare = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        bool* given = optionsEnded                          ? nullptr
+                      : arg == "--strict"                   ? &strict
+                      : arg == "-o" || arg == "--output"    ? &givenOutput
+                      : arg == "--check"                    ? &givenCheck
+                      : arg == "--table-from"               ? &givenTableFrom
+                      : arg == "--draft"                    ? &givenDraft
+                      : arg == "--compare"                  ? &givenCompare
+                                                            : nullptr;
+        if (given != nullptr && *given) {
+            Message("option " + std::string(arg) + " is given twice (see --help)");
+            return kFailure;
+        }
+        if (given != nullptr) *given = true;
         if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
             return kOk;
@@ -292,6 +405,13 @@ int main(int argc, char** argv) {
                 return kFailure;
             }
             (arg == "--check" ? check : tableFrom) = argv[++i];
+        } else if (!optionsEnded && arg == "--compare") {
+            if (i + 2 >= argc || std::string_view(argv[i + 1]).empty() || std::string_view(argv[i + 2]).empty()) {
+                Message("option --compare needs two files, OLD and NEW (see --help)");
+                return kFailure;
+            }
+            compare = {argv[i + 1], argv[i + 2]};
+            i += 2;
         } else if (!optionsEnded && arg == "--draft") {
             // A rule starts with a key, never with "-": "--draft -o x" lacks its rule.
             if (i + 1 >= argc || argv[i + 1][0] == '-') {
@@ -313,6 +433,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!compare.empty()) {
+        if (haveInput || rule || !check.empty() || !tableFrom.empty() || !output.empty() || strict) {
+            Message("--compare reads its two files only and writes nothing: no other table, -o, --draft, --check, "
+                    "--table-from or --strict (see --help)");
+            return kFailure;
+        }
+        if (compare[0] == "-" && compare[1] == "-") {
+            Message("--compare reads standard input for one side only (see --help)");
+            return kFailure;
+        }
+        return CompareFiles(compare[0], compare[1]);
+    }
     if (rule) {
         if (haveInput) {
             Message("--draft reads no table (see --help)");
@@ -329,6 +461,7 @@ int main(int argc, char** argv) {
             Message("--table-from reads a header only (see --help)");
             return kFailure;
         }
+        if (!output.empty() && vorlix::SameFile(tableFrom, output)) return RefuseSameFile(output, "the header being read");
         return TableFromHeader(tableFrom, output);
     }
     if (!check.empty() && !output.empty()) {
@@ -336,6 +469,8 @@ int main(int argc, char** argv) {
         return kFailure;
     }
     const bool fromStdin = input == "-";
+    if (!output.empty() && (fromStdin ? vorlix::SameFile(0, output) : vorlix::SameFile(input, output)))
+        return RefuseSameFile(output, fromStdin ? "the file standard input reads" : "the table being read");
     const std::string inputName = fromStdin ? "standard input" : input;
     const vorlix::TableFile file = fromStdin ? vorlix::ReadTableStream(0) : vorlix::ReadTableFile(input);
     if (!file.ok()) {
@@ -351,11 +486,7 @@ int main(int argc, char** argv) {
     vorlix::CorrectionTable table;
     const auto result = vorlix::Recompute(table, lines, stamp.date, stamp.time);
     if (!result.ok()) {
-        const std::string report = result.output + "\n";
-        std::fwrite(report.data(), 1, report.size(), stderr);
-        // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
-        const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(bytes));
-        SystemMessage(inputName + ": " + (form.empty() || result.errorLine != 1 ? Latin1ToUtf8(result.reason) : std::string(form)));
+        ReportTableError(bytes, inputName, result);
         return kTableError;
     }
     for (const auto& warning : result.warnings) Message("warning: " + warning.text);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface the diagram paints on. Kept this small on purpose: the diagram needs
 // nothing more, tests record it, and the window hands over one that paints with Qt.
 #pragma once
@@ -19,7 +21,10 @@ inline constexpr Colour kDarkGray{26, 26, 26};
 inline constexpr Colour kRed{255, 0, 0};
 inline constexpr Colour kGreen{0, 128, 0};
 
-enum class PenStyle : std::uint8_t { Solid, Dotted };
+// Dotted: one pixel on, two black ones, from each line's start. Dashed: three pixels on, three
+// left as they are, the pattern running on from one line to the next and starting afresh at a
+// move (so a polyline is dashed evenly, whatever its vertices).
+enum class PenStyle : std::uint8_t { Solid, Dotted, Dashed };
 
 // Coordinates are pixels, x to the right and y downwards from the top-left corner.
 // Texts are single-byte (Latin-1): the degree sign is the byte 0xB0.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram/diagram.h"
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include <string_view>
 
 #include "diagram/format.h"
+#include "diagram/plot.h"
+#include "diagram/reference.h"
 #include "diagram/texts.h"
 #include "engine/text.h"
 
@@ -157,7 +161,8 @@ void DrawCrosses(Canvas& canvas, const CorrectionTable& table, const ViewState& 
 
 // The part of a valid table's paint that follows the grid, with the canvas as the grid leaves
 // it: font set, white texts, one-pixel pen.
-void PaintAboveGrid(Canvas& canvas, const CorrectionTable& table, ViewState& view, int height) {
+void PaintAboveGrid(Canvas& canvas, const CorrectionTable& table, ViewState& view, int height,
+                    const FirmwareThresholds* reference) {
     if (view.MarkerIndex > table.DataNo) view.MarkerIndex = static_cast<std::uint8_t>(table.DataNo);
     view.MarkerX = ColumnX(view, view.MarkerIndex);
 
@@ -172,6 +177,7 @@ void PaintAboveGrid(Canvas& canvas, const CorrectionTable& table, ViewState& vie
     canvas.MoveTo(view.MarkerX, yOff);
     canvas.LineTo(xEnd, yOff);
 
+    if (reference) DrawReference(canvas, table, view, *reference, height);
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.SetPenColour(kGreen);
     DrawPolyline(canvas, table, view, table.VOn);
@@ -211,7 +217,8 @@ void PaintGridOnly(Canvas& canvas, const CorrectionTable& table, const ViewState
 
 }  // namespace
 
-std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height) {
+std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height,
+                                const FirmwareThresholds* reference) {
     SetTextFont(canvas);
     if (table.ErrorLine != 0) {
         canvas.TextOut(kLeft, kLowerRow, kNoDiagram);
@@ -219,7 +226,7 @@ std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, Vi
     }
     SetScales(table, view, width, height);
     PaintGridOnly(canvas, table, view, width, height);
-    PaintAboveGrid(canvas, table, view, height);
+    PaintAboveGrid(canvas, table, view, height, reference);
     return height;
 }
 
@@ -240,11 +247,12 @@ void PaintGrid(Canvas& canvas, const CorrectionTable& table, int width, int heig
     PaintGridOnly(canvas, table, view, width, height);
 }
 
-int PaintOverGrid(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height) {
+int PaintOverGrid(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height,
+                  const FirmwareThresholds* reference) {
     SetScales(table, view, width, height);
     SetTextFont(canvas);
     canvas.SetPenWidth(1);
-    PaintAboveGrid(canvas, table, view, height);
+    PaintAboveGrid(canvas, table, view, height, reference);
     return height;
 }
 
@@ -346,6 +354,16 @@ void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width
             if (view.MarkerX <= kLeft || view.MarkerIndex >= before) break;
         }
     }
+}
+
+int PlotColumn(const ViewState& view, std::int64_t k) { return ColumnX(view, k); }
+
+int PlotRow(const CorrectionTable& table, const ViewState& view, const Extended& millivolts) {
+    return RowY(table, view, millivolts);
+}
+
+PlotArea PlotAreaOf(const CorrectionTable& table, const ViewState& view, int height) {
+    return {.left = kLeft, .top = kTop, .right = ColumnX(view, table.DataNo), .bottom = height - kBottomMargin};
 }
 
 int ColumnAt(const CorrectionTable& table, const ViewState& view, int x, int y, int height) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram above the editors: both threshold curves on a grid, the temperature marker,
 // its legend and the readouts, and the marker's moves.
 #pragma once
@@ -9,6 +11,7 @@
 
 #include "diagram/canvas.h"
 #include "diagram/view_state.h"
+#include "engine/compare.h"
 #include "engine/correction_table.h"
 
 namespace vorlix {
@@ -23,8 +26,10 @@ inline constexpr std::uint8_t kStepLeft = 255;
 // Paints the whole diagram into a width x height area that the caller has cleared to black.
 // A table in error (a table never parsed included) gets a notice and leaves the view state
 // alone; otherwise the scales and the marker are brought up to date. Yields the height of the
-// plot it drew, nothing when it drew only the notice.
-std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height);
+// plot it drew, nothing when it drew only the notice. While a comparison runs, `reference`'s
+// curves go under the current ones (diagram/reference.h); without one the paint is as ever.
+std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height,
+                                const FirmwareThresholds* reference = nullptr);
 
 // A valid table's paint in two layers. The grid (both axes, their lines, ticks and labels)
 // depends only on what GridLayoutOf names, so a canvas that keeps the grid's picture for equal
@@ -47,8 +52,9 @@ void PaintGrid(Canvas& canvas, const CorrectionTable& table, int width, int heig
 
 // The rest of a valid table's paint, onto its grid: the marker's levels, both curves with their
 // points, the marker, the legend and the readouts. Brings the scales and the marker up to date
-// and yields the height of the plot, as PaintDiagram does.
-int PaintOverGrid(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height);
+// and yields the height of the plot, as PaintDiagram does, with the reference as it does.
+int PaintOverGrid(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height,
+                  const FirmwareThresholds* reference = nullptr);
 
 // The horizontal grid with its ticks and voltage labels, every multiple of the grid step
 // from MinVoltage to MaxVoltage.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel rounding and number texts of the diagram, independent of the locale.
 #pragma once
 

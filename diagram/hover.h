@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the pointer reads over the plot: the degree of the column under it and both thresholds
 // there, for a 12 V battery and, when the table is for another one, for that battery too.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram's own texts, kept exactly as given, "Avaiable" included: they are what the
 // program shows, not slips to correct.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the diagram keeps between paints: its scales and the marker. Its owner holds it for the
 // whole run; the diagram's paint and the marker moves read and write it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one record from which Vorlix computes, writes and draws.
 //
 // Names in this folder: the record's given fields (PascalCase, as in CorrectionTable and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/draft.h"
 
 #include <algorithm>
@@ -213,6 +215,10 @@ DraftResult DraftTable(const CompensationRule& rule) {
 }
 
 bool ParseDecimal(std::string_view text, int decimals, std::int64_t limit, std::int64_t& value) {
+    return ReadDecimal(text, decimals, limit, value) == DecimalFault::None;
+}
+
+DecimalFault ReadDecimal(std::string_view text, int decimals, std::int64_t limit, std::int64_t& value) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -220,32 +226,36 @@ bool ParseDecimal(std::string_view text, int decimals, std::int64_t limit, std::
     }
     std::int64_t whole = 0;
     int digits = 0, fraction = 0;
-    bool dot = false;
+    bool dot = false, tooMany = false, tooLarge = false;
+    // The whole text is read before a verdict: "x" anywhere makes it no number at all.
     for (const char c : text) {
         if (c == '.' && !dot) {
             dot = true;
             continue;
         }
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9') return DecimalFault::NotANumber;
         ++digits;
+        if (tooLarge) continue;
         if (dot) {
             // Decimals beyond the unit are allowed only as trailing zeros.
             if (fraction == decimals) {
-                if (c != '0') return false;
+                if (c != '0') tooMany = true;
                 continue;
             }
             ++fraction;
         }
         whole = whole * 10 + (c - '0');
-        if (whole > limit) return false;
+        if (whole > limit) tooLarge = true;
     }
-    if (digits == 0) return false;
+    if (digits == 0) return DecimalFault::NotANumber;
+    if (tooLarge) return DecimalFault::TooLarge;
+    if (tooMany) return DecimalFault::TooManyDecimals;
     for (; fraction < decimals; ++fraction) {
         whole *= 10;
-        if (whole > limit) return false;
+        if (whole > limit) return DecimalFault::TooLarge;
     }
     value = negative ? -whole : whole;
-    return true;
+    return DecimalFault::None;
 }
 
 std::string FormatScaled(std::int64_t value, int decimals) {
@@ -287,11 +297,23 @@ std::string ParseRule(std::string_view text, CompensationRule& rule) {
         seen[key] = true;
         std::int64_t number = 0;
         const std::string bad = Quoted(name) + " is not ";
+        // A figure of sound form but beyond any battery is no "not a ..." case.
+        const auto figure = [&](int decimals, const std::string& what) -> std::string {
+            switch (ReadDecimal(value, decimals, kFigureLimit, number)) {
+            case DecimalFault::None:
+                return {};
+            case DecimalFault::TooLarge:
+                return Quoted(name) + " is too large for any battery: " + Quoted(value);
+            default:
+                return bad + what + ": " + Quoted(value);
+            }
+        };
+        std::string reason;
         switch (key) {
         case kCells:
         case kRef:
-            if (!ParseDecimal(value, 0, kFigureLimit, number))
-                return bad + (key == kCells ? "a number of cells" : "a whole number of degrees") + ": " + Quoted(value);
+            reason = figure(0, key == kCells ? "a number of cells" : "a whole number of degrees");
+            if (!reason.empty()) return reason;
             if (key == kCells)
                 parsed.cells = static_cast<int>(number);
             else
@@ -299,15 +321,14 @@ std::string ParseRule(std::string_view text, CompensationRule& rule) {
             break;
         case kOn:
         case kOff:
-            if (!ParseDecimal(value, 6, kFigureLimit, number))
-                return bad + "a voltage per cell in volts, at most 6 decimals: " + Quoted(value);
+            reason = figure(6, "a voltage per cell in volts, at most 6 decimals");
+            if (!reason.empty()) return reason;
             (key == kOn ? parsed.on : parsed.off).cellMicrovolts = number;
             break;
         case kOnCoef:
         case kOffCoef:
-            if (!ParseDecimal(value, 3, kFigureLimit, number))
-                return bad + "a coefficient in mV/" + std::string(kDegrees) +
-                       " per cell, at most 3 decimals: " + Quoted(value);
+            reason = figure(3, "a coefficient in mV/" + std::string(kDegrees) + " per cell, at most 3 decimals");
+            if (!reason.empty()) return reason;
             (key == kOnCoef ? parsed.on : parsed.off).microvoltsPerDegree = number;
             break;
         case kRange:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table drafted from a battery datasheet's temperature-compensation rule: a voltage per
 // cell at a reference temperature and a coefficient in mV/°C per cell for each threshold.
 #pragma once
@@ -61,6 +63,10 @@ std::string ParseRule(std::string_view text, CompensationRule& rule);
 // A decimal number ("-3.3", "2.25", "+5", ".5") as an integer in units of 10^-decimals;
 // false for anything else, for more decimals than that, or beyond `limit` in magnitude.
 bool ParseDecimal(std::string_view text, int decimals, std::int64_t limit, std::int64_t& value);
+
+// The same, saying which of those it is.
+enum class DecimalFault { None, NotANumber, TooManyDecimals, TooLarge };
+DecimalFault ReadDecimal(std::string_view text, int decimals, std::int64_t limit, std::int64_t& value);
 
 // An integer scaled by 10^-decimals as fixed-point text, "-3.300" for -3300 with 3.
 std::string FormatScaled(std::int64_t value, int decimals);

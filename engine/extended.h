@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IEEE 754 binary extended precision (the x87 80-bit format: 64-bit significand with its
 // leading bit, 15-bit exponent), reproduced bit for bit on any machine. The table's voltages
 // and the diagram's scales are defined in this precision; `long double` is that format only on

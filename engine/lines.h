@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input lines as the parser asks for them, so that a keystroke costs what the parse reads,
 // not what the text holds: the parser stops at its first failure or past the last point, and
 // lines of blanks only are skipped without being cut out one by one.

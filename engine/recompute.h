@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole way from the input lines to the header text, shared by the window and the
 // command-line tool.
 #pragma once

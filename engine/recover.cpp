@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/recover.h"
 
 #include <algorithm>
@@ -6,6 +8,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/excerpt.h"
 #include "engine/interpolate.h"
 #include "engine/parse.h"
 #include "engine/recompute.h"
@@ -53,7 +56,7 @@ bool TakeInt(std::string_view& text, std::int64_t& value) {
     return true;
 }
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quote(std::string_view text) { return "'" + ExcerptForMessage(text) + "'"; }
 
 class HeaderReader {
 public:
@@ -107,8 +110,15 @@ private:
             return Failed(number, "expected " + Quote(std::string(prefix) + "..") + ", found " + Quote(Current()));
         }
         std::string_view rest = lines_[at_].substr(prefix.size());
-        if (!TakeInt(rest, value) || !rest.starts_with(suffix) || (!more && !SkipBlanks(rest).empty())) {
+        if (!TakeInt(rest, value)) {
             return Failed(number, "not a whole number after " + Quote(prefix) + ": " + Quote(lines_[at_]));
+        }
+        if (!rest.starts_with(suffix)) {
+            return Failed(number, "the number after " + Quote(prefix) + " lacks its " + Quote(suffix) + ": " +
+                                      Quote(lines_[at_]));
+        }
+        if (!more && !SkipBlanks(rest).empty()) {
+            return Failed(number, "something follows the number after " + Quote(prefix) + ": " + Quote(lines_[at_]));
         }
         ++at_;
         return true;
@@ -557,12 +567,47 @@ std::string RecoveredTable::Text() const {
     return out;
 }
 
-RecoveredTable RecoverTable(std::string_view header) {
+namespace {
+
+// A reason names its header line, where it has one.
+std::string LocatedReason(const Failure& failure) {
+    return failure.line == 0 ? failure.reason : "line " + FormatInt(static_cast<std::int64_t>(failure.line)) + ": " + failure.reason;
+}
+
+}  // namespace
+
+HeaderThresholds ReadHeaderThresholds(std::string_view given) {
+    // Re-saved as UTF-8, a header's numbers are intact and only its degree signs grew a byte.
+    const std::optional<std::string> singleByte = Latin1FromUtf8(given);
+    const std::string_view header = singleByte ? std::string_view(*singleByte) : given;
+    HeaderThresholds result;
+    HeaderNumbers numbers;
+    std::optional<Failure> failure = HeaderReader(header).Read(numbers);
+    if (!failure) failure = CheckSums(numbers, numbers.on, "VBASE_ON");
+    if (!failure) failure = CheckSums(numbers, numbers.off, "VBASE_OFF");
+    if (failure) {
+        result.reason = LocatedReason(*failure);
+        return result;
+    }
+    result.ok = true;
+    result.minTemp = numbers.minTemp;
+    result.dataNo = numbers.dataNo;
+    result.baseOn = numbers.on.base;
+    result.baseOff = numbers.off.base;
+    result.dvOn = std::move(numbers.on.differences);
+    result.dvOff = std::move(numbers.off.differences);
+    return result;
+}
+
+RecoveredTable RecoverTable(std::string_view given) {
+    // Re-saved as UTF-8, a header's numbers are intact and only its degree signs grew a byte.
+    const std::optional<std::string> singleByte = Latin1FromUtf8(given);
+    const std::string_view header = singleByte ? std::string_view(*singleByte) : given;
     RecoveredTable result;
     auto fail = [&](Failure failure) {
         result.ok = false;
         result.line = failure.line;
-        result.reason = failure.line == 0 ? failure.reason : "line " + FormatInt(static_cast<std::int64_t>(failure.line)) + ": " + failure.reason;
+        result.reason = LocatedReason(failure);
         result.lines.clear();
         return result;
     };

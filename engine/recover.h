@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware repository's side of the header: is a committed header still what its table
 // gives, and which table gives a header whose table was lost.
 #pragma once
@@ -36,6 +38,19 @@ struct RecoveredTable {
 
     std::string Text() const;  // the lines, each ended by LF
 };
+
+// The numbers a header hands the firmware, read and checked as RecoverTable reads them (the
+// comment rows must agree with the base and the differences), but not required to come from any
+// table: a header edited by hand serves as well.
+struct HeaderThresholds {
+    bool ok = false;
+    std::string reason;  // as RecoverTable's; empty when ok
+    std::int32_t minTemp = 0;
+    std::int32_t dataNo = 0;
+    std::int64_t baseOn = 0, baseOff = 0;   // VBASE_ON, VBASE_OFF: 0 to 65535
+    std::vector<std::int64_t> dvOn, dvOff;  // DV_ON_DATA, DV_OFF_DATA as written, dataNo each
+};
+HeaderThresholds ReadHeaderThresholds(std::string_view header);
 
 // A table with the fewest points whose header is `header`, the date line aside. Each
 // candidate stretch between two points is checked by the engine's own interpolation, and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/text.h"
 
 #include <algorithm>
@@ -52,6 +54,27 @@ void AppendInt(std::string& out, std::int64_t value, int width) {
 std::string FormatInt(std::int64_t value, int width) {
     std::string out;
     AppendInt(out, value, width);
+    return out;
+}
+
+std::optional<std::string> Latin1FromUtf8(std::string_view text) {
+    std::string out;
+    bool converted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += text[i];
+            continue;
+        }
+        // Latin-1's upper half is U+0080..U+00FF: two bytes, C2 or C3 and a continuation byte.
+        if ((c != 0xC2 && c != 0xC3) || i + 1 >= text.size()) return std::nullopt;
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        out += static_cast<char>(((c & 0x03) << 6) | (next & 0x3F));
+        converted = true;
+        ++i;
+    }
+    if (!converted) return std::nullopt;
     return out;
 }
 

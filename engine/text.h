@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line handling shared by the editor, file loading and the command-line tool.
 // All text is single-byte (Latin-1): one byte, one character.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +47,11 @@ std::string JoinLines(const Lines& lines, std::string_view eol) {
     }
     return out;
 }
+
+// A text saved as UTF-8 whose characters all lie in Latin-1 (a header whose degree signs an
+// editor turned into C2 B0), in the single-byte form; none when it holds no such character,
+// is no valid UTF-8 or holds a character beyond Latin-1.
+std::optional<std::string> Latin1FromUtf8(std::string_view text);
 
 // A decimal integer right-aligned with blanks in at least `width` characters, the minus sign
 // counting towards the width, never cut (the C format "%<width>d", whatever the locale).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileio/safe_write.h"
 
 #include <cerrno>
@@ -16,8 +18,15 @@
 
 #include "fileio/windows_path.h"
 #else
-#include <climits>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <climits>
+#include <ctime>
+#ifdef __linux__
+#include <sys/random.h>
+#include <sys/xattr.h>
+#endif
 #endif
 
 namespace vorlix {
@@ -29,11 +38,18 @@ std::string SystemErrorText(int error) {
 
 namespace {
 
-WriteOutcome Failure(WriteStep step, int error) {
+WriteOutcome Failure(WriteStep step, int error, const std::string& file = {}) {
     WriteOutcome outcome;
     outcome.failed = step;
     outcome.error = error;
     outcome.cause = SystemErrorText(error);
+    outcome.file = file;
+    return outcome;
+}
+
+WriteOutcome Written(const std::string& file) {
+    WriteOutcome outcome;
+    outcome.file = file;
     return outcome;
 }
 
@@ -116,19 +132,18 @@ std::wstring Folder(const std::wstring& path) {
 
 }  // namespace
 
-WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
-                             const std::function<void()>& beforeReplace) {
+WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, const WriteProbes& probes) {
     if (path.empty()) return Failure(WriteStep::Create, ENOENT);
     const std::wstring target = Wide(path);
     bool readOnly = false;
     const windows::Kind kind = windows::KindOf(target, &readOnly);
-    if (kind == windows::Kind::Directory) return Failure(WriteStep::Create, EISDIR);
+    if (kind == windows::Kind::Directory) return Failure(WriteStep::Create, EISDIR, path);
     if (kind == windows::Kind::Other) {  // NUL, CON, a pipe
         const int descriptor = _wopen(target.c_str(), _O_WRONLY | _O_BINARY);
-        if (descriptor < 0) return Failure(WriteStep::Create, errno);
+        if (descriptor < 0) return Failure(WriteStep::Create, errno, path);
         return WriteAndClose(descriptor, bytes, false);
     }
-    if (kind == windows::Kind::Regular && readOnly) return Failure(WriteStep::Create, EACCES);
+    if (kind == windows::Kind::Regular && readOnly) return Failure(WriteStep::Create, EACCES, path);
 
     const std::wstring folder = Folder(target);
     std::wstring temporary;
@@ -141,30 +156,68 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
         descriptor = _wopen(temporary.c_str(), _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
         if (descriptor < 0 && errno != EEXIST) break;
     }
-    if (descriptor < 0) return Failure(WriteStep::Create, errno);
+    if (descriptor < 0) return Failure(WriteStep::Create, errno, path);
     Track(temporary);
     if (WriteOutcome written = WriteAndClose(descriptor, bytes, true); !written.ok()) {
         _wunlink(temporary.c_str());
         g_temporaryLive = 0;
+        written.file = path;
         return written;
     }
-    if (beforeReplace) beforeReplace();
+    if (probes.beforeReplace) probes.beforeReplace();
     if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         WriteOutcome failed = Win32Failure(WriteStep::Replace);
+        failed.file = path;
         _wunlink(temporary.c_str());
         g_temporaryLive = 0;
         return failed;
     }
     g_temporaryLive = 0;
-    return {};
+    return Written(path);
 }
 
 WriteOutcome WriteNewFile(const std::string& path, std::string_view bytes) {
     const int descriptor =
         _wopen(Wide(path).c_str(), _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
-    if (descriptor < 0) return Failure(WriteStep::Create, errno);
-    return WriteAndClose(descriptor, bytes, true);
+    if (descriptor < 0) return Failure(WriteStep::Create, errno, path);
+    WriteOutcome outcome = WriteAndClose(descriptor, bytes, true);
+    outcome.file = path;
+    return outcome;
 }
+
+namespace {
+
+// The volume and the file's index: what a file is on Windows, however it is named.
+bool Identity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Identity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE handle = CreateFileW(Wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const bool known = Identity(handle, info);
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    return known;
+}
+
+bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
+}  // namespace
+
+bool SameFile(const std::string& one, const std::string& other) {
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    return Identity(one, a) && Identity(other, b) && SameIdentity(a, b);
+}
+
+bool SameFile(int descriptor, const std::string& name) {
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    return Identity(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), a) && Identity(name, b) && SameIdentity(a, b);
+}
+
 
 void RemoveTemporaryOnSignals() {
     for (const int signal : {SIGINT, SIGTERM, SIGBREAK}) std::signal(signal, RemoveTemporaryAndEnd);
@@ -356,20 +409,24 @@ WriteOutcome WriteDirectly(const std::string& path, std::string_view bytes) {
     return {};
 }
 
-// The folder may not be written, the file may: overwrite it in place, its space reserved
-// first so that a full disk fails before the old text is touched.
+// The folder may not be written, or refuses the rename, while the file may: overwrite it in
+// place, its space reserved first so that a full disk fails before the old text is touched.
+// The exclusive lock, held until the close, makes writers that lock take turns: without it two
+// of them interleave their text and their truncation.
 WriteOutcome WriteInPlace(const std::string& path, std::string_view bytes) {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return Failure(WriteStep::Create, errno);
+    if (fd.get() < 0) return Failure(WriteStep::Create, errno, path);
+    while (::flock(fd.get(), LOCK_EX) != 0)
+        if (errno != EINTR) return Failure(WriteStep::Create, errno, path);
     if (!bytes.empty()) {
         const int reserved = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
-        if (reserved != 0 && reserved != EINVAL && reserved != EOPNOTSUPP) return Failure(WriteStep::Write, reserved);
+        if (reserved != 0 && reserved != EINVAL && reserved != EOPNOTSUPP) return Failure(WriteStep::Write, reserved, path);
     }
-    if (const int error = WriteAll(fd.get(), bytes); error != 0) return Failure(WriteStep::Write, error);
-    if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) return Failure(WriteStep::Write, errno);
-    if (::fsync(fd.get()) != 0) return Failure(WriteStep::Sync, errno);
-    if (fd.Close() != 0) return Failure(WriteStep::Write, errno);
-    return {};
+    if (const int error = WriteAll(fd.get(), bytes); error != 0) return Failure(WriteStep::Write, error, path);
+    if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) return Failure(WriteStep::Write, errno, path);
+    if (::fsync(fd.get()) != 0) return Failure(WriteStep::Sync, errno, path);
+    if (fd.Close() != 0) return Failure(WriteStep::Write, errno, path);
+    return Written(path);
 }
 
 mode_t CreationMask() {
@@ -378,94 +435,217 @@ mode_t CreationMask() {
     return mask;
 }
 
-// The folder's entry for the new name must reach the disk too.
-WriteOutcome SyncFolder(const std::string& folder) {
+// The folder's entry for the new name must reach the disk too. Yields an errno, 0 when synced.
+int SyncFolder(const std::string& folder) {
     Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return {};  // a folder we may write but not read: nothing more to do
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) return Failure(WriteStep::Sync, errno);
-    return {};
+    if (fd.get() < 0) return 0;  // a folder we may write but not read: nothing more to do
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) return errno;
+    return 0;
+}
+
+// The new file is in place; a folder that cannot be synced only makes that a warning.
+WriteOutcome WrittenAndSynced(const std::string& file, const std::string& folder) {
+    WriteOutcome outcome = Written(file);
+    if (const int error = SyncFolder(folder); error != 0) {
+        outcome.warningError = error;
+        outcome.warning = SystemErrorText(error);
+    }
+    return outcome;
+}
+
+#ifdef __linux__
+// What a replaced file keeps where the system lets us set it: the user's own attributes and
+// the access ACL. The security.* and trusted.* ones belong to the system's policy.
+void CopyAttributes(const std::string& from, int to) {
+    std::string names(1024, '\0');
+    ssize_t size = ::listxattr(from.c_str(), names.data(), names.size());
+    if (size < 0 && errno == ERANGE) {
+        size = ::listxattr(from.c_str(), nullptr, 0);
+        if (size <= 0) return;
+        names.resize(static_cast<std::size_t>(size));
+        size = ::listxattr(from.c_str(), names.data(), names.size());
+    }
+    if (size <= 0) return;
+    names.resize(static_cast<std::size_t>(size));
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        if (name.rfind("user.", 0) != 0 && name != "system.posix_acl_access") continue;
+        const ssize_t length = ::getxattr(from.c_str(), name.c_str(), nullptr, 0);
+        if (length < 0) continue;
+        std::string value(static_cast<std::size_t>(length), '\0');
+        const ssize_t got = ::getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+        if (got >= 0) (void)::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0);
+    }
+}
+
+// A short name of the folder not taken yet, to link the unnamed file to.
+std::string TemporaryName(const std::string& folder, unsigned attempt) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) * 2654435761u + ::getpid() * 40503u + attempt;
+        for (unsigned char& c : random) {
+            c = static_cast<unsigned char>(mix);
+            mix >>= 8;
+        }
+    }
+    std::string name = (folder == "/" ? std::string() : folder) + "/.vorlix-";
+    for (const unsigned char c : random) name += kLetters[c % (sizeof kLetters - 1)];
+    return name;
+}
+
+// Gives the unnamed file its name in the folder: through the descriptor itself where the
+// process may (AT_EMPTY_PATH), else through /proc. Yields an errno, 0 when linked.
+int LinkUnnamed(int fd, const std::string& folder, std::string& name) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryName(folder, attempt);
+        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno == EEXIST) continue;
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+#endif
+
+// Remembers the temporary's name for the signal handler; call with the signals held.
+void Track(const std::string& temporary) {
+    if (temporary.size() >= sizeof g_temporary) return;
+    std::memcpy(g_temporary, temporary.c_str(), temporary.size() + 1);
+    g_temporaryLive = 1;
+}
+
+// The temporary beside the target, open for writing: unnamed where the system makes such
+// files (`temporary` stays empty), else named. Yields an errno, 0 when made.
+int CreateTemporary(const std::string& folder, bool tryUnnamed, Descriptor& fd, std::string& temporary) {
+    temporary.clear();
+#ifdef __linux__
+    if (tryUnnamed) {
+        fd.Reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (fd.get() >= 0) return 0;
+        // Only a file system (or an old kernel) without unnamed files makes us name it at once.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    }
+#else
+    (void)tryUnnamed;
+#endif
+    std::string name = (folder == "/" ? std::string() : folder) + "/.vorlix-XXXXXX";
+    SignalsHeld held;
+    const int created = ::mkostemp(name.data(), O_CLOEXEC);
+    if (created < 0) return errno;
+    fd.Reset(created);
+    temporary = name;
+    Track(temporary);
+    return 0;
 }
 
 }  // namespace
 
-WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
-                             const std::function<void()>& beforeReplace) {
+WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, const WriteProbes& probes) {
     if (path.empty()) return Failure(WriteStep::Create, ENOENT);
     if (const int own = OwnDescriptor(path); own >= 0) return WriteToDescriptor(own, bytes);
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return Failure(WriteStep::Create, errno);
-    if (exists && S_ISDIR(old.st_mode)) return Failure(WriteStep::Create, EISDIR);
+    if (!exists && errno != ENOENT) return Failure(WriteStep::Create, errno, path);
+    if (exists && S_ISDIR(old.st_mode)) return Failure(WriteStep::Create, EISDIR, path);
     if (exists && !S_ISREG(old.st_mode)) return WriteDirectly(path, bytes);
     // Read-only by its mode: meant to stay as it is, whoever asks.
-    if (exists && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
-        return Failure(WriteStep::Create, EACCES);
+    if (exists && (old.st_mode & 0222) == 0) return Failure(WriteStep::Create, EACCES, path);
+    // Otherwise the system says why it may not be written ("Read-only file system").
+    if (exists && ::access(path.c_str(), W_OK) != 0) return Failure(WriteStep::Create, errno, path);
 
     std::string final;
-    if (const int error = FinalName(path, exists, final); error != 0) return Failure(WriteStep::Create, error);
+    if (const int error = FinalName(path, exists, final); error != 0) return Failure(WriteStep::Create, error, path);
     if (final.empty()) return WriteDirectly(path, bytes);  // e.g. another process's /proc/PID/fd/N on a deleted file
     const std::string folder = Folder(final);
 
     Descriptor fd;
-    std::string temporary = (folder == "/" ? std::string() : folder) + "/.vorlix-XXXXXX";
-    {
-        SignalsHeld held;
-        const int created = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (created < 0) {
-            const int error = errno;
-            if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(final, bytes);
-            return Failure(WriteStep::Create, error);
-        }
-        fd.Reset(created);
-        if (temporary.size() < sizeof g_temporary) {
-            std::memcpy(g_temporary, temporary.c_str(), temporary.size() + 1);
-            g_temporaryLive = 1;
-        }
-    }
+    std::string temporary;
     auto discard = [&](WriteOutcome outcome) {
         fd.Close();
         SignalsHeld held;
-        ::unlink(temporary.c_str());
+        if (!temporary.empty()) ::unlink(temporary.c_str());
         g_temporaryLive = 0;
         return outcome;
     };
-
-    if (exists) {
-        // The owner first: changing it clears set-id bits that the mode then puts back.
-        // Where the owner may not be given away, the group may still be one of ours.
-        struct stat made {};
-        if (::fstat(fd.get(), &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-            ::fchown(fd.get(), old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return discard(Failure(WriteStep::Create, errno));
-    } else if (::fchmod(fd.get(), 0666 & ~CreationMask()) != 0) {
-        return discard(Failure(WriteStep::Create, errno));
+    // The unnamed file first; where it cannot be given a name, once more with a named one.
+    for (const bool tryUnnamed : {true, false}) {
+        if (const int error = CreateTemporary(folder, tryUnnamed, fd, temporary); error != 0) {
+            if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(final, bytes);
+            return Failure(WriteStep::Create, error, final);
+        }
+        if (exists) {
+            // The owner first: changing it clears set-id bits that the mode then puts back.
+            // Where the owner may not be given away, the group may still be one of ours.
+            struct stat made {};
+            if (::fstat(fd.get(), &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+                ::fchown(fd.get(), old.st_uid, old.st_gid) != 0)
+                (void)::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+            if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return discard(Failure(WriteStep::Create, errno, final));
+#ifdef __linux__
+            CopyAttributes(final, fd.get());
+#endif
+        } else if (::fchmod(fd.get(), 0666 & ~CreationMask()) != 0) {
+            return discard(Failure(WriteStep::Create, errno, final));
+        }
+        if (const int error = WriteAll(fd.get(), bytes); error != 0) return discard(Failure(WriteStep::Write, error, final));
+        if (::fsync(fd.get()) != 0) return discard(Failure(WriteStep::Sync, errno, final));
+#ifdef __linux__
+        if (temporary.empty()) {
+            if (probes.unnamed) probes.unnamed();
+            SignalsHeld held;
+            std::string name;
+            if (const int error = LinkUnnamed(fd.get(), folder, name); error != 0) {
+                fd.Close();
+                if (error == EEXIST) return Failure(WriteStep::Create, error, final);
+                continue;  // no way to name it here (no /proc): a named file then
+            }
+            temporary = name;
+            Track(temporary);
+        }
+#endif
+        break;
     }
-    if (const int error = WriteAll(fd.get(), bytes); error != 0) return discard(Failure(WriteStep::Write, error));
-    if (::fsync(fd.get()) != 0) return discard(Failure(WriteStep::Sync, errno));
-    if (fd.Close() != 0) return discard(Failure(WriteStep::Write, errno));
-    if (beforeReplace) beforeReplace();
+    if (fd.Close() != 0) return discard(Failure(WriteStep::Write, errno, final));
+    if (probes.beforeReplace) probes.beforeReplace();
     {
         SignalsHeld held;
         if (::rename(temporary.c_str(), final.c_str()) != 0) {
             const int error = errno;
             ::unlink(temporary.c_str());
             g_temporaryLive = 0;
-            return Failure(WriteStep::Replace, error);
+            // A sticky folder keeps another user's file from being replaced, not from being written.
+            if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(final, bytes);
+            return Failure(WriteStep::Replace, error, final);
         }
         g_temporaryLive = 0;
     }
-    return SyncFolder(folder);
+    return WrittenAndSynced(final, folder);
 }
 
 WriteOutcome WriteNewFile(const std::string& path, std::string_view bytes) {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return Failure(WriteStep::Create, errno);
-    if (const int error = WriteAll(fd.get(), bytes); error != 0) return Failure(WriteStep::Write, error);
-    if (::fsync(fd.get()) != 0) return Failure(WriteStep::Sync, errno);
-    if (fd.Close() != 0) return Failure(WriteStep::Write, errno);
-    std::string folder = Folder(path);
-    return SyncFolder(folder);
+    if (fd.get() < 0) return Failure(WriteStep::Create, errno, path);
+    if (const int error = WriteAll(fd.get(), bytes); error != 0) return Failure(WriteStep::Write, error, path);
+    if (::fsync(fd.get()) != 0) return Failure(WriteStep::Sync, errno, path);
+    if (fd.Close() != 0) return Failure(WriteStep::Write, errno, path);
+    return WrittenAndSynced(path, Folder(path));
+}
+
+bool SameFile(const std::string& one, const std::string& other) {
+    struct stat a {}, b {};
+    return ::stat(one.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+bool SameFile(int descriptor, const std::string& name) {
+    struct stat a {}, b {};
+    return ::fstat(descriptor, &a) == 0 && ::stat(name.c_str(), &b) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 void RemoveTemporaryOnSignals() {
@@ -481,7 +661,12 @@ void RemoveTemporaryOnSignals() {
 #endif
 
 WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes) {
-    return WriteFileSafely(path, bytes, {});
+    return WriteFileSafely(path, bytes, WriteProbes{});
+}
+
+WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
+                             const std::function<void()>& beforeReplace) {
+    return WriteFileSafely(path, bytes, WriteProbes{{}, beforeReplace});
 }
 
 }  // namespace vorlix

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a file so that it keeps what it is: one policy for the window and the tool.
 //
 // - A symbolic link is followed; its final target is replaced (or created) and the link stays.
@@ -6,16 +8,22 @@
 // - A name of one of the process's own descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N,
 //   or a link to one) is written through that descriptor, where it stands: a log opened for
 //   appending keeps what it holds.
-// - A regular file is replaced by a complete temporary file beside it (a short unique name in
-//   its folder), renamed over it; the new file keeps the old permission bits and, wherever the
-//   process may set them, its owner and group. A hard link to the old file keeps the old text:
-//   the rename gives the name a new file.
+// - A regular file is replaced by a complete temporary file beside it, renamed over it. On
+//   Linux the new text is written into an unnamed file of the folder (O_TMPFILE) that gets its
+//   short unique name only just before the rename, so a killed writer leaves nothing behind;
+//   elsewhere, and where the file system refuses unnamed files, it is named from the start.
+//   The new file keeps the old permission bits and, wherever the process may set them, its
+//   owner and group, its user.* attributes and its access ACL. A hard link to the old file
+//   keeps the old text: the rename gives the name a new file.
 // - A file without any write permission (mode 0444) is refused, also for root.
-// - Where the folder may not be written but the file may, the file is written in place once
-//   its whole new text is in memory; its space is reserved first, so a full disk fails before
-//   the old text is touched.
+// - Where the folder may not be written but the file may, or the folder refuses the rename (a
+//   sticky folder and another user's file), the file is written in place once its whole new
+//   text is in memory; its space is reserved first, so a full disk fails before the old text
+//   is touched. An exclusive lock (flock) on the file is held for the whole in-place write, so
+//   writers that lock, as this program does, take turns.
 // - The data are synced before the rename and the folder after it: a reported save survives a
-//   power cut. Any failure is reported, and a failed write leaves the old file as it was.
+//   power cut. Any failure is reported, and a failed write leaves the old file as it was. A
+//   folder sync that fails after the rename is a warning: the new file is in place.
 #pragma once
 
 #include <functional>
@@ -30,13 +38,27 @@ struct WriteOutcome {
     WriteStep failed = WriteStep::None;
     int error = 0;      // errno where the system gave one
     std::string cause;  // the system's description, "No space left on device"
+    // The regular file the outcome is about, for a message to name: the final target once the
+    // links were followed, else the name given; empty for a device, FIFO or own stream.
+    std::string file;
+    // Written, but with a warning: the folder could not be synced after the rename, so the new
+    // file is in place but a power cut soon after might still lose its name. ok() stays true.
+    int warningError = 0;
+    std::string warning;  // the system's description of it; empty when there is none
     bool ok() const { return failed == WriteStep::None; }
+    bool warned() const { return !warning.empty(); }
 };
 
 WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes);
 
-// The same; `beforeReplace` runs once the temporary file is complete and synced, just before
-// the rename (tests interrupt a write there).
+// Where tests interrupt a write. `unnamed` runs once the new text is complete and synced while
+// it has no name in the folder yet (only where unnamed files are made); `beforeReplace` once
+// it is complete, synced and named, just before the rename.
+struct WriteProbes {
+    std::function<void()> unnamed;
+    std::function<void()> beforeReplace;
+};
+WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, const WriteProbes& probes);
 WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
                              const std::function<void()>& beforeReplace);
 
@@ -47,6 +69,13 @@ WriteOutcome WriteNewFile(const std::string& path, std::string_view bytes);
 // first remove a temporary file that WriteFileSafely has not yet renamed, then end the process
 // as the signal would have.
 void RemoveTemporaryOnSignals();
+
+// Whether two names stand for one regular file (device and inode, or volume and file index),
+// however they are spelt, links followed; false when either does not exist. A terminal or a
+// pipe that is both input and output is no file to lose.
+bool SameFile(const std::string& one, const std::string& other);
+// The same for an open descriptor (standard input redirected from a file) and a name.
+bool SameFile(int descriptor, const std::string& name);
 
 // The system's description of an errno value.
 std::string SystemErrorText(int error);

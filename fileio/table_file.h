@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a table: only a regular file (or, for the tool, standard input), never more than
 // kMaxTableBytes, and a plain reason for text that is not single-byte.
 #pragma once

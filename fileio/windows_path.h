@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows only: names as the wide API takes them, and what a name stands for.
 #pragma once
 #ifdef _WIN32

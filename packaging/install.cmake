@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation, desktop integration and the Debian package.
 # Included by the top-level CMakeLists.txt after the programs' folders, so their targets exist.
 include(GNUInstallDirs)
@@ -73,6 +75,19 @@ if(UNIX AND NOT APPLE)
   endforeach()
   add_custom_target(manpages ALL DEPENDS ${_gzipped})
   install(FILES ${_gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # Debian's doc folder: the licences of all the package holds (the compiled-in faces' too),
+  # machine-readable, and the changelog, gzipped as Debian keeps it.
+  set(_doc ${CMAKE_INSTALL_DATADIR}/doc/vorlix)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${_pkg}/debian/changelog > ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    DEPENDS ${_pkg}/debian/changelog
+    VERBATIM)
+  add_custom_target(changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+  install(FILES ${_pkg}/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${_doc})
+else()
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/LICENSES DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/qtcanvas/faces-notice.txt DESTINATION LICENSES)
 endif()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VORLIX_EXAMPLES_DIR}
@@ -95,13 +110,14 @@ set(CPACK_PACKAGE_NAME vorlix)
 set(CPACK_PACKAGE_VENDOR "Vorlix")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "temperature table to C header for an ATtiny13 charger's firmware")
+# Lines of at most 80 characters, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Vorlix turns a short temperature table for a lead-acid battery charger built on an
-ATtiny13 into the C header its firmware compiles: two base thresholds and int8_t
-per-degree differences in PROGMEM, interpolated to every whole degree. Its window
-shows the table, the header and a diagram of both threshold curves; vorlix-header
-writes the same header from the command line for firmware builds.")
-set(VORLIX_PACKAGE_CONTACT "Vorlix developers <vorlix@localhost>" CACHE STRING
+  "Vorlix turns a short temperature table for a lead-acid battery charger built
+on an ATtiny13 into the C header its firmware compiles: two base thresholds and
+int8_t per-degree differences in PROGMEM, interpolated to every whole degree.
+Its window shows the table, the header and a diagram of both threshold curves;
+vorlix-header writes the same header from the command line for firmware builds.")
+set(VORLIX_PACKAGE_CONTACT "Vorlix developers <developers@vorlix.org>" CACHE STRING
   "Maintainer named in the packages")
 set(CPACK_PACKAGE_CONTACT ${VORLIX_PACKAGE_CONTACT})
 set(CPACK_STRIP_FILES ON)
@@ -116,12 +132,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the libraries; what is loaded by name at run time it cannot see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(TARGET vorlix)
-  # The editors ask fontconfig for "Courier New", which Liberation Mono stands in for.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-  # A sans-serif face for the menu row; with only Liberation Mono its last item overflows.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
-endif()
 include(CPack)
 
 # cmake --build build --target screenshot: the README's picture of the window, drawn offscreen.

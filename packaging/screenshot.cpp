@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the window as it starts, offscreen, into the PNG the README shows.
 // A still clock keeps the header's date line, and with it the picture, the same every run.
 #include <QApplication>
@@ -7,6 +9,7 @@
 
 #include "app/desktop.h"
 #include "app/main_window.h"
+#include "qtcanvas/faces.h"
 #include "tests/app/fake_desktop.h"
 
 int main(int argc, char* argv[]) {
@@ -17,6 +20,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlix"));
+    vorlix::UseBundledFaces();  // as the program starts
     FakeDesktop desktop;
     desktop.clock = {"22.12.2026", "02:00:00"};
     TfrmMain frmMain(desktop);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtcanvas/diagram_cache.h"
 
 #include <QPaintDevice>
@@ -26,7 +28,7 @@ std::optional<QImage::Format> CopyableFormat(QPainter& painter) {
 }  // namespace
 
 std::optional<int> CachedDiagram::Paint(QPainter& painter, const CorrectionTable& table, ViewState& view, int width,
-                                        int height) {
+                                        int height, const FirmwareThresholds* reference) {
     const QPaintDevice* device = painter.device();
     const QTransform transform = painter.combinedTransform();
     const std::optional<QImage::Format> format = CopyableFormat(painter);
@@ -39,7 +41,7 @@ std::optional<int> CachedDiagram::Paint(QPainter& painter, const CorrectionTable
                          transform.dy() == std::floor(transform.dy());
     const auto paintAll = [&] {
         QtCanvas canvas(painter);
-        return PaintDiagram(canvas, table, view, width, height);
+        return PaintDiagram(canvas, table, view, width, height, reference);
     };
     if (table.ErrorLine != 0 || !aligned || width <= 0 || height <= 0) return paintAll();
 
@@ -66,7 +68,7 @@ std::optional<int> CachedDiagram::Paint(QPainter& painter, const CorrectionTable
     }
     painter.drawImage(QPoint(0, 0), grid_);
     QtCanvas canvas(painter);
-    return PaintOverGrid(canvas, table, view, width, height);
+    return PaintOverGrid(canvas, table, view, width, height, reference);
 }
 
 }  // namespace vorlix

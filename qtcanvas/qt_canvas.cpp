@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtcanvas/qt_canvas.h"
 
 #include <QFontMetrics>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_support.h"
 
 namespace vorlix {
@@ -21,13 +24,15 @@ namespace {
 
 // One pixel on, two off, counted from the line's start point.
 bool DotAt(std::int64_t i) { return i % 3 == 0; }
+// Three on, three off, counted from the last move.
+bool DashAt(std::int64_t i) { return i % 6 < 3; }
 
 // A text as the painter would lay it out: the diagram draws the same labels and readouts on
 // every paint, and laying a text out (itemizing and shaping it, twice with its width) costs
 // more than drawing its glyphs. Kept per font and device resolution; the GUI thread alone paints.
 struct LaidOutText {
     int advance = 0;
-    int height = 0;
+    int cell = 0;         // the glyph cell's height: ascent and descent, no line gap
     int ascent = 0;       // the metrics' baseline, where drawText puts it
     qreal lineAscent = 0;  // the layout's own baseline, which its glyph positions use
     QList<QGlyphRun> runs;
@@ -47,7 +52,7 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
     LaidOutText laid;
     const QFontMetrics metrics = painter.fontMetrics();
     laid.advance = metrics.horizontalAdvance(text);
-    laid.height = metrics.height();
+    laid.cell = metrics.ascent() + metrics.descent();
     laid.ascent = metrics.ascent();
     QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
     layout.beginLayout();
@@ -63,14 +68,14 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
 
 QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
     // Every property of the font counts as set, so that nothing of the device's own font
-    // (a widget's style hint, say) leaks into the face that "courier" finds.
+    // (a widget's style hint, say) leaks into the face that "courier" stands for.
     font_.setResolveMask(QFont::AllPropertiesResolved);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 void QtCanvas::SetFontName(std::string_view name) {
-    font_.setFamily(FromLatin1(name));
+    font_.setFamily(FamilyFor(FromLatin1(name)));
     fontKey_.clear();
 }
 
@@ -88,7 +93,10 @@ void QtCanvas::SetPenColour(Colour colour) { penColour_ = ToQColor(colour); }
 
 void QtCanvas::SetPenStyle(PenStyle style) { penStyle_ = style; }
 
-void QtCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
+void QtCanvas::MoveTo(int x, int y) {
+    position_ = QPoint(x, y);
+    dashPhase_ = 0;
+}
 
 // Qt's own lines leave out the end with the larger coordinate, whichever end that is; the
 // canvas leaves out the end point. So a one-pixel line is laid down here pixel by pixel
@@ -98,7 +106,7 @@ void QtCanvas::LineTo(int x, int y) {
     position_ = QPoint(x, y);
     if (from == position_) return;
     if (penWidth_ != 1) {
-        QPen pen(penColour_, penWidth_, penStyle_ == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap);
+        QPen pen(penColour_, penWidth_, ToQtPenStyle(penStyle_), Qt::FlatCap);
         painter_.setPen(pen);
         painter_.drawLine(from, position_);
         return;
@@ -112,6 +120,8 @@ void QtCanvas::LineTo(int x, int y) {
     const std::int64_t minorDelta = xMajor ? dy : dx;
     const std::int64_t minorStep = minorDelta < 0 ? -1 : 1;
     const std::int64_t minorSpan = std::llabs(minorDelta);
+    const std::int64_t phase = dashPhase_;
+    if (penStyle_ == PenStyle::Dashed) dashPhase_ += n;
 
     // Only the pixels whose major coordinate lies on the device are visited, so a line far
     // off the area costs nothing.
@@ -127,8 +137,9 @@ void QtCanvas::LineTo(int x, int y) {
     }
     if (first > last) return;
     const bool dotted = penStyle_ == PenStyle::Dotted;
+    const bool dashed = penStyle_ == PenStyle::Dashed;
     const int row = static_cast<int>(minor0);  // of a straight line
-    if (minorSpan == 0) {
+    if (minorSpan == 0 && !dashed) {
         // Straight: the grid, the ticks and the marker are one rectangle; the marker's dotted
         // levels are one black rectangle of gaps, with the dots put on it below.
         const std::int64_t a = major0 + majorStep * first, b = major0 + majorStep * last;
@@ -154,7 +165,7 @@ void QtCanvas::LineTo(int x, int y) {
         for (const QPoint& pixel : pixels) centres.emplace_back(pixel.x() + 0.5, pixel.y() + 0.5);
         painter_.drawPoints(centres.data(), static_cast<int>(centres.size()));
     };
-    if (minorSpan == 0) {
+    if (minorSpan == 0 && !dashed) {
         // The dots of a straight dotted line: every pixel DotAt takes, stepped to directly.
         std::vector<QPoint> dots;
         dots.reserve(static_cast<std::size_t>((last - first) / 3 + 1));
@@ -190,7 +201,11 @@ void QtCanvas::LineTo(int x, int y) {
         const std::int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * offset;
         const QPoint pixel = xMajor ? QPoint(static_cast<int>(major), static_cast<int>(minor))
                                     : QPoint(static_cast<int>(minor), static_cast<int>(major));
-        (!dotted || DotAt(i) ? on : off).push_back(pixel);
+        if (dashed) {
+            if (DashAt(phase + i)) on.push_back(pixel);  // a dash's gaps keep what lies beneath
+        } else {
+            (!dotted || DotAt(i) ? on : off).push_back(pixel);
+        }
         advance();
     }
     plot(off, Qt::black);
@@ -211,7 +226,7 @@ const QString& QtCanvas::FontKey() {
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.setFont(font_);
     const LaidOutText& laid = LayOut(painter_, FontKey(), FromLatin1(text));
-    painter_.fillRect(QRect(x, y, laid.advance, laid.height), Qt::black);
+    painter_.fillRect(QRect(x, y, laid.advance, laid.cell), Qt::black);
     painter_.setPen(fontColour_);
     // The glyphs where drawText(QPoint(x, y + ascent)) puts them.
     const QPointF origin(x, y + laid.ascent - laid.lineAscent);

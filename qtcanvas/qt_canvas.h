@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram's Canvas on a QPainter, with the canvas's own rules for lines and texts.
 #pragma once
 
@@ -5,6 +7,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QString>
+#include <cstdint>
 
 #include "diagram/canvas.h"
 
@@ -39,6 +42,7 @@ private:
     QColor penColour_{Qt::black};
     PenStyle penStyle_ = PenStyle::Solid;
     QPoint position_;
+    std::int64_t dashPhase_ = 0;  // pixels of dashed lines since the last move
 };
 
 }  // namespace vorlix

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtcanvas/qt_vector_canvas.h"
 
 #include <QFontMetrics>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_support.h"
 
 namespace vorlix {
@@ -20,7 +23,7 @@ QtVectorCanvas::QtVectorCanvas(QPainter& painter, int dpi) : painter_(painter), 
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-void QtVectorCanvas::SetFontName(std::string_view name) { font_.setFamily(FromLatin1(name)); }
+void QtVectorCanvas::SetFontName(std::string_view name) { font_.setFamily(FamilyFor(FromLatin1(name))); }
 
 // In pixels of the screen the layout follows: a point size would grow with the resolution of
 // the device (a printer's 1200 dpi) on top of the painter's own scale.
@@ -36,7 +39,10 @@ void QtVectorCanvas::SetPenColour(Colour colour) { penColour_ = ToQColor(colour)
 
 void QtVectorCanvas::SetPenStyle(PenStyle style) { penStyle_ = style; }
 
-void QtVectorCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
+void QtVectorCanvas::MoveTo(int x, int y) {
+    position_ = QPoint(x, y);
+    dashPhase_ = 0;
+}
 
 // The window's canvas paints pixel i (0 ... n - 1, n the longer axis's length) of a line at
 // the start plus i steps along it, each pixel a unit square. A line one pixel wide through
@@ -47,8 +53,7 @@ void QtVectorCanvas::LineTo(int x, int y) {
     position_ = QPoint(x, y);
     if (from == position_) return;
     if (penWidth_ != 1) {
-        painter_.setPen(QPen(penColour_, penWidth_, penStyle_ == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine,
-                             Qt::FlatCap));
+        painter_.setPen(QPen(penColour_, penWidth_, ToQtPenStyle(penStyle_), Qt::FlatCap));
         painter_.drawLine(from, position_);
         return;
     }
@@ -67,6 +72,17 @@ void QtVectorCanvas::LineTo(int x, int y) {
         painter_.drawLine(line);
         return;
     }
+    if (penStyle_ == PenStyle::Dashed) {
+        // Three on, three off, running on from the last move; no gap is painted.
+        const double step = std::hypot(dx, dy) / n;
+        QPen dashes(penColour_, 1, Qt::CustomDashLine, Qt::FlatCap);
+        dashes.setDashPattern({3 * step, 3 * step});
+        dashes.setDashOffset(static_cast<double>(dashPhase_ % 6) * step);
+        dashPhase_ += static_cast<std::int64_t>(n);
+        painter_.setPen(dashes);
+        painter_.drawLine(line);
+        return;
+    }
     painter_.setPen(QPen(penColour_, 1, Qt::SolidLine, Qt::FlatCap));
     painter_.drawLine(line);
 }
@@ -75,7 +91,8 @@ void QtVectorCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.setFont(font_);
     const QString s = FromLatin1(text);
     const QFontMetrics metrics(font_);
-    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::black);
+    // The glyph cell, ascent and descent: a face's line gap is no part of the text's background.
+    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.ascent() + metrics.descent()), Qt::black);
     painter_.setPen(fontColour_);
     painter_.drawText(QPoint(x, y + metrics.ascent()), s);
 }

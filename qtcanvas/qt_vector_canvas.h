@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram's Canvas for pictures that stay drawings or get scaled (SVG, print): lines go to
 // the painter as lines and texts as text. The lines cover the pixels the window's canvas
 // paints, and the texts are laid out with the widths of a screen of `dpi` dots per inch, so
@@ -7,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPoint>
+#include <cstdint>
 
 #include "diagram/canvas.h"
 
@@ -38,6 +41,7 @@ private:
     QColor penColour_{Qt::black};
     PenStyle penStyle_ = PenStyle::Solid;
     QPoint position_;
+    std::int64_t dashPhase_ = 0;  // pixels of dashed lines since the last move
 };
 
 }  // namespace vorlix

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keystrokes in the input editor, through to the output editor holding the new header and the
 // window repainted, in the eight-line sample and in texts of a mebibyte. (The typed character
 // is painted before the recompute, so there is no keystroke without paint to time.)

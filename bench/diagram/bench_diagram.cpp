@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One paint of the sample diagram into an image, whole (as exports paint it) and with the grid
 // kept from the paint before (as the window repaints it after a key).
 #include <benchmark/benchmark.h>

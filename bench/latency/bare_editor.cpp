@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the latency benchmark: a plain Qt window holding one QsciScintilla with the
 // sample table, in the input editor's font, and nothing else.
 #include <Qsci/qsciscintilla.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keystroke to pixels, measured from outside the program as the user sees it: a real X server
 // (an Xvfb of our own, or $DISPLAY with --display), keys sent with XTest, the window's pixels
 // read back with XGetImage every half millisecond until the key's effect is on the screen.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNGs and the Windows .ico from the hand-drawn SVGs in this folder.
 # The results are committed, so a build never needs this; run it after editing an SVG.
 # Needs rsvg-convert (librsvg2-bin) and ImageMagick (convert).

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 Vorlix developers */
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* Where the thresholds go: the charger's own code measures the battery's temperature and
    hands it in here; the charge control compares the battery voltage with the two results.
    The volatile variables stand in for that code. */

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The charger's switch-on and switch-off thresholds for a temperature, read from the
    generated usertcdata.h. Only thresholds.c includes that header: it defines the tables. */
 #ifndef THRESHOLDS_H

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop with no user behind it, for driving the window in tests and offscreen: the dialogs
 // and the question take their answers from lists (none left: cancelled), boxes are recorded
 // instead of shown, and the clock stands still.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a desktop or a terminal starts it.
 #   start_vorlix.sh arguments   its command line, without a display
 #   start_vorlix.sh x11         a real X server (Xvfb): `vorlix TABLE` shows that table

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs and boxes, answered from inside their own event loops.
 #include <QAbstractButton>
 #include <QApplication>

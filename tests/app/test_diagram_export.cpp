@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram out of the window: saved as PNG and SVG, copied, printed to PDF, its menu and
 // keys, and the tooltip over the plot. Each picture is compared with what the window paints.
 #include <QAction>
@@ -172,6 +174,9 @@ private slots:
         QVERIFY(!svg.contains("<image"));  // a drawing, no picture inside
         for (const char* text : {"vOff: ", "vOn:  ", "Cell*6=12V", "Temp:-28\xC2\xB0" "C"})
             QVERIFY2(svg.contains(QByteArray(">") + text), text);
+        // Another machine draws the texts in the face the program brought, which it names.
+        QVERIFY2(svg.contains("font-family=\"Liberation Mono\""), svg.left(2000).constData());
+        QVERIFY2(!svg.contains("font-family=\"courier\""), "the program's own name of the face");
 
         QSvgRenderer renderer(path);
         QVERIFY(renderer.isValid());
@@ -270,6 +275,17 @@ private slots:
                                         QStringLiteral("vOn:"), QStringLiteral("Cell*6=12V"),
                                         QStringLiteral("Temp:-28\u00B0C"), QStringLiteral("16.140V")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+        // The page carries the program's faces with it: embedded, so any reader shows them.
+        const QStringList fonts = Run(QStringLiteral("pdffonts"), {desktop->printTo}).split(u'\n');
+        for (const QString& face : {QStringLiteral("LiberationMono"), QStringLiteral("LiberationSans")}) {
+            const auto line = std::find_if(fonts.begin(), fonts.end(), [&](const QString& l) {
+                return l.section(u' ', 0, 0).endsWith(face);  // a subset's name: ABCDEF+LiberationMono
+            });
+            QVERIFY2(line != fonts.end(), qPrintable(face + QStringLiteral(" not in:\n") + fonts.join(u'\n')));
+            // name, type (two words), encoding, then emb sub uni
+            QVERIFY2(line->simplified().split(u' ').value(4) == QLatin1String("yes"), qPrintable(*line));
+        }
+        QCOMPARE(std::count_if(fonts.begin() + 2, fonts.end(), [](const QString& l) { return !l.isEmpty(); }), 2);
     }
 
     void printToAFileThatCannotBeCreatedSaysSo() {
@@ -328,8 +344,12 @@ private slots:
         }
         QCOMPARE(window->btnDiagram->menu(), window->pDiagramMenu);
         QVERIFY(window->btnDiagram->isVisible());
-        QCOMPARE(window->pDiagramMenu->actions(),
-                 (QList<QAction*>{window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram}));
+        QList<QAction*> menu = window->pDiagramMenu->actions();
+        QCOMPARE(menu.size(), 7);
+        QVERIFY(menu[3]->isSeparator());
+        menu.removeAt(3);
+        QCOMPARE(menu, (QList<QAction*>{window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram,
+                                        window->actCompare, window->actCompareSaved, window->actStopComparing}));
         // The button runs the menu in a loop of its own; it is looked at and closed from there.
         bool shown = false;
         QTimer::singleShot(100, window->pDiagramMenu, [&] {

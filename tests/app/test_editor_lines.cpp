@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input editor's lines as the parse reads them from the buffer, passing over blank
 // stretches it remembers, must be the editor's lines cut whole: through random edits of
 // every kind, with the same texts, numbers and count, so the same ErrorLine.

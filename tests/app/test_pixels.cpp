@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user sees after each key must not depend on how the recompute reaches the screen:
 // the window that repaints only what changed shows, pixel for pixel, what the window that
 // clears the output and repaints everything shows. The pixels are the ones on the screen (the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "New from rule…" in the real window: the dialog's fields, its preview and reason, OK with
 // the save question, and the drafted table as one undoable edit of the input editor.
 #include <QAction>
@@ -234,7 +236,8 @@ private slots:
         QCOMPARE(window->actNewFromRule->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
         QStringList in;
         for (QAction* item : window->pMenuIn->actions()) in << (item->isSeparator() ? "-" : item->text());
-        QCOMPARE(in, (QStringList{QString::fromUtf8("New from rule\u2026"), "-", "Open..", "Save..", "-",
+        QCOMPARE(in, (QStringList{QString::fromUtf8("New from rule\u2026"), QString::fromUtf8("Compare with\u2026"),
+                                  "Compare with saved", "Stop comparing", "-", "Open..", "Save..", "-",
                                   "Expot header", "-", "Help"}));
         QStringList out;
         for (QAction* item : window->pMenu->actions()) out << (item->isSeparator() ? "-" : item->text());
@@ -289,7 +292,7 @@ private slots:
 
     void helpGainsOneLine() {
         const QStringList lines = TfrmMain::HelpText().split(u'\n');
-        QCOMPARE(lines.size(), 27);  // and after it one line for each of the diagram's three commands
+        QCOMPARE(lines.size(), 28);  // and after it one line for each of the diagram's three commands, one for comparing
         QCOMPARE(lines[22], QStringLiteral("The cariage return character <CR> is a line terminator."));
         QVERIFY(lines[23].startsWith(QString::fromUtf8("Ctrl+N: New from rule\u2026")));
     }

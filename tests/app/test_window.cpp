@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window driven as the user drives it: keys into the editors, commands, drops, and a
 // desktop that answers the dialogs and records the boxes.
 #include <QAction>
@@ -832,7 +834,8 @@ private slots:
         QCOMPARE(box.kind, MessageKind::Plain);
         QCOMPARE(box.caption, QStringLiteral("Vorlix"));
         const QStringList lines = box.text.split(u'\n');
-        QCOMPARE(lines.size(), 27);  // the 23 lines of the rules, one for New from rule, three for the diagram
+        QCOMPARE(lines.size(), 28);  // the 23 lines of the rules, one for New from rule, three for the diagram,
+                                     // one for comparing
         QCOMPARE(lines[19], QStringLiteral("The maximum number of temperature points must be equal to or less than 81."));
         QCOMPARE(lines[6], QString::fromLatin1("%\xB1" "2d;%.3f;%.3f<CR>"));
         QCOMPARE(lines[3].mid(12, 6), QString::fromLatin1("[\xB0 C];"));

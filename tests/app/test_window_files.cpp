@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window against the files real machines have: tables it refuses to load, text that is
 // not single-byte, save and export targets whose kind, mode and group must stay, full disks,
 // closed folders, pasted text beyond a table's bound, and signals with unsaved edits.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorlix-header end to end: the files it writes, what it refuses, how it exits.
 #include <gtest/gtest.h>
 
@@ -155,6 +157,12 @@ TEST_F(Tool, DraftRefusesWithTheReason) {
          "battery, not as a 12 V battery\n"},
         {"--draft cells=6,ref=25,on=2.25,off=2.42,off-coef=-5,range=-20..50", 1,
          "vorlix-header: --draft: missing \"on-coef\"\n"},
+        // The rule's characters come back as typed: a Unicode minus is no hyphen, and it shows.
+        {"--draft cells=6,ref=25,on=2.25,on-coef=\xE2\x88\x92" "3,off=2.42,off-coef=-5,range=-20..50", 1,
+         "vorlix-header: --draft: \"on-coef\" is not a coefficient in mV/\xC2\xB0" "C per cell, at most 3 decimals: "
+         "\"\xE2\x88\x92" "3\"\n"},
+        {"--draft cells=6,ref=25,on=2250000,on-coef=-3,off=2.42,off-coef=-5,range=-20..50", 1,
+         "vorlix-header: --draft: \"on\" is too large for any battery: \"2250000\"\n"},
         {"--draft", 2, "vorlix-header: option --draft needs a rule (see --help)\n"},
         {"table.txt --draft cells=6", 2, "vorlix-header: --draft reads no table (see --help)\n"},
         {"--draft cells=6 --strict", 2,
@@ -194,12 +202,22 @@ TEST_F(Tool, FileAndUsageErrors) {
         {"--bogus", "vorlix-header: unknown option --bogus (see --help)\n"},
         {"table.txt table.txt", "vorlix-header: only one table can be read (see --help)\n"},
         {"table.txt -o", "vorlix-header: option -o needs a file name (see --help)\n"},
+        // An option given twice is a typo; taking the last would hide it.
+        {"table.txt -o a.h -o b.h", "vorlix-header: option -o is given twice (see --help)\n"},
+        {"table.txt -o a.h --output b.h", "vorlix-header: option --output is given twice (see --help)\n"},
+        {"--check a.h --check b.h table.txt", "vorlix-header: option --check is given twice (see --help)\n"},
+        {"--table-from a.h --table-from b.h", "vorlix-header: option --table-from is given twice (see --help)\n"},
+        {"--draft cells=6 --draft cells=3", "vorlix-header: option --draft is given twice (see --help)\n"},
+        {"table.txt --strict --strict -o a.h", "vorlix-header: option --strict is given twice (see --help)\n"},
+        {"--compare a.txt b.txt --compare c.txt d.txt", "vorlix-header: option --compare is given twice (see --help)\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
         EXPECT_EQ(err, c.message) << c.arguments;
         EXPECT_EQ(out, "") << c.arguments;
     }
+    EXPECT_FALSE(fs::exists(dir / "a.h"));
+    EXPECT_FALSE(fs::exists(dir / "b.h"));
     EXPECT_EQ(Run("table.txt", "SOURCE_DATE_EPOCH=soon"), 2);
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(out.find("Usage: vorlix-header"), std::string::npos);
@@ -269,6 +287,145 @@ TEST_F(Tool, TableFromAHeader) {
     ASSERT_EQ(Run("--help"), 0);
     EXPECT_NE(out.find("--check HEADER [TABLE|-] [--strict]"), std::string::npos) << out;
     EXPECT_NE(out.find("--table-from HEADER [-o TABLE]"), std::string::npos) << out;
+}
+
+// "°C" as the tool's other messages write it: UTF-8.
+constexpr const char* kC = "\xC2\xB0" "C";
+
+TEST_F(Tool, CompareListsTheDegreesThatDifferAndSumsThemUp) {
+    Write(dir / "old.txt", "-30;14.500;16.200\n20;13.600;14.700\n");
+    Write(dir / "new.txt", "-35;14.600;16.300\n-30;14.500;16.200\n20;13.650;14.700\n");
+    EXPECT_EQ(Run("--compare old.txt new.txt"), 1) << err;
+    std::vector<std::string> lines;
+    for (const auto line : vorlix::SplitLines(out, vorlix::FinalLineEnd::AddsNothing)) lines.emplace_back(line);
+    // Five degrees below the old range, then the stretch from -30 °C to 20 °C, 1 mV more steeply
+    // each degree.
+    ASSERT_EQ(lines.size(), 5u + 50u + 1u) << out;
+    EXPECT_EQ(lines[0], std::string("-35 ") + kC + ": on - -> 14600 mV, off - -> 16300 mV");
+    EXPECT_EQ(lines[4], std::string("-31 ") + kC + ": on - -> 14520 mV, off - -> 16220 mV");
+    EXPECT_EQ(lines[5], std::string("-29 ") + kC + ": on 14482 -> 14483 mV (+1), off 16170 -> 16170 mV (+0)");
+    EXPECT_EQ(lines[54], std::string(" 20 ") + kC + ": on 13600 -> 13650 mV (+50), off 14700 -> 14700 mV (+0)");
+    EXPECT_EQ(lines[55], std::string("55 of 56 degrees differ; largest change +50 mV (switch-on at 20 ") + kC + ")");
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(err, "");
+
+    EXPECT_EQ(Run("--compare new.txt new.txt"), 0);
+    EXPECT_EQ(out, "0 of 56 degrees differ\n");
+    EXPECT_EQ(Run("--compare new.txt old.txt"), 1);
+    EXPECT_NE(out.find(std::string("-35 ") + kC + ": on 14600 -> - mV, off 16300 -> - mV\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("largest change -50 mV (switch-on at 20 "), std::string::npos) << out;
+}
+
+TEST_F(Tool, CompareReadsHeadersAndStandardInputForOneSide) {
+    Write(dir / "table.txt", Sample("\n"));
+    ASSERT_EQ(Run("table.txt -o usertcdata.h"), 0) << err;
+    EXPECT_EQ(Run("--compare usertcdata.h table.txt"), 0) << err;
+    EXPECT_EQ(out, "0 of 81 degrees differ\n") << "a header against its own table";
+
+    // As a review runs it: the committed version on standard input, a table or a header.
+    Write(dir / "edited.txt", vorlix::JoinLines(vorlix::kSampleTable, "\n").replace(18, 8, " 20;13.65"));
+    for (const char* committed : {"table.txt", "usertcdata.h"}) {
+        EXPECT_EQ(Run(std::string("--compare - edited.txt < ") + committed), 1) << committed << err;
+        EXPECT_NE(out.find(std::string(" 20 ") + kC + ": on 13600 -> 13650 mV (+50)"), std::string::npos) << out;
+        EXPECT_NE(out.find("54 of 81 degrees differ; largest change +50 mV"), std::string::npos) << out;
+    }
+    EXPECT_EQ(Run("--compare edited.txt - < usertcdata.h"), 1);
+    EXPECT_NE(out.find("largest change -50 mV"), std::string::npos) << out;
+
+    // Any valid header serves, a header edited by hand too: its numbers as written.
+    std::string header = Read(dir / "usertcdata.h");
+    header.replace(header.find("-1   //"), 7, " 0   //");
+    header.replace(header.find("13401,13400   //"), 16, "13401,13401   //");
+    Write(dir / "edited.h", header);
+    EXPECT_EQ(Run("--compare usertcdata.h edited.h"), 1) << err;
+    EXPECT_EQ(out, std::string(" 50 ") + kC + ": on 13400 -> 13401 mV (+1), off 13800 -> 13800 mV (+0)\n" +
+                       "1 of 81 degrees differ; largest change +1 mV (switch-on at 50 " + kC + ")\n");
+}
+
+TEST_F(Tool, CompareExitsTwoForWhatItCannotRead) {
+    Write(dir / "table.txt", Sample("\n"));
+    Write(dir / "bad.txt", "20;13.5;14\n30;13.4\n25;13.45\n");
+    ASSERT_EQ(Run("table.txt -o usertcdata.h"), 0) << err;
+    std::string header = Read(dir / "usertcdata.h");
+    header.replace(header.find("#define DATA_NO 80"), 18, "#define DATA_NO 93");
+    Write(dir / "broken.h", header);
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--compare table.txt missing.txt", "vorlix-header: cannot read 'missing.txt': No such file or directory\n"},
+        {"--compare bad.txt table.txt",
+         "[Error] in line: (3)\nvorlix-header: bad.txt: line 3: temperature not greater than the previous point\n"},
+        {"--compare table.txt broken.h", "vorlix-header: broken.h: line 18: DATA_NO 93 is out of range (1 to 80)\n"},
+        {"--compare - - < table.txt", "vorlix-header: --compare reads standard input for one side only (see --help)\n"},
+        {"--compare table.txt", "vorlix-header: option --compare needs two files, OLD and NEW (see --help)\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
+        EXPECT_EQ(err, c.message) << c.arguments;
+        EXPECT_EQ(out, "") << c.arguments;
+    }
+    for (const char* refused : {"-o out.txt", "--draft cells=6", "--check usertcdata.h", "--table-from usertcdata.h",
+                                "--strict", "table.txt"}) {
+        EXPECT_EQ(Run(std::string("--compare table.txt table.txt ") + refused), 2) << refused;
+        EXPECT_NE(err.find("--compare reads its two files only"), std::string::npos) << refused << err;
+        EXPECT_EQ(out, "") << refused;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.txt"));
+    ASSERT_EQ(Run("--help"), 0);
+    EXPECT_NE(out.find("vorlix-header --compare OLD NEW"), std::string::npos) << out;
+}
+
+// The table's own name, or its header's, after -o would replace the very file the output is
+// made from: refused before anything is read or written.
+TEST_F(Tool, OutputOntoItsOwnInputIsRefused) {
+    Write(dir / "table.txt", Sample("\n"));
+    ASSERT_EQ(Run("table.txt -o usertcdata.h"), 0) << err;
+    const std::string table = Read(dir / "table.txt"), header = Read(dir / "usertcdata.h");
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"table.txt -o table.txt", "vorlix-header: -o 'table.txt' names the table being read: nothing written\n"},
+        {"table.txt -o ./table.txt", "vorlix-header: -o './table.txt' names the table being read: nothing written\n"},
+        {"--table-from usertcdata.h -o usertcdata.h",
+         "vorlix-header: -o 'usertcdata.h' names the header being read: nothing written\n"},
+        {"--table-from usertcdata.h -o ./usertcdata.h",
+         "vorlix-header: -o './usertcdata.h' names the header being read: nothing written\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
+        EXPECT_EQ(err, c.message) << c.arguments;
+        EXPECT_EQ(out, "") << c.arguments;
+        EXPECT_EQ(Read(dir / "table.txt"), table) << c.arguments;
+        EXPECT_EQ(Read(dir / "usertcdata.h"), header) << c.arguments;
+    }
+}
+
+// A header an editor re-saved as UTF-8 (its degree signs two bytes each) still gives its table;
+// a header with a line of a megabyte is quoted in a short excerpt, not in full.
+TEST_F(Tool, TableFromAnEditedHeader) {
+    Write(dir / "table.txt", Sample("\n"));
+    ASSERT_EQ(Run("table.txt -o usertcdata.h"), 0) << err;
+    const std::string header = Read(dir / "usertcdata.h");
+    ASSERT_EQ(Run("--table-from usertcdata.h"), 0) << err;
+    const std::string table = out;
+    std::string utf8;
+    for (const char c : header) utf8 += c == '\xB0' ? std::string("\xC2\xB0") : std::string(1, c);
+    Write(dir / "utf8.h", utf8);
+    EXPECT_EQ(Run("--table-from utf8.h"), 0) << err;
+    EXPECT_EQ(out, table);
+
+    std::string huge = header;
+    const std::string base = "#define VBASE_ON 14500U // @ -30\xB0" "C";
+    huge.replace(huge.find(base), base.size(), "#define VBASE_ON 14500U" + std::string(1000000, ' ') + "x");
+    Write(dir / "huge.h", huge);
+    EXPECT_EQ(Run("--table-from huge.h"), 1);
+    EXPECT_LT(err.size(), 400u) << "a megabyte line quoted in full";
+    EXPECT_NE(err.find("...'"), std::string::npos) << err;
+    EXPECT_EQ(Run("--check huge.h table.txt"), 1);
+    EXPECT_LT(err.size(), 400u) << "a megabyte line quoted in full";
 }
 
 TEST_F(Tool, ReplacesAnExistingHeaderWhole) {

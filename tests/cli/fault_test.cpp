@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorlix-header against the files real machines have: what it refuses to read, what its
 // writes keep, and that the old file is byte-identical after every failure.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,11 +53,12 @@ public:
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
     // Through the shell, in the test's folder, with a fixed clock; `timeout` turns a hang
-    // (a FIFO opened for reading, say) into a failure. Yields the exit status.
-    int Run(const std::string& arguments, const std::string& prefix = "") {
+    // (a FIFO opened for reading, say) into a failure. `variables` reach the tool alone, not
+    // the shell's helpers. Yields the exit status.
+    int Run(const std::string& arguments, const std::string& prefix = "", const std::string& variables = "") {
         const std::string command = "cd '" + dir.string() + "' && " + prefix +
-                                    " env LC_ALL=C SOURCE_DATE_EPOCH=1766367252 timeout 20 " TOOL_EMULATOR " '" TOOL "' " + arguments +
-                                    " >stdout 2>stderr";
+                                    " env LC_ALL=C SOURCE_DATE_EPOCH=1766367252 timeout 20 env " + variables +
+                                    " " TOOL_EMULATOR " '" TOOL "' " + arguments + " >stdout 2>stderr";
         const int status = std::system(command.c_str());
         out = ReadBytes(Path("stdout"));
         err = ReadBytes(Path("stderr"));
@@ -321,6 +325,63 @@ TEST_F(Faults, OwnDescriptorIsWrittenWhereItStands) {
     EXPECT_NE(err.find("cannot write 'out.h'"), std::string::npos) << err;
     EXPECT_EQ(ReadBytes(Path("log")), earlier + header + header);
     EXPECT_EQ(Leftovers(dir.string()), std::vector<std::string>{});
+}
+
+// However -o spells the input (a link to it, another hard link, standard input redirected
+// from it), it is the same file: refused, and both files as they were.
+TEST_F(Faults, OutputOntoItsOwnInputIsRefused) {
+    fs::create_symlink("table.txt", Path("link.txt"));
+    fs::create_hard_link(Path("table.txt"), Path("twin.txt"));
+    WriteBytes(Path("usertcdata.h"), header);
+    fs::create_symlink("usertcdata.h", Path("link.h"));
+    const std::string table = ReadBytes(Path("table.txt"));
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"table.txt -o link.txt", "vorlix-header: -o 'link.txt' names the table being read: nothing written\n"},
+        {"link.txt -o twin.txt", "vorlix-header: -o 'twin.txt' names the table being read: nothing written\n"},
+        {"- -o twin.txt < table.txt",
+         "vorlix-header: -o 'twin.txt' names the file standard input reads: nothing written\n"},
+        {"--table-from link.h -o usertcdata.h",
+         "vorlix-header: -o 'usertcdata.h' names the header being read: nothing written\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
+        EXPECT_EQ(err, c.message) << c.arguments;
+        EXPECT_EQ(ReadBytes(Path("table.txt")), table) << c.arguments;
+        EXPECT_EQ(ReadBytes(Path("usertcdata.h")), header) << c.arguments;
+        EXPECT_TRUE(faults::IsLink(Path("link.txt")));
+    }
+    EXPECT_EQ(Leftovers(dir.string()), std::vector<std::string>{});
+}
+
+// The rename is done and the new header in place when the folder fails to sync: a success
+// with a warning, not a failure that would send a build looking for a header it has.
+TEST_F(Faults, FailedFolderSyncAfterTheRenameWarns) {
+    WriteBytes(Path("out.h"), kOld);
+    // Sanitizers want their runtime first among the libraries; the stand-in fsync comes first here.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string variables = std::string("LD_PRELOAD=" FAIL_FOLDER_SYNC " ASAN_OPTIONS=") + (asan ? asan : "") +
+                                  ":verify_asan_link_order=0";
+    EXPECT_EQ(Run("table.txt -o out.h", "", variables), 0) << err;
+    EXPECT_EQ(err, "vorlix-header: warning: 'out.h' is written, but its folder could not be synced: Input/output error\n");
+    EXPECT_EQ(ReadBytes(Path("out.h")), header);
+    EXPECT_EQ(Leftovers(dir.string()), std::vector<std::string>{});
+}
+
+// An existing header on a file system mounted read-only: the system's cause, as for a new one.
+TEST_F(Faults, ReadOnlyFileSystemSaysSo) {
+    fs::create_directory(Path("small"));
+    if (const std::string why = faults::MountSmallTmpfs(Path("small")); !why.empty()) GTEST_SKIP() << why;
+    WriteBytes(Path("small/out.h"), kOld);
+    if (::mount("tmpfs", Path("small").c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") != 0)
+        GTEST_SKIP() << faults::Because("remount read-only");
+    for (const char* target : {"small/out.h", "small/new.h"}) {
+        EXPECT_EQ(Run(std::string("table.txt -o ") + target), 2) << target;
+        EXPECT_EQ(err, std::string("vorlix-header: cannot write '") + target + "': Read-only file system\n");
+    }
+    EXPECT_EQ(ReadBytes(Path("small/out.h")), kOld);
 }
 
 TEST_F(Faults, EmptyOutputNameIsAUsageError) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a built program with its own folder, environment and redirected standard streams, and
 // waits for its exit status: fork and exec here, CreateProcess on Windows, where there is no
 // POSIX shell to do it. A cross build hands the emulator that runs the program (qemu-user) as

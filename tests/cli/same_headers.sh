@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tool of another machine (a cross build, run through its emulator) against this machine's:
 # every example and COUNT generated tables (fixed seed) must give the same header, messages and
 # exit status, byte for byte.

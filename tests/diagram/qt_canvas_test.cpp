@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -16,7 +18,9 @@
 #include "engine/recompute.h"
 #include "engine/sample.h"
 #include "qtcanvas/diagram_cache.h"
+#include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
+#include "tests/diagram/recording_canvas.h"
 
 namespace vorlix {
 namespace {
@@ -110,6 +114,29 @@ TEST(QtCanvas, DottedLineIsOneDotTwoGaps) {
     }
 }
 
+// Three pixels on, three left as they were, the pattern running on across a polyline's
+// vertices and starting afresh at a move.
+TEST(QtCanvas, DashedLineRunsOnAcrossVerticesAndLeavesItsGaps) {
+    QImage image = Image(40, 20);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.SetPenWidth(1);
+        canvas.SetPenColour(kRed);
+        canvas.SetPenStyle(PenStyle::Dashed);
+        canvas.MoveTo(0, 2);
+        canvas.LineTo(4, 2);   // pixels 0 to 3
+        canvas.LineTo(20, 2);  // 4 to 19, the pattern at its fifth pixel
+        canvas.MoveTo(0, 10);
+        canvas.LineTo(8, 18);  // a slope, afresh
+    }
+    const QRgb red = qRgb(255, 0, 0);
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(image.pixel(x, 2), x % 6 < 3 ? red : kBackground) << "pixel " << x;
+    EXPECT_EQ(image.pixel(20, 2), kBackground) << "the end point is left out";
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(image.pixel(i, 10 + i), i % 6 < 3 ? red : kBackground) << "pixel " << i;
+    EXPECT_EQ(PaintedPixels(image), 11 + 5);
+}
+
 TEST(QtCanvas, TextCellIsBlackBehindTheText) {
     QImage image = Image(200, 40);
     int width = 0;
@@ -144,6 +171,40 @@ TEST(QtCanvas, TextCellIsBlackBehindTheText) {
     EXPECT_EQ(other, 0) << "nothing of the background shows through the cell";
     EXPECT_EQ(image.pixel(9, 10), kBackground);
     EXPECT_EQ(image.pixel(10 + width, 10), kBackground);
+}
+
+// The readouts' lower row stands at y = 20, twenty pixels above the plot's top border. Every
+// text the diagram draws, at that row, covers only its face's glyph cell (the 16-pixel
+// face's ascent and descent, 18 pixels), never a line gap, so the border stays whole.
+TEST(QtCanvas, TextCellsEndAboveThePlotsTopBorder) {
+    CorrectionTable table;
+    const std::vector<std::string_view> lines(kSampleTable.begin(), kSampleTable.end());
+    ASSERT_EQ(Recompute(table, lines, "", "").errorLine, 0u);
+    test::RecordingCanvas recorded;
+    ViewState view;
+    view.MarkerIndex = 1;  // negative differences: "-3.0mV/\xB0C" among the texts
+    PaintDiagram(recorded, table, view, 725, 200);
+    std::vector<test::Op> texts = recorded.Texts();
+    texts.push_back(test::TextOp(0, 0, "Diagram No Avaiable..", kWhite));
+    ASSERT_GT(texts.size(), 20u);
+    for (const test::Op& text : texts) {
+        SCOPED_TRACE(text.text);
+        QImage image = Image(725, 60);
+        {
+            QPainter painter(&image);
+            QtCanvas canvas(painter);
+            canvas.SetFontName("courier");
+            canvas.SetFontSize(12);
+            canvas.SetFontColour(kWhite);
+            canvas.TextOut(25, 20, text.text);
+        }
+        int top = 60, bottom = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 725; ++x)
+                if (image.pixel(x, y) != kBackground) top = std::min(top, y), bottom = std::max(bottom, y);
+        EXPECT_EQ(top, 20);
+        EXPECT_EQ(bottom, 37) << "the cell is 18 pixels high and ends above the border at y = 40";
+    }
 }
 
 TEST(QtCanvas, SampleDiagramPicture) {
@@ -223,7 +284,7 @@ public:
     }
     void SetFontName(std::string_view name) override {
         canvas_.SetFontName(name);
-        font_.setFamily(QString::fromLatin1(name.data(), qsizetype(name.size())));
+        font_.setFamily(FamilyFor(QString::fromLatin1(name.data(), qsizetype(name.size()))));
     }
     void SetFontSize(int points) override {
         canvas_.SetFontSize(points);
@@ -242,7 +303,7 @@ public:
         painter_.setFont(font_);
         const QString s = QString::fromLatin1(text.data(), qsizetype(text.size()));
         const QFontMetrics metrics = painter_.fontMetrics();
-        painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::black);
+        painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.ascent() + metrics.descent()), Qt::black);
         painter_.setPen(colour_);
         painter_.drawText(QPoint(x, y + metrics.ascent()), s);
     }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Canvas that remembers every drawing call, for comparing a paint with its coordinates.
 #pragma once
 
@@ -34,6 +36,7 @@ struct Op {
         if (op.kind != Move)
             out << ", rgb " << int(op.colour.r) << '/' << int(op.colour.g) << '/' << int(op.colour.b);
         if (op.kind == Line && op.style == PenStyle::Dotted) out << ", dotted";
+        if (op.kind == Line && op.style == PenStyle::Dashed) out << ", dashed";
         return out << ')';
     }
 };

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram inside the window: its paint, the marker keys and a click.
 #include <QAction>
 #include <QImage>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drafting a table from a temperature-compensation rule, and reading the rule's text.
 #include <gtest/gtest.h>
 
@@ -241,6 +243,17 @@ TEST(ParseRule, RefusesWithTheReason) {
          "\"ref\" is not a whole number of degrees: \"25.5\""},
         {"cells=six,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50",
          "\"cells\" is not a number of cells: \"six\""},
+        // Sound figures, only too large: no word of decimals or of numbers.
+        {"cells=6,ref=25,on=2250000,on-coef=-3,off=2.42,off-coef=-5,range=-20..50",
+         "\"on\" is too large for any battery: \"2250000\""},
+        {"cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-50000000,range=-20..50",
+         "\"off-coef\" is too large for any battery: \"-50000000\""},
+        {"cells=60000000000,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50",
+         "\"cells\" is too large for any battery: \"60000000000\""},
+        {"cells=6,ref=25,on=2250000.1234567,on-coef=-3,off=2.42,off-coef=-5,range=-20..50",
+         "\"on\" is too large for any battery: \"2250000.1234567\""},
+        {"cells=6,ref=25,on=99999999999x,on-coef=-3,off=2.42,off-coef=-5,range=-20..50",
+         "\"on\" is not a voltage per cell in volts, at most 6 decimals: \"99999999999x\""},
         {full + ",hold=0-40", "\"hold\" is not LOW..HIGH in whole degrees: \"0-40\""},
         {"cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..", 
          "\"range\" is not LOW..HIGH in whole degrees: \"-20..\""},

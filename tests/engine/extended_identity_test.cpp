@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended against the x87's own `long double`, bit for bit, on the values the system computes:
 // every voltage text a generator reaches, the diagram's scales, products and quotients, the
 // readouts' quotients and their 18-digit texts. Built on x86-64 Linux only, where the hardware

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended type's bits on every machine, against values the x87 gives for the same
 // operations (read once from the hardware).
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tables as the parser would leave them, from a seeded generator, for tests that must hold on
 // every kind of table.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines the parser reads as it goes must be exactly the lines of the whole text cut at
 // once: the same texts, the same numbers, the same count, and so the same ErrorLine.
 #include <gtest/gtest.h>

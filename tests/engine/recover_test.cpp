@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A header whose table was lost: the table recovered from it must build the same header, with
 // no more points than the table the header came from; a header no table gives says why.
 #include <gtest/gtest.h>
@@ -214,7 +216,7 @@ TEST(Recover, BrokenHeadersSayWhy) {
         const char* name;
         std::string header;
         std::size_t line;
-        const char* reason;
+        std::string reason;
     };
     // A header that is consistent in itself, but whose switch-on curve touches 0 mV between
     // two points, which no walk does.
@@ -238,6 +240,12 @@ TEST(Recover, BrokenHeadersSayWhy) {
          "line 17: ZERO_OFFSET 120 is out of range (-919 to 99 with DATA_NO 80)"},
         {"ZERO_OFFSET not a number", Edited(17, "#define ZERO_OFFSET thirty"), 17,
          "line 17: not a whole number after '#define ZERO_OFFSET': '#define ZERO_OFFSET thirty'"},
+        {"VBASE_ON without its U", Edited(19, "#define VBASE_ON 14500"), 19,
+         "line 19: the number after '#define VBASE_ON ' lacks its 'U': '#define VBASE_ON 14500'"},
+        {"DATA_NO followed by a word", Edited(18, "#define DATA_NO 80 degrees"), 18,
+         "line 18: something follows the number after '#define DATA_NO': '#define DATA_NO 80 degrees'"},
+        {"a megabyte line is quoted in part", Edited(20, std::string(1 << 20, 'x')), 20,
+         "line 20: expected 'PROGMEM const int8_t DV_ON_DATA[DATA_NO]={', found '" + std::string(80, 'x') + "...'"},
         {"VBASE_ON beyond 16 bits", Edited(19, "#define VBASE_ON 70000U // @ -30\xB0" "C"), 19,
          "line 19: VBASE_ON 70000 is out of range (0 to 65535)"},
         {"the base in the comment edited",
@@ -268,6 +276,17 @@ TEST(Recover, BrokenHeadersSayWhy) {
         EXPECT_EQ(recovered.reason, c.reason) << c.name;
         EXPECT_TRUE(recovered.lines.empty()) << c.name;
     }
+}
+
+// An editor that re-saves the header as UTF-8 turns each degree sign into two bytes; the
+// numbers are intact, so the table still comes back.
+TEST(Recover, HeaderResavedAsUtf8) {
+    const Built sample = Build(test::SampleLines());
+    std::string utf8;
+    for (const char c : sample.header) utf8 += c == '\xB0' ? std::string("\xC2\xB0") : std::string(1, c);
+    const RecoveredTable recovered = RecoverTable(utf8);
+    ASSERT_TRUE(recovered.ok) << recovered.reason;
+    EXPECT_EQ(recovered.Text(), RecoverTable(sample.header).Text());
 }
 
 TEST(Recover, CompareIgnoresTheDateLineAndTheKindOfLineEnds) {

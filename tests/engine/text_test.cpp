@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,6 +59,22 @@ TEST(FormatInt, WidthsLikePrintf) {
     EXPECT_EQ(FormatInt(-30, 2), "-30");
     EXPECT_EQ(FormatInt(1, 2), " 1");
     EXPECT_EQ(FormatInt(-2147483648LL), "-2147483648");
+}
+
+TEST(Latin1FromUtf8, OnlyUtf8WithinLatin1) {
+    const struct {
+        std::string_view text;
+        std::optional<std::string> latin1;
+    } cases[] = {
+        {"// @ -30\xC2\xB0" "C", "// @ -30\xB0" "C"},            // the degree sign as an editor re-saves it
+        {"\xC3\xA9t\xC3\xA9 \xC2\xB1", "\xE9t\xE9 \xB1"},       // both bytes C2 and C3 lead
+        {"// @ -30\xB0" "C", std::nullopt},                    // single-byte already
+        {"plain ASCII", std::nullopt},                          // nothing to convert
+        {"\xE2\x88\x92" "3", std::nullopt},                    // U+2212 lies beyond Latin-1
+        {"\xC2", std::nullopt},                                 // cut short
+        {"\xC2\xB0 and \xB0", std::nullopt},                    // a mixture is no UTF-8
+    };
+    for (const auto& c : cases) EXPECT_EQ(Latin1FromUtf8(c.text), c.latin1) << c.text;
 }
 
 }  // namespace

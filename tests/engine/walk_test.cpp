@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine computes the value at each whole degree in closed form; this keeps it identical to
 // the literal line walk, step for step, on tables generated from a fixed seed, on the slopes at
 // the walk's boundaries and on every rounding case the other tests know.

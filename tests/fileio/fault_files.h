@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The awkward files of real machines, made in a test's own folder: FIFOs, device nodes, links,
 // a full file system, a folder the process may not write. Each maker yields an empty text on
 // success, else the reason the case cannot be set up here (the test then skips and says so).

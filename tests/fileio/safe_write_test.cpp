@@ -1,13 +1,37 @@
-// A write interrupted by a signal between its complete temporary file and the rename: the
-// signal ends the process, and neither the old file nor the folder shows a trace of it.
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writes interrupted, refused or run side by side: the old file or one whole new text, and
+// nothing left in the folder.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fileio/safe_write.h"
 #include "tests/fileio/fault_files.h"
+
+// A disk that fails to sync folders: this program's fsync stands in for the C library's
+// (the executable's definition wins), so the file layer meets the failure where it would.
+bool g_failFolderSync = false;
+
+extern "C" int fsync(int fd) {
+    struct stat info {};
+    if (g_failFolderSync && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -33,10 +57,28 @@ int InterruptedWrite(const std::string& path, int signal, bool cleanup) {
     return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
 }
 
+// A folder of the test's own, open to everyone as the cases need it.
+class Folder {
+public:
+    explicit Folder(const std::string& name)
+        : path_(fs::temp_directory_path() / ("vorlix-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~Folder() {
+        fs::permissions(path_, fs::perms::all, fs::perm_options::add);
+        fs::remove_all(path_);
+    }
+    const fs::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
 TEST(SafeWrite, SignalDuringAWriteLeavesNoTemporaryFile) {
-    const fs::path dir = fs::temp_directory_path() / ("vorlix-signal-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const Folder folder("signal");
+    const fs::path& dir = folder.path();
     const std::string path = (dir / "out.h").string();
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
         SCOPED_TRACE(signal);
@@ -48,7 +90,206 @@ TEST(SafeWrite, SignalDuringAWriteLeavesNoTemporaryFile) {
     // Without the handler the temporary file stays: the case above does show the fault.
     EXPECT_EQ(InterruptedWrite(path, SIGTERM, false), SIGTERM);
     EXPECT_EQ(Temporaries(dir), 1);
-    fs::remove_all(dir);
+}
+
+// Nothing can catch SIGKILL: the new text has no name in the folder until just before the
+// rename, so a kill while it is written leaves nothing behind.
+TEST(SafeWrite, KillBeforeTheNameLeavesNothing) {
+    const Folder folder("kill");
+    const std::string path = folder / "out.h";
+    faults::WriteBytes(path, "the old text");
+    bool unnamed = false;
+    vorlix::WriteProbes noticing;
+    noticing.unnamed = [&] { unnamed = true; };
+    ASSERT_TRUE(vorlix::WriteFileSafely(path, "the new text", noticing).ok());
+    if (!unnamed) GTEST_SKIP() << "this file system makes no unnamed files";
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            vorlix::WriteProbes probes;
+            probes.unnamed = [] { ::raise(SIGKILL); };
+            vorlix::WriteFileSafely(path, std::string(1 << 20, 'n'), probes);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
+    EXPECT_EQ(faults::ReadBytes(path), "the new text");
+    EXPECT_EQ(Temporaries(folder.path()), 0);
+}
+
+// In a folder the writers may not write, each writes the file in place. Four at once, many
+// rounds: the file always holds one writer's whole text, never a mixture or a cut one.
+TEST(SafeWrite, ConcurrentWritersInPlaceTakeTurns) {
+    const Folder folder("turns");
+    const std::string path = folder / "shared.h";
+    std::vector<std::string> texts;
+    for (int writer = 0; writer < 4; ++writer)
+        texts.push_back(std::string(std::size_t(300000 - 70000 * writer), char('a' + writer)));
+    faults::WriteBytes(path, texts[0]);
+    fs::permissions(path, fs::perms(0666));
+    fs::permissions(folder.path(), fs::perms(0555));
+    if (::geteuid() != 0 && ::access(folder.path().c_str(), W_OK) == 0) GTEST_SKIP() << "the folder stays writable";
+    for (int round = 0; round < 40; ++round) {
+        std::vector<pid_t> children;
+        for (const std::string& text : texts) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                // As nobody: root may write any folder and would never take the in-place path.
+                if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    ::_exit(faults::kCannotBecomeNobody);
+                ::_exit(vorlix::WriteFileSafely(path, text).ok() ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == faults::kCannotBecomeNobody) GTEST_SKIP() << "cannot become nobody";
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        const std::string found = faults::ReadBytes(path);
+        ASSERT_NE(std::find(texts.begin(), texts.end(), found), texts.end())
+            << "round " << round << ": " << found.size() << " bytes, neither text";
+    }
+    EXPECT_EQ(Temporaries(folder.path()), 0);
+}
+
+// The lock is flock's: a writer of another program that takes it holds ours off until it is done.
+TEST(SafeWrite, InPlaceWriteWaitsForTheLock) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become nobody";
+    const Folder folder("lock");
+    const std::string path = folder / "shared.h";
+    faults::WriteBytes(path, "the old text");
+    fs::permissions(path, fs::perms(0666));
+    fs::permissions(folder.path(), fs::perms(0555));
+    const int held = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(held);  // the lock belongs to the open file, which the copy would keep
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(faults::kCannotBecomeNobody);
+        ::_exit(vorlix::WriteFileSafely(path, "the new text").ok() ? 0 : 1);
+    }
+    ::usleep(200000);
+    EXPECT_EQ(faults::ReadBytes(path), "the old text") << "written under another writer's lock";
+    ::close(held);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == faults::kCannotBecomeNobody) GTEST_SKIP() << "cannot become nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(faults::ReadBytes(path), "the new text");
+}
+
+// A sticky folder open to all (as /tmp): another user's file may not be replaced there, but a
+// file its mode lets us write is written in place, and stays its owner's.
+TEST(SafeWrite, StickyFolderWritesAPermittedFileInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to own the file and become nobody";
+    const Folder folder("sticky");
+    const std::string path = folder / "shared.h";
+    faults::WriteBytes(path, "the old text");
+    fs::permissions(path, fs::perms(0666));
+    fs::permissions(folder.path(), fs::perms(01777));
+    const int status = faults::AsNobody([&] {
+        const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(path, "the new text");
+        if (!outcome.ok()) std::fprintf(stderr, "%s\n", outcome.cause.c_str());
+        return outcome.ok() ? 0 : 1;
+    });
+    if (status == faults::kCannotBecomeNobody) GTEST_SKIP() << "cannot become nobody";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(faults::ReadBytes(path), "the new text");
+    EXPECT_EQ(faults::Owner(path), uid_t(0));
+    EXPECT_EQ(faults::Mode(path), 0666u);
+    EXPECT_EQ(Temporaries(folder.path()), 0);
+}
+
+// An access ACL as the kernel stores it: owner rw-, user nobody r--, group r--, mask r--, other ---.
+std::string AccessAcl() {
+    std::string value;
+    const auto put = [&](std::uint32_t number, int bytes) {
+        for (int i = 0; i < bytes; ++i) value += char((number >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);  // the format's version
+    const struct { std::uint16_t tag, perm; std::uint32_t id; } entries[] = {
+        {0x01, 6, 0xFFFFFFFF}, {0x02, 4, 65534}, {0x04, 4, 0xFFFFFFFF}, {0x10, 4, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}};
+    for (const auto& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.perm, 2);
+        put(entry.id, 4);
+    }
+    return value;
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+    char value[512];
+    const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string("(none)") : std::string(value, std::size_t(size));
+}
+
+// Replacing a file keeps its extended attributes and its ACL, as it keeps its mode.
+TEST(SafeWrite, ReplacedFileKeepsAttributesAndAcl) {
+    const Folder folder("attributes");
+    const std::string path = folder / "out.h";
+    faults::WriteBytes(path, "the old text");
+    const std::string note = "checked by hand";
+    if (::setxattr(path.c_str(), "user.vorlix.note", note.data(), note.size(), 0) != 0)
+        GTEST_SKIP() << faults::Because("user attributes");
+    const std::string acl = AccessAcl();
+    const bool aclSet = ::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+    const std::string aclBefore = Attribute(path, "system.posix_acl_access");
+    const unsigned modeBefore = faults::Mode(path);
+    ASSERT_TRUE(vorlix::WriteFileSafely(path, "the new text").ok());
+    EXPECT_EQ(faults::ReadBytes(path), "the new text");
+    EXPECT_EQ(Attribute(path, "user.vorlix.note"), note);
+    if (aclSet) {
+        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), aclBefore);
+    }
+    EXPECT_EQ(faults::Mode(path), modeBefore);
+}
+
+// A file on a file system mounted read-only: the cause is the system's, not "Permission denied".
+TEST(SafeWrite, ReadOnlyFileSystemSaysSo) {
+    const Folder folder("rofs");
+    const std::string mounted = folder / "small";
+    fs::create_directory(mounted);
+    if (const std::string why = faults::MountSmallTmpfs(mounted); !why.empty()) GTEST_SKIP() << why;
+    const std::string path = mounted + "/out.h";
+    faults::WriteBytes(path, "the old text");
+    const bool remounted = ::mount("tmpfs", mounted.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+    if (remounted) {
+        const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(path, "the new text");
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.error, EROFS);
+        EXPECT_EQ(outcome.cause, "Read-only file system");
+        EXPECT_EQ(outcome.file, path);
+        EXPECT_EQ(faults::ReadBytes(path), "the old text");
+    }
+    faults::Unmount(mounted);
+    if (!remounted) GTEST_SKIP() << "cannot remount read-only here";
+}
+
+// The new file is in place once the rename is done: a folder that then fails to sync makes
+// the write a success with a warning, for a replaced file and a new one alike.
+TEST(SafeWrite, FailedFolderSyncAfterTheRenameIsAWarning) {
+    const Folder folder("folder-sync");
+    const std::string path = folder / "out.h";
+    faults::WriteBytes(path, "the old text");
+    g_failFolderSync = true;
+    const vorlix::WriteOutcome replaced = vorlix::WriteFileSafely(path, "the new text");
+    const vorlix::WriteOutcome made = vorlix::WriteNewFile(folder / "rescue.save", "the table");
+    g_failFolderSync = false;
+    for (const vorlix::WriteOutcome* outcome : {&replaced, &made}) {
+        EXPECT_TRUE(outcome->ok()) << outcome->cause;
+        EXPECT_TRUE(outcome->warned());
+        EXPECT_EQ(outcome->warningError, EIO);
+        EXPECT_EQ(outcome->warning, "Input/output error");
+    }
+    EXPECT_EQ(replaced.file, path);
+    EXPECT_EQ(faults::ReadBytes(path), "the new text");
+    EXPECT_EQ(faults::ReadBytes(folder / "rescue.save"), "the table");
+    EXPECT_FALSE(vorlix::WriteFileSafely(path, "once more").warned()) << "a sound disk warns of nothing";
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One example table the whole way into the charger's firmware: vorlix-header writes the header,
 # avr-gcc builds the ATtiny13 program around it and the firmware example's module
 # (examples/firmware/thresholds.c, the one copy of the lookup), simavr runs it and avr-gdb reads

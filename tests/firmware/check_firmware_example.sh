@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The firmware example as a user runs it, in a copy of examples/firmware: `make check` on the
 # committed header, `make` (avr-gcc -mmcu=attiny13 -Os -Wall -Werror) and the flash it takes,
 # then a change of the table, which `make check` must catch and `make` must carry into the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the firmware must read back for a table: one line "T on off" per degree from one below
 // the table to one above it (outside the table, the thresholds of its nearest end), then the
 // CRC-16 of all of them, in the same form as the simulator readout.

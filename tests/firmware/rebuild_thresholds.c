@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 Vorlix developers */
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* Reads every degree's switch-on and switch-off threshold through the firmware example's
    module, from one degree below the table to one above it, and leaves them where a debugger
    can read them: the ATtiny13 has 64 bytes of RAM, so one degree at a time (at the breakpoint

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets' checks: a broken invariant aborts, so libFuzzer keeps the input.
 #pragma once
 

@@ -1,9 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a diagram size, a run of marker moves and clicks, and a loaded table file:
 // the recompute, then the paint after every move as the window repaints. Besides the
 // sanitizers' findings, every paint is read back: a table in error shows the notice alone; a
 // valid one keeps its plot inside the paint box, stands the marker's stem at MarkerX and draws
 // one readout block; the marker stays on the plot and its steps' states follow it; the
-// tooltip on the marker's column reads what the legend and the readouts show.
+// tooltip on the marker's column reads what the legend and the readouts show. A valid table is
+// painted once more with a comparison's reference (its own thresholds, and the same moved 7
+// degrees and 500 mV up): the reference adds dashed lines inside the plot and nothing else.
 //
 // Input: width, height and two bytes the paint does not read (two bytes each, little end
 // first; the two keep every recorded case's layout), the number of marker steps (the low four
@@ -14,10 +18,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagram/canvas.h"
 #include "diagram/diagram.h"
 #include "diagram/hover.h"
+#include "diagram/plot.h"
+#include "diagram/reference.h"
+#include "engine/compare.h"
 #include "engine/recompute.h"
 #include "engine/text.h"
 #include "tests/diagram/recording_canvas.h"
@@ -128,6 +136,26 @@ void CheckHover(const test::RecordingCanvas& canvas, const CorrectionTable& tabl
     EXPECT(hover.find("vOff " + off + ", vOn " + on) != std::string::npos);
 }
 
+// The paint with `reference` is the plain paint with the reference's dashed lines put in,
+// each of them inside the plot.
+void CheckReference(const test::RecordingCanvas& plain, const CorrectionTable& table, const ViewState& view,
+                    const FirmwareThresholds& reference, int width, int height) {
+    test::RecordingCanvas canvas;
+    ViewState again = view;
+    PaintDiagram(canvas, table, again, width, height, &reference);
+    const PlotArea area = PlotAreaOf(table, again, height);
+    std::vector<Op> rest;
+    for (const Op& op : canvas.ops) {
+        if (op.kind == Op::Text || (op.colour != kReferenceGreen && op.colour != kReferenceRed)) {
+            rest.push_back(op);
+            continue;
+        }
+        EXPECT(op.kind == Op::Move || op.style == PenStyle::Dashed);
+        EXPECT(op.x >= area.left && op.x <= area.right && op.y >= area.top && op.y <= area.bottom, op.x, op.y);
+    }
+    EXPECT(rest == plain.ops, static_cast<long long>(rest.size()), static_cast<long long>(plain.ops.size()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -144,6 +172,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CorrectionTable table;
     const RecomputeResult result = Recompute(table, lines, "22.12.2026", "03:04:05");
 
+    std::vector<FirmwareThresholds> references;
+    if (result.ok()) {
+        references.push_back(FirmwareReading(table));
+        FirmwareThresholds moved = references.back();
+        moved.minTemp += 7;
+        for (auto* side : {&moved.on, &moved.off})
+            for (std::int32_t& value : *side) value += 500;
+        references.push_back(moved);
+    }
+
     ViewState view;
     auto paint = [&] {
         test::RecordingCanvas canvas;
@@ -153,6 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result.ok()) {
             CheckPlot(canvas, drawn, table, view, width, height);
             CheckHover(canvas, table, view, height);
+            for (const FirmwareThresholds& reference : references)
+                CheckReference(canvas, table, before, reference, width, height);
         } else {
             CheckNotice(canvas, drawn, before, view);
             EXPECT(ColumnAt(table, view, view.MarkerX, 40, height) == -1);

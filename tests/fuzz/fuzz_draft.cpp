@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A compensation rule's text through the rule reader and the drafter: whatever it drafts
 // parses without error or warning, as the chosen battery, and keeps to the rule's values.
 #include <cstddef>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a loaded table file, the whole way through the recompute. Besides the
 // sanitizers' findings, every accepted table must come out with the record's invariants intact:
 // the points and bounds of the parse, the per-degree tables and their differences, and a header

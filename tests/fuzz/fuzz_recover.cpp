@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a header opened to get its table back, and as a table whose header must
 // give a table back. A recovered table must build the header it came from (the date line
 // aside), and never have more points than a table that gave that header.

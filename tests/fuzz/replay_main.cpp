@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without libFuzzer: runs the fuzz target's checks once on every file named, or on every file
 // in every folder named, so that the seeds and the regression cases are run by every build.
 #include <cstdint>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Environment (set by CTest): CPACK, CPACK_CONFIG, BUILT_TOOL, HAVE_WINDOW (1 or 0), APP_ID,
 # SOURCE_DIR, BUILT_METAINFO.
 set -euo pipefail
@@ -6,7 +8,7 @@ set -euo pipefail
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
-for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli groff gzip; do need "$tool"; done
+for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli groff gzip lintian; do need "$tool"; done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -29,14 +31,25 @@ depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "package: $(basename "$deb"), Depends: $depends"
 
+# Debian's own checks find nothing to report: no error, no warning (its notes are not counted).
+tags=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+[ -z "$tags" ] || fail "lintian: $tags"
+# The licences of all it holds, the compiled-in faces' too, machine-readable; and a changelog.
+copyright=$root/usr/share/doc/vorlix/copyright
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+  fail "usr/share/doc/vorlix/copyright is not a machine-readable copyright file"
+for licence in GPL-3+ OFL-1.1; do grep -q "^License: $licence\$" "$copyright" || fail "copyright names no $licence"; done
+[ "$(gzip -dc "$root/usr/share/doc/vorlix/changelog.gz" | sed -n '1s/^vorlix (\([^)]*\)).*/\1/p')" = "$version" ] ||
+  fail "the changelog's first entry is not version $version"
+
 # dpkg-shlibdeps ran: the C++ runtime is declared, and the window's libraries when it is in.
 wanted=(libc6 libstdc++6)
-[ "$HAVE_WINDOW" = 1 ] && wanted+=(libqt6widgets6 libqscintilla2-qt6 libqt6svg6 libqt6printsupport6 fonts-liberation)
+[ "$HAVE_WINDOW" = 1 ] && wanted+=(libqt6widgets6 libqscintilla2-qt6 libqt6svg6 libqt6printsupport6)
 for dep in "${wanted[@]}"; do
   [[ ", $depends" == *", $dep"* ]] || fail "Depends lacks $dep"
 done
-[ "$HAVE_WINDOW" = 0 ] || [[ ", $recommends," == *", fonts-dejavu-core,"* ]] ||
-  fail "Recommends lacks fonts-dejavu-core: '$recommends'"
+# The window brings its faces along: no font package is needed beside it.
+[[ "$depends, $recommends" != *fonts-* ]] || fail "the package asks for a font package: Depends '$depends', Recommends '$recommends'"
 
 # Every installed program finds all of its libraries on this system.
 programs=(vorlix-header)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/dev's phases against a small CTest project whose tests pass, fail, skip (as a whole or,
 # like a Qt Test binary, in one of their cases), are disabled, cannot be found and take a while.
 # Environment (set by CTest): DEV, CMAKE, CTEST.

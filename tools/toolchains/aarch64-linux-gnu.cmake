@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # arm64 Linux from Debian's cross tools (crossbuild-essential-arm64) and the :arm64 -dev
 # packages installed beside the machine's own; CTest runs the tests in qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows x86-64 from mingw-w64 (g++-mingw-w64-x86-64-posix: posix threads, which GoogleTest
 # needs); everything linked statically, so that no DLL has to travel with the tests, which
 # CTest runs in Wine.

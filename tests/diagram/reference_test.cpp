@@ -1,0 +1,159 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The reference of a comparison in the diagram: dashed, darker, under the current curves, in
+// the current table's scales and cut off at the plot's edges; nothing of it without one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "diagram/diagram.h"
+#include "diagram/reference.h"
+#include "engine/compare.h"
+#include "engine/recompute.h"
+#include "engine/sample.h"
+#include "recording_canvas.h"
+
+namespace vorlix {
+namespace {
+
+using test::ContainsRun;
+using test::LineOp;
+using test::MoveOp;
+using test::Op;
+using test::RecordingCanvas;
+
+CorrectionTable TableOf(std::vector<std::string_view> lines) {
+    CorrectionTable table;
+    Recompute(table, lines, "date", "time");
+    return table;
+}
+
+CorrectionTable SampleTable() { return TableOf({kSampleTable.begin(), kSampleTable.end()}); }
+
+std::vector<Op> Paint(const CorrectionTable& table, const FirmwareThresholds* reference) {
+    RecordingCanvas canvas;
+    ViewState view;
+    PaintDiagram(canvas, table, view, 725, 200, reference);
+    return canvas.ops;
+}
+
+bool IsReference(const Op& op) { return op.colour == kReferenceGreen || op.colour == kReferenceRed; }
+
+TEST(Reference, DrawsDashedUnderTheCurvesAndAddsNothingElse) {
+    const CorrectionTable table = SampleTable();
+    const FirmwareThresholds reference = FirmwareReading(table);
+    const std::vector<Op> plain = Paint(table, nullptr);
+    const std::vector<Op> compared = Paint(table, &reference);
+
+    // Taking the reference's operations out leaves the plain paint, in its order.
+    std::vector<Op> rest;
+    std::size_t first = compared.size(), last = 0;
+    for (std::size_t i = 0; i < compared.size(); ++i) {
+        if (IsReference(compared[i])) {
+            first = std::min(first, i);
+            last = i;
+            if (compared[i].kind == Op::Line) {
+                EXPECT_EQ(compared[i].style, PenStyle::Dashed) << compared[i];
+            }
+        } else {
+            rest.push_back(compared[i]);
+        }
+    }
+    ASSERT_LT(first, compared.size());
+    EXPECT_EQ(rest, plain);
+    for (const Op& op : plain) EXPECT_FALSE(IsReference(op)) << "no reference, none of its colours";
+
+    // After the marker's dotted levels, before the current curves.
+    const auto green = std::find(compared.begin(), compared.end(), LineOp(25, 118, kGreen));
+    ASSERT_NE(green, compared.end());
+    EXPECT_LT(last, static_cast<std::size_t>(green - compared.begin()));
+    EXPECT_TRUE(ContainsRun({compared.begin() + static_cast<std::ptrdiff_t>(first) - 2, compared.end()},
+                            {MoveOp(25, 44), LineOp(665, 44, kGray, PenStyle::Dotted)}));
+
+    // One vertex a degree, on the current curve's own pixels where the table has its points.
+    EXPECT_TRUE(ContainsRun(compared, {MoveOp(25, 118), LineOp(33, 119, kReferenceGreen, PenStyle::Dashed)}));
+    EXPECT_TRUE(ContainsRun(compared, {LineOp(425, 157, kReferenceGreen, PenStyle::Dashed),
+                                       LineOp(433, 158, kReferenceGreen, PenStyle::Dashed)}));
+    EXPECT_NE(std::find(compared.begin(), compared.end(), LineOp(665, 166, kReferenceGreen, PenStyle::Dashed)),
+              compared.end());
+    EXPECT_NE(std::find(compared.begin(), compared.end(), LineOp(665, 148, kReferenceRed, PenStyle::Dashed)),
+              compared.end());
+    const auto moves = std::count_if(compared.begin() + static_cast<std::ptrdiff_t>(first),
+                                     compared.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                                     [](const Op& op) { return op.kind == Op::Move; });
+    EXPECT_EQ(moves, 2) << "each curve one unbroken polyline, so that its dashes run on";
+}
+
+// The green curve's operations: the current one's (solid) or the reference's (dashed), its
+// move included.
+std::vector<Op> GreenOps(const std::vector<Op>& ops, bool reference) {
+    std::vector<Op> out;
+    for (const Op& op : ops)
+        if (op.kind != Op::Text && op.colour == (reference ? kReferenceGreen : kGreen)) out.push_back(op);
+    return out;
+}
+
+// A 2 V cell's table of the same header lies on the 12 V table's curve, in that table's units,
+// and the other way round.
+TEST(Reference, FallsWhereItsThresholdsLieInTheCurrentScales) {
+    const CorrectionTable battery = TableOf({"-30;15.000;16.200", "50;13.800;14.100"});
+    const CorrectionTable cell = TableOf({"-30;2.500;2.700", "50;2.300;2.350"});
+    for (const auto& [table, other] : {std::pair{&battery, &cell}, std::pair{&cell, &battery}}) {
+        const FirmwareThresholds reference = FirmwareReading(*other);
+        const std::vector<Op> ops = Paint(*table, &reference);
+        const std::vector<Op> current = GreenOps(ops, false), dashed = GreenOps(ops, true);
+        ASSERT_EQ(dashed.size(), 81u) << "a move and a line a degree";
+        EXPECT_EQ(dashed.front(), MoveOp(current[1].x, current[1].y)) << "the first point";
+        EXPECT_EQ(dashed.back().x, current.back().x);
+        EXPECT_EQ(dashed.back().y, current.back().y) << "the last point";
+    }
+}
+
+// A reference that reaches beyond the current range or its voltages is cut at the plot's edges.
+TEST(Reference, IsClippedToThePlot) {
+    const CorrectionTable table = TableOf({"0;13.600;14.000", "40;13.400;13.800"});
+    const CorrectionTable wider = TableOf({"-20;14.400;15.900", "20;13.500;13.900", "60;12.000;13.000"});
+    const FirmwareThresholds reference = FirmwareReading(wider);
+    RecordingCanvas canvas;
+    ViewState view;
+    PaintDiagram(canvas, table, view, 725, 200, &reference);
+    int lines = 0, atLeft = 0, atRight = 0;
+    for (const Op& op : canvas.ops) {
+        if (!IsReference(op)) continue;
+        EXPECT_GE(op.x, 25) << op;
+        EXPECT_LE(op.x, 665) << op;
+        EXPECT_GE(op.y, 40) << op;
+        EXPECT_LE(op.y, 170) << op;
+        lines += op.kind == Op::Line;
+        atLeft += op.x == 25;
+        atRight += op.x == 665;
+    }
+    EXPECT_GT(lines, 20);
+    EXPECT_GT(atLeft + atRight, 0) << "the reference's degrees beyond the range meet the edges";
+
+    // Wholly outside: nothing at all.
+    const CorrectionTable far = TableOf({"-90;14.400;15.900", "-60;13.500;13.900"});
+    const FirmwareThresholds away = FirmwareReading(far);
+    const std::vector<Op> none = Paint(table, &away);
+    EXPECT_EQ(std::count_if(none.begin(), none.end(), IsReference), 0);
+}
+
+// The tooltip's lines while comparing: now, was, and the change, in volts of the 12 V battery.
+TEST(ReferenceHoverText, GivesEachThresholdNowAndInTheReference) {
+    const CorrectionTable sample = SampleTable();
+    const CorrectionTable moved = TableOf({"-30;14.500;16.200", " 20;13.65", " 25;13.53 ", " 30;13.48", " 35;13.445 ",
+                                           " 40;13.42", " 45;13.405;", " 50;13.4;13.800"});
+    const Comparison comparison = CompareThresholds(FirmwareReading(sample), FirmwareReading(moved));
+    EXPECT_EQ(ReferenceHoverText(comparison, 20), "\nvOff 14.700 V, was 14.700 V (+0 mV)\nvOn 13.650 V, was 13.600 V (+50 mV)");
+    EXPECT_EQ(ReferenceHoverText(comparison, -30), "\nvOff 16.200 V, was 16.200 V (+0 mV)\nvOn 14.500 V, was 14.500 V (+0 mV)");
+    EXPECT_EQ(ReferenceHoverText(comparison, 51), "") << "no such degree";
+
+    const CorrectionTable narrow = TableOf({"0;13.600;14.000", "10;13.500;13.900"});
+    const Comparison wider = CompareThresholds(FirmwareReading(narrow), FirmwareReading(TableOf({"-5;13.7;14.1", "10;13.5;13.9"})));
+    EXPECT_EQ(ReferenceHoverText(wider, -5), "\nvOff 14.100 V, was -\nvOn 13.700 V, was -") << "beyond the reference";
+}
+
+}  // namespace
+}  // namespace vorlix
