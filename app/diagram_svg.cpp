@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>

@@ -96,11 +96,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VORLIX_EXAMPLES_
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/firmware DESTINATION ${VORLIX_EXAMPLES_DIR})
 
 if(WIN32)
-  # The README, and the notices of what the programs are built from: Qt's and QScintilla's, from
-  # the Qt for Windows the window links (tools/qt-windows/build puts them beside it).
+  # The README, and beside the project's licences the notices of what the window is built from:
+  # Qt's and QScintilla's, from the Qt for Windows it links (tools/qt-windows/build keeps them).
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
   if(TARGET vorlix)
-    install(DIRECTORY ${Qt6_DIR}/../../../licenses/ DESTINATION licenses)
+    install(DIRECTORY ${Qt6_DIR}/../../../licenses/ DESTINATION LICENSES)
   endif()
 endif()
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vorlix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vorlix.exe as a Windows user starts it, in Wine on a real X server (Xvfb): the window comes up
 # as "Vorlix - untitled" with the Linux window's diagram, pixel for pixel; a key typed into the
 # table changes the header it exports; Esc ends it with status 0.

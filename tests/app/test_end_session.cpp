@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the end of the session rescues an unsaved table, as the POSIX signals do elsewhere.
 // The messages are handed to the application's native event filters as Windows' window
 // procedure hands them (offscreen there is no native window to send them to).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's pixels from the X server, for the start tests of a program this build cannot
 // grab itself (the Windows window in Wine): window_shot WINDOW-ID FILE.ppm writes the window's
 // inside as a binary PPM; with --diagram, only the diagram: the 200-pixel-high band that
