@@ -12,6 +12,7 @@
 
 #include "diagram/diagram.h"
 #include "qtcanvas/faces.h"
+#include "engine/text.h"
 #include "qtcanvas/qt_canvas.h"
 #include "qtcanvas/qt_support.h"
 #include "qtcanvas/qt_vector_canvas.h"
@@ -23,12 +24,32 @@ void PaintPicture(vorlix::Canvas& canvas, const DiagramPicture& picture) {
     vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height(), picture.reference);
 }
 
+const QList<DiagramFileType>& DiagramFileTypes() {
+    static const QList<DiagramFileType> types = [] {
+        QList<DiagramFileType> list = {
+            {QStringLiteral("PNG images [*.png] (*.png)"), DiagramFormat::Png},
+            {QStringLiteral("PNG images, twice the size [*.png] (*.png)"), DiagramFormat::Png2x},
+        };
+        if (kDiagramSvgAvailable) list.append({QStringLiteral("SVG drawings [*.svg] (*.svg)"), DiagramFormat::Svg});
+        return list;
+    }();
+    return types;
+}
+
+QStringList DiagramFilters() {
+    QStringList filters;
+    for (const DiagramFileType& type : DiagramFileTypes()) filters << type.filter;
+    return filters;
+}
+
 DiagramFormat DiagramFormatFor(const QString& path, int filter) {
+    const QList<DiagramFileType>& types = DiagramFileTypes();
+    const DiagramFormat chosen = filter >= 0 && filter < types.size() ? types[filter].format : types.front().format;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (kDiagramSvgAvailable && suffix == QLatin1String("svg")) return DiagramFormat::Svg;
-    if (suffix == QLatin1String("png")) return filter == 1 ? DiagramFormat::Png2x : DiagramFormat::Png;
-    if (kDiagramSvgAvailable && filter == 2) return DiagramFormat::Svg;
-    return filter == 1 ? DiagramFormat::Png2x : DiagramFormat::Png;
+    // A PNG under a filter of PNGs keeps that filter's size.
+    if (suffix == QLatin1String("png")) return chosen == DiagramFormat::Svg ? DiagramFormat::Png : chosen;
+    return chosen;
 }
 
 QImage DiagramImage(const DiagramPicture& picture, int ratio) {
@@ -106,6 +127,7 @@ bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QStrin
 
 QString DiagramCaption(const QString& tableName, const vorlix::CorrectionTable& table) {
     // One pass over the pattern: a "%1" in the table's own name stays as it is.
-    return QStringLiteral("%1: %2%4C to %3%4C")
-        .arg(tableName, QString::number(table.MinTemp), QString::number(table.MaxTemp), QString(QChar(0xB0)));
+    return QStringLiteral("%1: %2%4 to %3%4")
+        .arg(tableName, QString::number(table.MinTemp), QString::number(table.MaxTemp),
+             vorlix::FromLatin1(vorlix::kDegrees));
 }

@@ -30,8 +30,16 @@ struct DiagramPicture {
 
 enum class DiagramFormat { Png, Png2x, Svg };
 
+// The save dialog's filters in their order, each with the format it writes.
+struct DiagramFileType {
+    QString filter;  // "PNG images [*.png] (*.png)"
+    DiagramFormat format;
+};
+const QList<DiagramFileType>& DiagramFileTypes();
+QStringList DiagramFilters();
+
 // The format a save writes: the chosen name's extension where it names one (.png, .svg), else
-// the chosen filter's (0: PNG, 1: PNG at twice the size, 2: SVG).
+// the chosen filter's (an index into DiagramFileTypes; any other index: the first).
 DiagramFormat DiagramFormatFor(const QString& path, int filter);
 
 // The diagram as the window paints it, at `ratio` device pixels per pixel.

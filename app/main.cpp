@@ -90,7 +90,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Vorlix"));
     vorlix::UseBundledFaces();  // before any widget asks for a font
     // Ties the running window to its desktop entry and icon (Wayland asks for it).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlix.Vorlix"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VORLIX_APP_ID));
     QtDesktop desktop;
     TfrmMain frmMain(desktop);
     SignalWatch watch;  // a table with unsaved edits is rescued, not lost, on SIGTERM and the like

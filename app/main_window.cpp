@@ -339,12 +339,8 @@ void TfrmMain::CreateDialogs() {
     dSave = {FileDialog::Kind::Save, texts::kSaveTitle, texts::kTableFilters, QStringLiteral("txt"), QString()};
     dExport = {FileDialog::Kind::Save, texts::kExportTitle, texts::kHeaderFilters, QStringLiteral("h"),
                texts::kExportName};
-    // In the order DiagramFormatFor counts the filters.
-    dDiagram = {FileDialog::Kind::Save, QStringLiteral("Save Diagram As.."),
-                {QStringLiteral("PNG images [*.png] (*.png)"),
-                 QStringLiteral("PNG images, twice the size [*.png] (*.png)")},
+    dDiagram = {FileDialog::Kind::Save, QStringLiteral("Save Diagram As.."), DiagramFilters(),
                 QStringLiteral("png"), QString(), true};
-    if (kDiagramSvgAvailable) dDiagram.filters << QStringLiteral("SVG drawings [*.svg] (*.svg)");
 }
 
 int TfrmMain::OuterHeight() const {
@@ -817,8 +813,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 bool TfrmMain::TakenByMenus(const QKeyEvent& event) const {
     const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
-    for (const QAction* command : {actOpen, actSave, actExport, actHelp, actLeft, actRight, actExit, actSaveDiagram,
-                                   actCopyDiagram, actPrintDiagram, actCompare, actCompareSaved, actStopComparing})
+    // Every command: Command() adds each to the window.
+    for (const QAction* command : actions())
         if (!command->isEnabled() && !command->shortcut().isEmpty() && command->shortcut() == pressed) return true;
     return false;
 }

@@ -16,8 +16,11 @@
 
 #include "app/paint_box.h"
 #include "diagram/diagram.h"
+#include "engine/battery.h"
+#include "engine/parse.h"
 #include "engine/text.h"
 #include "qtcanvas/qt_canvas.h"
+#include "qtcanvas/qt_support.h"
 
 namespace {
 
@@ -25,15 +28,15 @@ namespace {
 // hold every figure they print exactly.
 constexpr int kVoltDecimals = 6;
 constexpr int kCoefficientDecimals = 3;
-constexpr std::int64_t kFigureLimit = 1'000'000'000;
 
 // The engine's degree sign, in the Latin-1 that all the program's texts use.
-const QString kDegreesSuffix =
-    QLatin1Char(' ') + QString::fromLatin1(vorlix::kDegrees.data(), static_cast<qsizetype>(vorlix::kDegrees.size()));
+const QString kDegreesSuffix = QLatin1Char(' ') + vorlix::FromLatin1(vorlix::kDegrees);
+
+const QString kCoefficientUnit = QStringLiteral("mV/") + vorlix::FromLatin1(vorlix::kDegrees) + QStringLiteral(" per cell");
 
 QSpinBox* Temperature(int value, QWidget* parent) {
     auto* box = new QSpinBox(parent);
-    box->setRange(-99, 999);  // the table's three-character temperature field
+    box->setRange(vorlix::kLowestTemperature, vorlix::kHighestTemperature);
     box->setValue(value);
     box->setSuffix(kDegreesSuffix);
     return box;
@@ -76,9 +79,13 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("New from rule"));
 
     cbBattery = new QComboBox(this);
-    cbBattery->addItem(QStringLiteral("12 V battery (6 cells)"), 6);
-    cbBattery->addItem(QStringLiteral("6 V battery (3 cells)"), 3);
-    cbBattery->addItem(QStringLiteral("2 V cell"), 1);
+    // Largest first, each by its name without the article: "12 V battery (6 cells)", "6 V
+    // battery (3 cells)", "2 V cell".
+    for (auto battery = vorlix::kBatteries.rbegin(); battery != vorlix::kBatteries.rend(); ++battery) {
+        QString item = vorlix::FromLatin1(battery->name.substr(2));
+        if (battery->cells > 1) item += QStringLiteral(" (%1 cells)").arg(battery->cells);
+        cbBattery->addItem(item, battery->cells);
+    }
 
     // The figures of a typical lead-acid datasheet; see CompensationRule for the units.
     const vorlix::CompensationRule typical;
@@ -124,10 +131,10 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Reference temperature:"), Row(this, {seReference}));
     form->addRow(QStringLiteral("Switch-on:"),
                  Row(this, {edOn, Unit(QStringLiteral("V per cell,")), edOnCoef,
-                            Unit(QString::fromLatin1("mV/\xB0" "C per cell"))}));
+                            Unit(kCoefficientUnit)}));
     form->addRow(QStringLiteral("Switch-off:"),
                  Row(this, {edOff, Unit(QStringLiteral("V per cell,")), edOffCoef,
-                            Unit(QString::fromLatin1("mV/\xB0" "C per cell"))}));
+                            Unit(kCoefficientUnit)}));
     form->addRow(QStringLiteral("Range:"), Row(this, {seLowest, Unit(QStringLiteral("..")), seHighest}));
     form->addRow(QStringLiteral("Compensation:"),
                  Row(this, {chHold, seHoldLow, Unit(QStringLiteral("..")), seHoldHigh}));
@@ -169,7 +176,7 @@ QString RuleDialog::ReadRule(vorlix::CompensationRule& rule) const {
     };
     for (const auto& f : figures) {
         const std::string text = f.edit->text().trimmed().toLatin1().toStdString();
-        if (!vorlix::ParseDecimal(text, f.decimals, kFigureLimit, *f.value))
+        if (!vorlix::ParseDecimal(text, f.decimals, vorlix::kFigureLimit, *f.value))
             return QStringLiteral("%1 (at most %2 decimals, \".\" as the decimal point)")
                 .arg(QLatin1String(f.what))
                 .arg(f.decimals);

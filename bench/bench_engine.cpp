@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/battery.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"
 
@@ -100,7 +101,7 @@ struct Floor {
             highest = std::max({highest, on[count], off[count]});
             ++count;
         }
-        factor = highest >= 12000 ? 1 : highest >= 6000 ? 2 : 6;
+        factor = vorlix::BatteryForHighest(highest).voltFactor;
     }
 
     void Walk(std::int32_t* values, std::int64_t base, std::int64_t* table) {

@@ -13,6 +13,7 @@
 #include "diagram/plot.h"
 #include "diagram/reference.h"
 #include "diagram/texts.h"
+#include "engine/parse.h"
 #include "engine/text.h"
 
 namespace vorlix {
@@ -46,12 +47,19 @@ struct GridStep {
     int decimals;       // of the labels, on every fifth line
 };
 
+// The parse's rows (kVoltageGridSteps, parse.h) by the widened span, so that the bounds the
+// parse chose lie on the lines. Steps of 50 mV and less label with two decimals.
 GridStep GridStepFor(std::int32_t span) {
-    if (span >= 1 && span <= 1000) return {20, 2};
-    if (span >= 1001 && span <= 2000) return {50, 2};
-    if (span >= 2001 && span <= 5000) return {100, 1};
-    if (span >= 5001 && span <= 10000) return {200, 1};
-    return {500, 1};
+    std::int64_t step = kWidestVoltageStep;
+    if (span >= 1) {
+        for (const VoltageGridStep& row : kVoltageGridSteps) {
+            if (span <= row.spanUpTo) {
+                step = row.step;
+                break;
+            }
+        }
+    }
+    return {step, step <= 50 ? 2 : 1};
 }
 
 // The first multiple of `step` at or above `value`, for either sign.
@@ -277,9 +285,10 @@ void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& v
     canvas.TextOut(kLeft, kUpperRow, temperature);
 
     std::string battery(kBatteryCaption);
-    AppendInt(battery, 6 / table.VoltFactor);
+    const Battery& own = BatteryOfFactor(table.VoltFactor);
+    AppendInt(battery, own.cells);
     battery += '=';
-    AppendInt(battery, 12 / table.VoltFactor);
+    AppendInt(battery, own.nominalVolts);
     battery += 'V';
     canvas.TextOut(kLeft, kLowerRow, battery);
 

@@ -12,12 +12,15 @@
 #include "diagram/canvas.h"
 #include "diagram/view_state.h"
 #include "engine/compare.h"
+#include "engine/battery.h"
 #include "engine/correction_table.h"
 
 namespace vorlix {
 
 // Battery sizes of the readouts, as divisors of the 12 V values: a 2 V cell, 6 V, 12 V.
-inline constexpr std::uint8_t kReadoutFactors[3] = {6, 2, 1};
+inline constexpr std::uint8_t kReadoutFactors[3] = {kBatteries[0].voltFactor, kBatteries[1].voltFactor,
+                                                    kBatteries[2].voltFactor};
+static_assert(kReadoutFactors[0] == 6 && kReadoutFactors[1] == 2 && kReadoutFactors[2] == 1);
 
 // The marker's steps. MarkerIndex wraps modulo 256, so a step left adds 255.
 inline constexpr std::uint8_t kStepRight = 1;

@@ -29,7 +29,7 @@ std::string HoverText(const CorrectionTable& table, int column) {
     text += kDegrees;
     const auto battery = [&](std::int32_t factor) {
         text += '\n';
-        AppendInt(text, 12 / factor);
+        AppendInt(text, BatteryOfFactor(factor).nominalVolts);
         text += "V: vOff ";
         text += Readout(level.off, level.offDifference, factor);
         text += ", vOn ";

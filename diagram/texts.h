@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The diagram's own texts, kept exactly as given, "Avaiable" included: they are what the
-// program shows, not slips to correct.
+// The diagram's own texts, "Avaiable" included: they are what the program shows, so do not
+// correct them. The diagram tests compare the notice and the captions as drawn, and the pixel
+// tests every readout.
 #pragma once
 
 #include <string_view>

@@ -7,46 +7,25 @@
 #include <span>
 #include <vector>
 
+#include "engine/battery.h"
 #include "engine/correction_table.h"
+#include "engine/parse.h"
 #include "engine/recompute.h"
 #include "engine/text.h"
 
 namespace vorlix {
 namespace {
 
-// The table's temperature field: three characters, so -99 to 999.
-constexpr std::int32_t kLowestTemperature = -99;
-constexpr std::int32_t kHighestTemperature = 999;
-// A voltage field is six characters: "99.999" is the most "%.3f" can write.
-constexpr std::int64_t kMaxMillivolts = 99999;
-// Far beyond any battery, and small enough that no product below leaves 64 bits.
-constexpr std::int64_t kFigureLimit = 1'000'000'000;
-
-std::string Degree(std::int64_t t) {
-    std::string text = FormatInt(t);
-    text += ' ';
-    text += kDegrees;
-    return text;
-}
+std::string Degree(std::int64_t t) { return DegreesText(t); }
 
 std::string Volts(std::int64_t millivolts) { return FormatScaled(millivolts, 3) + " V"; }
 
 std::string_view ThresholdName(bool on) { return on ? "switch-on" : "switch-off"; }
 
-std::string_view BatteryName(int voltFactor) {
-    switch (voltFactor) {
-    case 1: return "a 12 V battery";
-    case 2: return "a 6 V battery";
-    default: return "a 2 V cell";
-    }
-}
+std::string_view BatteryName(int voltFactor) { return BatteryOfFactor(voltFactor).name; }
 
 // The factor the parse gives a table whose highest voltage is `millivolts`.
-int ParsedVoltFactor(std::int64_t millivolts) {
-    if (millivolts < 6000) return 6;
-    if (millivolts < 12000) return 2;
-    return 1;
-}
+int ParsedVoltFactor(std::int64_t millivolts) { return BatteryForHighest(millivolts).voltFactor; }
 
 // Half away from zero; the drafted voltages are positive, so in effect half up.
 std::int64_t RoundToMillivolts(std::int64_t microvolts) {
@@ -112,7 +91,10 @@ std::string CheckFigures(const CompensationRule& rule) {
 
 }  // namespace
 
-int CellsVoltFactor(int cells) { return cells > 0 ? 6 / cells : 0; }
+int CellsVoltFactor(int cells) {
+    const Battery* battery = BatteryOfCells(cells);
+    return battery != nullptr ? battery->voltFactor : 0;
+}
 
 std::int64_t RuleMicrovolts(const CompensationRule& rule, bool on, std::int32_t t) {
     if (rule.hold) t = std::clamp(t, rule.hold->low, rule.hold->high);
@@ -152,7 +134,7 @@ DraftResult DraftTable(const CompensationRule& rule) {
                 result.reason = name + " is at or below 0 V (" + Volts(mv) + ")";
                 return result;
             }
-            if (mv > kMaxMillivolts) {
+            if (mv > kMaxThreeDecimalMillivolts) {
                 result.reason =
                     name + ", " + Volts(mv) + ", does not fit the table's six characters (at most 99.999 V)";
                 return result;
@@ -256,23 +238,6 @@ DecimalFault ReadDecimal(std::string_view text, int decimals, std::int64_t limit
     }
     value = negative ? -whole : whole;
     return DecimalFault::None;
-}
-
-std::string FormatScaled(std::int64_t value, int decimals) {
-    std::string text;
-    if (value < 0) text += '-';
-    const std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::uint64_t unit = 1;
-    for (int i = 0; i < decimals; ++i) unit *= 10;
-    text += std::to_string(magnitude / unit);
-    if (decimals > 0) {
-        std::string fraction = std::to_string(magnitude % unit);
-        text += '.';
-        text.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
-        text += fraction;
-    }
-    return text;
 }
 
 std::string ParseRule(std::string_view text, CompensationRule& rule) {

@@ -52,13 +52,17 @@ DraftResult DraftTable(const CompensationRule& rule);
 // hold window; `on` picks the threshold.
 std::int64_t RuleMicrovolts(const CompensationRule& rule, bool on, std::int32_t t);
 
-// VoltFactor of a battery of `cells` cells: 6 / cells.
+// VoltFactor of a battery of `cells` cells (1, 3 or 6: 6 / cells); 0 for any other count.
 int CellsVoltFactor(int cells);
 
 // Reads "cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50,hold=0..40":
 // every key but hold is required, each at most once; '.' is the decimal point whatever the
 // locale. Yields an empty text on success, otherwise the reason.
 std::string ParseRule(std::string_view text, CompensationRule& rule);
+
+// The most any figure of a rule may be, in its own units: far beyond any battery, and small
+// enough that no product of the draft leaves 64 bits.
+inline constexpr std::int64_t kFigureLimit = 1'000'000'000;
 
 // A decimal number ("-3.3", "2.25", "+5", ".5") as an integer in units of 10^-decimals;
 // false for anything else, for more decimals than that, or beyond `limit` in magnitude.
@@ -67,8 +71,5 @@ bool ParseDecimal(std::string_view text, int decimals, std::int64_t limit, std::
 // The same, saying which of those it is.
 enum class DecimalFault { None, NotANumber, TooManyDecimals, TooLarge };
 DecimalFault ReadDecimal(std::string_view text, int decimals, std::int64_t limit, std::int64_t& value);
-
-// An integer scaled by 10^-decimals as fixed-point text, "-3.300" for -3300 with 3.
-std::string FormatScaled(std::int64_t value, int decimals);
 
 }  // namespace vorlix

@@ -5,8 +5,9 @@
 #include "engine/text.h"
 
 // The header's texts all stand in this file (the degree sign in text.h, the error report in
-// parse.cpp) and are kept exactly as given, to the blank: firmware builds include the header,
-// and one that changes by a character is a new header.
+// parse.cpp). Do not correct or reflow them, to the blank: firmware builds include the header,
+// and one that changes by a character is a new header. The golden headers (tests/engine/golden)
+// compare every byte.
 namespace vorlix {
 namespace {
 

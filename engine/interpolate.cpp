@@ -33,40 +33,42 @@ void InterpolateTable(CorrectionTable& t, std::int32_t base, std::int32_t (&valu
         return;
     }
 
-    // The last record on a degree wins, so every record overwrites.
+    // The last record on a degree wins, so every record overwrites. MinTemp's own degree has
+    // the index -1: its records are dropped.
     auto record = [&](std::int64_t p, std::int64_t v) {
-        if (p % kSubSteps != 0) return;
         const std::int64_t index = p / kSubSteps + t.IndexBias;
         if (index >= 0 && index < kTableEntries) out[index] = static_cast<std::int32_t>(v);
     };
 
-    // Differences and error terms are 64-bit: a value may be a whole 31-bit range away.
+    // Differences and error terms are 64-bit: a value may be a whole 31-bit range away. The
+    // temperatures are whole degrees and rise from point to point, so every segment starts on a
+    // whole degree and runs forward (at point 0 it has no length): its whole degrees lie 0, 250,
+    // 500 ... sub-steps in.
     std::int64_t p = std::int64_t{t.Temps[0]} * kSubSteps;
     std::int64_t v = base;
     for (int i = 0; i < t.PointCount; ++i) {
         const std::int64_t c = std::int64_t{t.Temps[i]} * kSubSteps;
         const std::int64_t r = std::int64_t{values[i]} * t.VoltFactor;
         if (r <= 0) continue;  // no value here: the next segment runs on to the next point
-        const std::int64_t dx = c - p, dy = r - v;
-        const std::int64_t sx = Sign(dx), sy = Sign(dy);
-        const std::int64_t ax = Abs(dx), ay = Abs(dy);
+        const std::int64_t ax = c - p, dy = r - v;
+        const std::int64_t sy = Sign(dy), ay = Abs(dy);
         // Only whole degrees are recorded, so the walk is taken a degree at a time: j counts
-        // sub-steps across from the segment's start, and the first whole degree lies `first`
-        // sub-steps in.
-        const std::int64_t first = ((sx > 0 ? -p : p) % kSubSteps + kSubSteps) % kSubSteps;
+        // sub-steps across from the segment's start.
         if (2 * ax > 2 * ay) {
             // Temperature-major: after j steps the error term has raised the value
-            // floor((2 ay j + ax) / (2 ax)) times, the straight line rounded half up.
-            for (std::int64_t j = first == 0 ? kSubSteps : first; j <= ax; j += kSubSteps)
-                record(p + sx * j, v + sy * ((2 * ay * j + ax) / (2 * ax)));
-        } else if (ay > 0) {
+            // floor((2 ay j + ax) / (2 ax)) times, the straight line rounded half up. The start's
+            // own degree is where the segment before ended.
+            for (std::int64_t j = kSubSteps; j <= ax; j += kSubSteps)
+                record(p + j, v + sy * ((2 * ay * j + ax) / (2 * ax)));
+        } else {
             // Voltage-major: after J steps the walk has moved floor((2 ax J + ay) / (2 ay))
             // sub-steps across. Every step records, so a degree keeps the value of the last
             // step that stands on it: the largest J with 2 ax J < 2 ay j + ay. Only the
-            // segment's first degree can have no step on it (when the first step moves across).
-            for (std::int64_t j = first; j <= ax; j += kSubSteps) {
+            // segment's first degree can have no step on it (when the first step moves across,
+            // or when the segment has no step at all: point 0 already at its value).
+            for (std::int64_t j = 0; j <= ax; j += kSubSteps) {
                 const std::int64_t last = ax == 0 ? ay : std::min(ay, (2 * ay * j + ay - 1) / (2 * ax));
-                if (last >= 1) record(p + sx * j, v + sy * last);
+                if (last >= 1) record(p + j, v + sy * last);
             }
         }
         p = c;

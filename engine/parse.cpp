@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "engine/battery.h"
 #include "engine/extended.h"
 #include "engine/text.h"
 
@@ -32,6 +33,25 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// Where StoreField puts a field: the column of the candidate point, the bounds it widens and
+// the value that widens neither. Named members, so that bounds and column cannot change places
+// unseen: StoreField(v, {.column = on, .low = t.MinVoltage, .high = t.MaxVoltage, .sentinel = 0}).
+struct FieldTarget {
+    std::int32_t& column;
+    std::int32_t& low;
+    std::int32_t& high;
+    std::int32_t sentinel;
+};
+
+// Writes `value` into the column of the candidate point, and widens [low, high] by it unless
+// it equals the sentinel.
+void StoreField(std::int32_t value, const FieldTarget& target) {
+    target.column = value;
+    if (value == target.sentinel) return;
+    if (value < target.low) target.low = value;
+    if (value > target.high) target.high = value;
 }
 
 }  // namespace
@@ -77,7 +97,7 @@ std::string ParseOutcome::Describe(std::size_t errorLine) const {
 }
 
 ParseFault ParseTemperature(std::string_view field, const std::int32_t* previous, std::int32_t& value) {
-    if (field.size() > 3) return ParseFault::TemperatureTooLong;
+    if (field.size() > kTemperatureCharacters) return ParseFault::TemperatureTooLong;
     bool negative = false;
     if (!field.empty() && (field[0] == '+' || field[0] == '-')) {
         negative = field[0] == '-';
@@ -109,7 +129,7 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts) {
         millivolts = 0;
         return ParseFault::None;
     }
-    if (field.size() > 6) return ParseFault::VoltageTooLong;
+    if (field.size() > kVoltageCharacters) return ParseFault::VoltageTooLong;
     const auto dot = field.find('.');
     if (dot != std::string_view::npos && dot >= 3) return ParseFault::VoltageDotTooLate;
 
@@ -164,19 +184,12 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts) {
     return ParseFault::None;
 }
 
-void StoreField(std::int32_t value, const FieldTarget& target) {
-    target.column = value;
-    if (value == target.sentinel) return;
-    if (value < target.low) target.low = value;
-    if (value > target.high) target.high = value;
-}
-
 std::int32_t VoltageStep(std::int32_t span) {
-    if (span >= 1 && span <= 960) return 20;
-    if (span >= 961 && span <= 1900) return 50;
-    if (span >= 1901 && span <= 4800) return 100;
-    if (span >= 4801 && span <= 9600) return 200;
-    return 500;
+    // The same rows as the diagram's grid (GridStepFor), by the raw span.
+    if (span < 1) return kWidestVoltageStep;
+    for (const VoltageGridStep& row : kVoltageGridSteps)
+        if (span <= row.rawSpanUpTo) return row.step;
+    return kWidestVoltageStep;
 }
 
 std::size_t ParseTable(CorrectionTable& t, std::span<const std::string_view> lines, ParseOutcome* outcome) {
@@ -250,9 +263,7 @@ std::size_t ParseTable(CorrectionTable& t, LineSource& lines, ParseOutcome* outc
         }
     }
 
-    t.VoltFactor = 1;
-    if (t.MaxVoltage < 12000) t.VoltFactor = 2;
-    if (t.MaxVoltage < 6000) t.VoltFactor = 6;
+    t.VoltFactor = BatteryForHighest(t.MaxVoltage).voltFactor;
     t.DataNo = Wrap32(std::int64_t{t.MaxTemp} - t.MinTemp);
     const std::int32_t span = Wrap32(std::int64_t{t.MaxVoltage} - t.MinVoltage);
     const std::int32_t step = VoltageStep(span);

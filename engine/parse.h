@@ -47,6 +47,14 @@ struct ParseOutcome {
     std::string Describe(std::size_t errorLine) const;
 };
 
+// The fields' limits. A temperature has at most three characters, so it lies between -99 and
+// 999 degrees; a voltage at most six, so "99.999" is the most that three decimals can write.
+inline constexpr std::size_t kTemperatureCharacters = 3;
+inline constexpr std::size_t kVoltageCharacters = 6;
+inline constexpr std::int32_t kLowestTemperature = -99;
+inline constexpr std::int32_t kHighestTemperature = 999;
+inline constexpr std::int64_t kMaxThreeDecimalMillivolts = 99999;
+
 // Validation of single fields; each yields the fault, ParseFault::None when the field passes.
 // `previous` is the last accepted point's temperature, or nullptr before the first point.
 ParseFault ParseTemperature(std::string_view field, const std::int32_t* previous, std::int32_t& value);
@@ -54,22 +62,26 @@ ParseFault ParseVoltage(std::string_view field, std::int32_t& millivolts);
 
 enum class Column : std::uint8_t { Temperature, SwitchOn, SwitchOff };
 
-// Where StoreField puts a field: the column of the candidate point, the bounds it widens and
-// the value that widens neither. Named members, so that bounds and column cannot change places
-// unseen: StoreField(v, {.column = on, .low = t.MinVoltage, .high = t.MaxVoltage, .sentinel = 0}).
-struct FieldTarget {
-    std::int32_t& column;
-    std::int32_t& low;
-    std::int32_t& high;
-    std::int32_t sentinel;
+// The voltage grid, one row per step: the parse moves both voltage bounds outward by the step
+// of the span between the lowest and the highest voltage read (raw), and the diagram draws its
+// lines at the step of the span between the bounds so moved (widened). A raw span up to
+// `rawSpanUpTo` widens to at most `spanUpTo`, so both pick the same step and the bounds lie on
+// the diagram's grid. Any other span (0, negative, beyond the last row) has the step 500;
+// a single distinct voltage (raw span 0) thus widens to 1000 and gets the diagram's 20.
+struct VoltageGridStep {
+    std::int32_t step;  // millivolts
+    std::int32_t rawSpanUpTo;
+    std::int32_t spanUpTo;
 };
+inline constexpr VoltageGridStep kVoltageGridSteps[] = {
+    {.step = 20, .rawSpanUpTo = 960, .spanUpTo = 1000},
+    {.step = 50, .rawSpanUpTo = 1900, .spanUpTo = 2000},
+    {.step = 100, .rawSpanUpTo = 4800, .spanUpTo = 5000},
+    {.step = 200, .rawSpanUpTo = 9600, .spanUpTo = 10000},
+};
+inline constexpr std::int32_t kWidestVoltageStep = 500;
 
-// Writes `value` into the column of the candidate point, and widens [low, high] by it unless
-// it equals the sentinel.
-void StoreField(std::int32_t value, const FieldTarget& target);
-
-// The grid step, in millivolts, by which the parse moves both voltage bounds outward, for the
-// span between the lowest and the highest voltage read.
+// The step by which the parse moves both voltage bounds outward, for the raw span.
 std::int32_t VoltageStep(std::int32_t span);
 
 // Rebuilds every field it owns from the lines (line 1 first) and yields ErrorLine:

@@ -69,9 +69,7 @@ void WarnAbout(const CorrectionTable& t, const ColumnView& c, std::vector<Warnin
         text.reserve(kWarningReserve);  // one allocation for the whole text
         text += c.name;
         text += " difference at ";
-        AppendInt(text, temperature);
-        text += ' ';
-        text += kDegrees;
+        text += DegreesText(temperature);
         text += " is ";
         AppendInt(text, value);
         text += ", outside int8_t (-128..127): the firmware reads ";
@@ -96,9 +94,7 @@ void WarnAboutCrossing(const CorrectionTable& t, std::vector<Warning>& warnings)
     }
     if (count == 0) return;
     std::string text = "switch-on threshold is not below switch-off at ";
-    AppendInt(text, first);
-    text += ' ';
-    text += kDegrees;
+    text += DegreesText(first);
     if (count > 1) {
         text += " and ";
         AppendInt(text, count - 1);

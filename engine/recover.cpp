@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/excerpt.h"
+#include "engine/battery.h"
 #include "engine/interpolate.h"
 #include "engine/parse.h"
 #include "engine/recompute.h"
@@ -72,7 +73,7 @@ public:
             return Fail(at_, "DATA_NO " + FormatInt(dataNo) + " is out of range (1 to 80)");
         }
         // The table's temperatures are -99 to 999.
-        if (zeroOffset > 99 || zeroOffset < dataNo - 999) {
+        if (zeroOffset > -kLowestTemperature || zeroOffset < dataNo - kHighestTemperature) {
             return Fail(zeroLine, "ZERO_OFFSET " + FormatInt(zeroOffset) + " is out of range (" +
                                       FormatInt(dataNo - 999) + " to 99 with DATA_NO " + FormatInt(dataNo) + ")");
         }
@@ -234,11 +235,11 @@ std::optional<Failure> CheckSums(const HeaderNumbers& numbers, const SideNumbers
 
 // ---- which stretches the walk draws exactly
 
-// The parse takes the factor from the highest voltage of the table: 1 from 12 V up, 2 from 6 V,
-// 6 below. So a table read with a factor keeps its millivolts under the ceiling and has one at
-// or above the floor.
-std::int64_t Ceiling(std::int32_t vf) { return vf == 1 ? kInt32Max + 1 : vf == 2 ? 12000 : 6000; }
-std::int64_t Floor(std::int32_t vf) { return vf == 1 ? 12000 : vf == 2 ? 6000 : 0; }
+// The parse takes the factor from the highest voltage of the table (battery.h). So a table
+// read with a factor keeps its millivolts under its battery's ceiling and has one at or above
+// the floor.
+std::int64_t Ceiling(std::int32_t vf) { return BatteryOfFactor(vf).ceilingMillivolts; }
+std::int64_t Floor(std::int32_t vf) { return BatteryOfFactor(vf).floorMillivolts; }
 
 // What the walk records over a stretch of n degrees that climbs by dy, relative to its start
 // value: entry k for the stretch's k-th degree, entry 0 for its first degree, where a steep
@@ -538,11 +539,7 @@ std::optional<std::string> VoltageText(std::int64_t millivolts) {
     if (millivolts <= 0 || millivolts > kInt32Max) return std::nullopt;
     std::string text;
     if (millivolts < 100000) {
-        // Three decimals, as tables are usually written: 13.445, 2.450.
-        AppendInt(text, millivolts / 1000);
-        text += '.';
-        AppendInt(text, millivolts % 1000 + 1000);
-        text.erase(text.size() - 4, 1);  // the 1 that kept the leading zeros
+        text = FormatScaled(millivolts, 3);  // as tables are usually written: 13.445, 2.450
     } else if (millivolts % 1000 == 0) {
         std::int64_t volts = millivolts / 1000;
         int zeros = 0;
@@ -621,7 +618,8 @@ RecoveredTable RecoverTable(std::string_view given) {
     // win, the 12 V reading on a tie.
     Stretches stretches;
     std::optional<HeaderDifference> firstDifference;
-    for (const std::int32_t vf : {1, 2, 6}) {
+    for (auto battery = kBatteries.rbegin(); battery != kBatteries.rend(); ++battery) {
+        const std::int32_t vf = battery->voltFactor;
         auto lines = FewestLines(numbers, vf, stretches);
         if (!lines || (result.ok && lines->size() >= result.lines.size())) continue;
         const std::vector<std::string_view> views(lines->begin(), lines->end());

@@ -78,4 +78,28 @@ std::optional<std::string> Latin1FromUtf8(std::string_view text) {
     return out;
 }
 
+std::string FormatScaled(std::int64_t value, int decimals) {
+    std::string text;
+    if (value < 0) text += '-';
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    text += std::to_string(magnitude / unit);
+    if (decimals > 0) {
+        std::string fraction = std::to_string(magnitude % unit);
+        text += '.';
+        text.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+        text += fraction;
+    }
+    return text;
+}
+
+std::string DegreesText(std::int64_t degrees) {
+    std::string text = FormatInt(degrees);
+    text += ' ';
+    text += kDegrees;
+    return text;
+}
+
 }  // namespace vorlix

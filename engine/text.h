@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Line handling shared by the editor, file loading and the command-line tool.
-// All text is single-byte (Latin-1): one byte, one character.
+// Line handling and number texts shared by the engine, the editor, file loading and the
+// command-line tool. All text is single-byte (Latin-1): one byte, one character.
 #pragma once
 
 #include <cstdint>
@@ -57,5 +57,12 @@ std::optional<std::string> Latin1FromUtf8(std::string_view text);
 // counting towards the width, never cut (the C format "%<width>d", whatever the locale).
 std::string FormatInt(std::int64_t value, int width = 0);
 void AppendInt(std::string& out, std::int64_t value, int width = 0);
+
+// An integer scaled by 10^-decimals as fixed-point text, "-3.300" for -3300 with 3, whatever
+// the locale.
+std::string FormatScaled(std::int64_t value, int decimals);
+
+// A temperature as the messages write it: "-20 °C" (the degree sign the single byte 0xB0).
+std::string DegreesText(std::int64_t degrees);
 
 }  // namespace vorlix

@@ -4,7 +4,7 @@
 # Included by the top-level CMakeLists.txt after the programs' folders, so their targets exist.
 include(GNUInstallDirs)
 
-set(VORLIX_APP_ID org.vorlix.Vorlix)
+include(${CMAKE_CURRENT_LIST_DIR}/app_id.cmake)
 # The day the release named by the project version was made; move it with the version.
 set(VORLIX_RELEASE_DATE 2026-12-22)
 set(_pkg ${CMAKE_CURRENT_LIST_DIR})

@@ -1,16 +1,18 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the window as it starts, offscreen, into the PNG the README shows.
-// A still clock keeps the header's date line, and with it the picture, the same every run.
+// A still clock, read in one locale and one time zone, keeps the header's date line, and with
+// it the picture, the same every run.
 #include <QApplication>
+#include <QDate>
 #include <QPixmap>
+#include <QTime>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/desktop.h"
 #include "app/main_window.h"
 #include "qtcanvas/faces.h"
-#include "tests/app/fake_desktop.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -18,11 +20,12 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    qputenv("TZ", "UTC");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlix"));
     vorlix::UseBundledFaces();  // as the program starts
-    FakeDesktop desktop;
-    desktop.clock = {"22.12.2026", "02:00:00"};
+    QtDesktop desktop({.date = [] { return QDate(2026, 12, 22); }, .time = [] { return QTime(2, 0); }});
     TfrmMain frmMain(desktop);
     frmMain.show();
     int status = 1;

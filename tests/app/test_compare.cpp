@@ -16,7 +16,7 @@
 #include "diagram/reference.h"
 #include "engine/sample.h"
 #include "engine/text.h"
-#include "tests/app/fake_desktop.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 

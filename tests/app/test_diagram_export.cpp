@@ -23,7 +23,7 @@
 #include <unistd.h>
 
 #include "app/main_window.h"
-#include "tests/app/fake_desktop.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "app/main_window.h"
 #include "app/signal_watch.h"
-#include "tests/app/fake_desktop.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 

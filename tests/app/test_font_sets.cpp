@@ -27,7 +27,7 @@
 #include "diagram/diagram.h"
 #include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
-#include "tests/app/fake_desktop.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // the window that repaints only what changed shows, pixel for pixel, what the window that
 // clears the output and repaints everything shows. The pixels are the ones on the screen (the
 // platform's copy of the window), not a fresh rendering, so a line left unpainted shows.
+// Likewise the diagram must not depend on how the marker reached its degree (keys or a click),
+// and its white stem stands on that degree's grid column.
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 
@@ -126,6 +129,40 @@ std::vector<QImage> Run(bool repaintWhole) {
     return pictures;
 }
 
+// The diagram as its widget paints it, one pixel per pixel whatever the screen's scale.
+QImage Diagram(TfrmMain& w) {
+    QWidget* box = w.findChild<QWidget*>(QStringLiteral("pbDiagram"));
+    if (box == nullptr) return {};
+    QCoreApplication::processEvents();
+    QImage image(box->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    box->render(&image);
+    return image;
+}
+
+// The column of the marker's white stem, which runs from the top grid line (40) to one row above
+// the bottom one; -1 when no column holds it. Looked for below the top grid line's row, which
+// the readouts' text cells reach in some faces.
+int StemColumn(const QImage& diagram) {
+    const int top = 41, bottom = diagram.height() - 31;
+    for (int x = 0; x < diagram.width(); ++x) {
+        int white = 0;
+        for (int y = top; y <= bottom; ++y) white += diagram.pixel(x, y) == qRgb(255, 255, 255);
+        if (white == bottom - top + 1) return x;
+    }
+    return -1;
+}
+
+// A window with the sample table, shown and focused in its input editor.
+struct SampleWindow {
+    FakeDesktop desktop;
+    TfrmMain window{desktop};
+    SampleWindow() {
+        window.show();
+        if (QTest::qWaitForWindowExposed(&window)) window.seIn->setFocus();
+    }
+};
+
 }  // namespace
 
 class PixelTest : public QObject {
@@ -149,6 +186,41 @@ private slots:
                                      .arg(base)));
             }
         }
+    }
+
+    // The sample table at the start-up width has 8 pixels a degree: degree k's column is 25 + 8 k.
+    void markerKeysMoveTheStem() {
+        SampleWindow start;
+        QCOMPARE(StemColumn(Diagram(start.window)), 25);
+        SampleWindow right;
+        QTest::keyClick(right.window.seIn, Qt::Key_F9);
+        const QImage once = Diagram(right.window);
+        QCOMPARE(StemColumn(once), 33);
+        QVERIFY(once != Diagram(start.window));  // the readouts of -29 degrees too
+        QVERIFY(right.window.actLeft->isEnabled());
+        QVERIFY(right.window.actRight->isEnabled());
+        // There and back, or a click just right of the stem: the same degree, the same pixels.
+        SampleWindow back;
+        for (Qt::Key key : {Qt::Key_F9, Qt::Key_F9, Qt::Key_F8}) QTest::keyClick(back.window.seIn, key);
+        QCOMPARE(Diagram(back.window), once);
+        SampleWindow clicked;
+        QWidget* box = clicked.window.findChild<QWidget*>(QStringLiteral("pbDiagram"));
+        QVERIFY(box != nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(26, 100));
+        QCOMPARE(Diagram(clicked.window), once);
+    }
+
+    // A click steps the marker to the first column beyond it, and left of the plot back to 0.
+    void clickStepsTheMarkerBeyondIt() {
+        SampleWindow w;
+        QWidget* box = w.window.findChild<QWidget*>(QStringLiteral("pbDiagram"));
+        QVERIFY(box != nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(104, 100));
+        QCOMPARE(StemColumn(Diagram(w.window)), 105);  // 104 lies between 97 and 105
+        QVERIFY(w.window.actLeft->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 100));
+        QCOMPARE(StemColumn(Diagram(w.window)), 25);
+        QVERIFY(!w.window.actLeft->isEnabled());
     }
 };
 

@@ -29,7 +29,7 @@
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "qtcanvas/qt_canvas.h"
-#include "tests/app/fake_desktop.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 
@@ -232,16 +232,10 @@ private slots:
     // The command sits in the input editor's menu and on Ctrl+N; the menu bar keeps its seven
     // items, all of them inside the 725 pixels of the row.
     void reachableWithoutCrowdingTheMenuBar() {
-        QCOMPARE(window->actNewFromRule->text(), QString::fromUtf8("New from rule\u2026"));
-        QCOMPARE(window->actNewFromRule->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-        QStringList in;
-        for (QAction* item : window->pMenuIn->actions()) in << (item->isSeparator() ? "-" : item->text());
-        QCOMPARE(in, (QStringList{QString::fromUtf8("New from rule\u2026"), QString::fromUtf8("Compare with\u2026"),
-                                  "Compare with saved", "Stop comparing", "-", "Open..", "Save..", "-",
-                                  "Expot header", "-", "Help"}));
-        QStringList out;
-        for (QAction* item : window->pMenu->actions()) out << (item->isSeparator() ? "-" : item->text());
-        QCOMPARE(out, (QStringList{"Open..", "Save..", "-", "Expot header", "-", "Help"}));
+        // The caption, the key and both context menus' items, whole, stand in
+        // golden/window_texts.txt (test_texts.cpp).
+        QCOMPARE(window->pMenuIn->actions().first(), window->actNewFromRule);
+        QVERIFY(!window->pMenu->actions().contains(window->actNewFromRule));
         QCOMPARE(window->menuBar()->actions().size(), 7);
         QCOMPARE(window->menuBar()->width(), 725);
         for (QAction* item : window->menuBar()->actions()) {

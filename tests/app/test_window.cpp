@@ -24,7 +24,7 @@
 #include "engine/recompute.h"
 #include "engine/sample.h"
 #include "engine/text.h"
-#include "tests/app/fake_desktop.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 
@@ -142,20 +142,12 @@ private slots:
         QVERIFY(window->actRight->isEnabled());
         QVERIFY(window->actExit->isEnabled());
         QCOMPARE(window->lblStatus->text(), QString());
-        QCOMPARE(window->actExport->text(), QStringLiteral("Expot header"));
-        QCOMPARE(window->actRight->text(), QStringLiteral("actright"));
         QCOMPARE(window->actOpen->shortcuts(), (QList<QKeySequence>{Qt::Key_F3, Qt::CTRL | Qt::Key_O}));
         QCOMPARE(window->actExport->shortcuts(), (QList<QKeySequence>{Qt::Key_F5, Qt::CTRL | Qt::Key_E}));
     }
 
+    // The captions of the menus and commands stand in golden/window_texts.txt (test_texts.cpp).
     void menus() {
-        QStringList bar;
-        for (QAction* item : window->menuBar()->actions()) bar << item->text();
-        QCOMPARE(bar, (QStringList{"F3:&Open..", "F2:&Save..", "F5:&Expot header", "F8:Marker &Left",
-                                   "F9:Marker &Right", "F1:&Help", "Esc:E&xit"}));
-        QStringList context;
-        for (QAction* item : window->pMenu->actions()) context << (item->isSeparator() ? "-" : item->text());
-        QCOMPARE(context, (QStringList{"Open..", "Save..", "-", "Expot header", "-", "Help"}));
         // The menu bar's items follow their commands.
         QAction* miExport = window->menuBar()->actions().at(2);
         window->actExport->setEnabled(false);
@@ -834,14 +826,10 @@ private slots:
         QCOMPARE(box.kind, MessageKind::Plain);
         QCOMPARE(box.caption, QStringLiteral("Vorlix"));
         const QStringList lines = box.text.split(u'\n');
-        QCOMPARE(lines.size(), 28);  // the 23 lines of the rules, one for New from rule, three for the diagram,
-                                     // one for comparing
-        QCOMPARE(lines[19], QStringLiteral("The maximum number of temperature points must be equal to or less than 81."));
-        QCOMPARE(lines[6], QString::fromLatin1("%\xB1" "2d;%.3f;%.3f<CR>"));
-        QCOMPARE(lines[3].mid(12, 6), QString::fromLatin1("[\xB0 C];"));
-        QCOMPARE(lines[11], QStringLiteral("  0;;14.5<CR>"));
-        QCOMPARE(lines[22], QStringLiteral("The cariage return character <CR> is a line terminator."));
-        // One line for each diagram command, led by its key.
+        // The text itself stands in golden/window_texts.txt (test_texts.cpp): the 23 lines of the
+        // rules, one for New from rule, one for each diagram command, led by its key, and one for
+        // comparing.
+        QCOMPARE(lines.size(), 28);
         const QAction* added[] = {window->actSaveDiagram, window->actCopyDiagram, window->actPrintDiagram};
         for (int i = 0; i < 3; ++i)
             QVERIFY2(lines[24 + i].startsWith(added[i]->shortcut().toString() + u':'), qPrintable(lines[24 + i]));

@@ -21,8 +21,8 @@
 #include "app/main_window.h"
 #include "app/signal_watch.h"
 #include "app/window_files.h"
-#include "tests/app/fake_desktop.h"
-#include "tests/fileio/fault_files.h"
+#include "tests/support/fake_desktop.h"
+#include "tests/support/fault_files.h"
 
 namespace {
 

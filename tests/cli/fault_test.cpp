@@ -17,7 +17,7 @@
 
 #include "engine/sample.h"
 #include "engine/text.h"
-#include "tests/fileio/fault_files.h"
+#include "tests/support/fault_files.h"
 
 namespace {
 

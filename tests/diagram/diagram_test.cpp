@@ -10,7 +10,7 @@
 #include "diagram/diagram.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"
-#include "recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace vorlix {
 namespace {

@@ -11,7 +11,7 @@
 #include "diagram/hover.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"
-#include "recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace vorlix {
 namespace {

@@ -20,7 +20,7 @@
 #include "qtcanvas/diagram_cache.h"
 #include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
-#include "tests/diagram/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace vorlix {
 namespace {

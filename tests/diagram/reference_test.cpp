@@ -13,7 +13,7 @@
 #include "engine/compare.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"
-#include "recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace vorlix {
 namespace {

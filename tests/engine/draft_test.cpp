@@ -270,14 +270,6 @@ TEST(ParseRule, RefusesWithTheReason) {
     EXPECT_EQ(rule.on.cellMicrovolts, 2250000);
 }
 
-TEST(FormatScaled, FixedPointWhateverTheLocale) {
-    EXPECT_EQ(FormatScaled(13950, 3), "13.950");
-    EXPECT_EQ(FormatScaled(-150, 3), "-0.150");
-    EXPECT_EQ(FormatScaled(7, 3), "0.007");
-    EXPECT_EQ(FormatScaled(-3300, 3), "-3.300");
-    EXPECT_EQ(FormatScaled(25, 0), "25");
-}
-
 // The tables a user starts from keep switch-on below switch-off everywhere: the warning that
 // says otherwise never fires on them.
 TEST(Recompute, ExamplesKeepSwitchOnBelowSwitchOff) {

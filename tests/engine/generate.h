@@ -8,7 +8,9 @@
 #include <random>
 #include <vector>
 
+#include "engine/battery.h"
 #include "engine/correction_table.h"
+#include "engine/parse.h"
 
 namespace vorlix {
 
@@ -17,7 +19,7 @@ inline CorrectionTable Generate(std::mt19937& random) {
     auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     CorrectionTable t;
     const int span = uniform(1, 80);
-    const int first = uniform(-99, 999 - span);
+    const int first = uniform(kLowestTemperature, kHighestTemperature - span);
     const int points = uniform(2, std::min(span + 1, 81));
     std::vector<int> temps(static_cast<std::size_t>(span - 1));
     for (int k = 0; k < span - 1; ++k) temps[static_cast<std::size_t>(k)] = first + 1 + k;
@@ -51,7 +53,7 @@ inline CorrectionTable Generate(std::mt19937& random) {
     t.MaxTemp = first + span;
     t.DataNo = span;
     t.IndexBias = -first - 1;
-    t.VoltFactor = highest >= 12000 ? 1 : highest >= 6000 ? 2 : 6;
+    t.VoltFactor = BatteryForHighest(highest).voltFactor;
     return t;
 }
 

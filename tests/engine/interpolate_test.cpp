@@ -7,6 +7,7 @@
 
 #include "engine/interpolate.h"
 #include "helpers.h"
+#include "known_tables.h"
 
 namespace vorlix {
 namespace {
@@ -23,7 +24,7 @@ std::vector<std::int32_t> Entries(const std::int32_t (&table)[kTableEntries], in
 }
 
 TEST(ComputeTables, SampleTable) {
-    const auto t = Computed(test::SampleLines());
+    const auto t = Computed(test::KnownLines("sample"));
     EXPECT_EQ(t.VBaseOn, 14500);
     EXPECT_EQ(t.VBaseOff, 16200);
     EXPECT_EQ(t.VOnTable[0], 14482);
@@ -39,25 +40,9 @@ TEST(ComputeTables, SampleTable) {
     }
 }
 
-// Points already scaled (factor 1 unless a point is below 12 V), and the switch-on entries.
-struct WalkCase {
-    const char* name;
-    std::vector<std::string> lines;
-    std::vector<std::int32_t> on;
-    std::vector<std::int32_t> dvOn;
-};
-
 TEST(ComputeTables, Segments) {
-    const WalkCase cases[] = {
-        {"fractional slope", {"20;13.600", "23;13.610"}, {13603, 13607, 13610}, {3, 4, 3}},
-        {"exact half upwards", {"20;13.600", "22;13.601"}, {13601, 13601}, {1, 0}},
-        {"exact half downwards", {"20;13.601", "22;13.600"}, {13600, 13600}, {-1, 0}},
-        {"steep segment after a point", {"-1;12", "0;12", "1;14"}, {12003, 14000}, {3, 1997}},
-        {"steep first segment", {"0;12", "1;14"}, {14000}, {2000}},
-        {"falling steep segment", {"0;14", "1;12"}, {12000}, {-2000}},
-        {"one degree", {"20;13.600", "21;13.595"}, {13595}, {-5}},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : test::KnownTables()) {
+        if (c.on.empty()) continue;
         const auto t = Computed(c.lines);
         EXPECT_EQ(Entries(t.VOnTable, t.DataNo), c.on) << c.name;
         EXPECT_EQ(Entries(t.DvOn, t.DataNo), c.dvOn) << c.name;
@@ -65,7 +50,7 @@ TEST(ComputeTables, Segments) {
 }
 
 TEST(ComputeTables, FactorTwo) {
-    const auto t = Computed({"-30;7.250;8.100", "50;6.700;6.900"});
+    const auto t = Computed(test::KnownLines("factor two"));
     EXPECT_EQ(t.VoltFactor, 2);
     EXPECT_EQ(t.VBaseOn, 14500);
     EXPECT_EQ(t.VBaseOff, 16200);
@@ -78,7 +63,7 @@ TEST(ComputeTables, FactorTwo) {
 }
 
 TEST(ComputeTables, MissingLastValueIsFilled) {
-    const auto t = Computed({"-30;14.500;16.200", "50;13.400"});
+    const auto t = Computed(test::KnownLines("missing last switch-off"));
     EXPECT_EQ(t.VOff[1], 16200);
     for (int k = 0; k < 80; ++k) {
         EXPECT_EQ(t.VOffTable[k], 16200) << k;
@@ -87,7 +72,7 @@ TEST(ComputeTables, MissingLastValueIsFilled) {
 }
 
 TEST(ComputeTables, MissingFirstValueStartsFromZero) {
-    const auto t = Computed({"-30;;16.200", "20;13.600", "50;13.400;13.800"});
+    const auto t = Computed(test::KnownLines("missing first switch-on"));
     EXPECT_EQ(t.VBaseOn, 0);
     for (int k = 0; k < 50; ++k) {
         EXPECT_EQ(t.DvOn[k], 272) << k;
@@ -96,22 +81,22 @@ TEST(ComputeTables, MissingFirstValueStartsFromZero) {
 }
 
 TEST(ComputeTables, BaseCutToSixteenBits) {
-    const auto t = Computed({"0;70", "1;70"});
+    const auto t = Computed(test::KnownLines("base above 16 bits"));
     EXPECT_EQ(t.VBaseOn, 4464);
     EXPECT_EQ(t.VOnTable[0], 70000) << "the table continues from the full value";
     EXPECT_EQ(t.DvOn[0], 70000 - 4464);
 }
 
 TEST(ComputeTables, EmptyColumnIsZeroNotWhatAnEarlierTableLeft) {
-    CorrectionTable t = Computed(test::SampleLines());
-    ASSERT_EQ(test::Parse(t, {"-30;14.5", "50;13.4"}), 0u);
+    CorrectionTable t = Computed(test::KnownLines("sample"));
+    ASSERT_EQ(test::Parse(t, test::KnownLines("no switch-off at all")), 0u);
     ComputeTables(t);
     EXPECT_EQ(t.VBaseOff, 0);
     for (int k = 0; k < 80; ++k) {
         EXPECT_EQ(t.VOffTable[k], 0) << k;
         EXPECT_EQ(t.DvOff[k], 0) << k;
     }
-    ASSERT_EQ(test::Parse(t, {"20", "30"}), 0u);
+    ASSERT_EQ(test::Parse(t, test::KnownLines("temperatures only")), 0u);
     ComputeTables(t);
     EXPECT_EQ(Entries(t.DvOn, 10), std::vector<std::int32_t>(10, 0));
 }
@@ -119,11 +104,11 @@ TEST(ComputeTables, EmptyColumnIsZeroNotWhatAnEarlierTableLeft) {
 TEST(ComputeTables, SpansFillExactlyTheirEntries) {
     CorrectionTable t;
     std::fill(std::begin(t.VOnTable), std::end(t.VOnTable), -1);
-    ASSERT_EQ(test::Parse(t, {"-40;14", "40;13"}), 0u);
+    ASSERT_EQ(test::Parse(t, test::KnownLines("widest span")), 0u);
     ComputeTables(t);
     for (int k = 0; k < 80; ++k) EXPECT_NE(t.VOnTable[k], -1) << k;
     EXPECT_EQ(t.VOnTable[80], -1) << "entry 80 is never written";
-    ASSERT_EQ(test::Parse(t, {"5;14", "6;13"}), 0u);
+    ASSERT_EQ(test::Parse(t, test::KnownLines("one degree, falling a volt")), 0u);
     ComputeTables(t);
     EXPECT_EQ(t.VOnTable[0], 13000);
 }

@@ -186,6 +186,32 @@ TEST(ParseTable, RoundingStepBrackets) {
     EXPECT_EQ(t.MinVoltage, -500) << "the low bound may become negative";
 }
 
+// Whatever the voltages, the widened span stays in the row of the step that widened it, so the
+// diagram, which picks its step by the widened span, draws its lowest and highest lines on the
+// bounds. A single distinct voltage is the one exception (500 widens it to 1000, a row of 20).
+TEST(ParseTable, WidenedSpanKeepsItsGridStep) {
+    auto volts = [](std::int32_t millivolts) {
+        return std::to_string(millivolts / 1000) + "." + std::to_string(millivolts % 1000 + 1000).substr(1);
+    };
+    for (const std::int32_t low : {13000, 13019, 13499}) {
+        for (std::int32_t raw = 1; raw <= 10100; ++raw) {
+            CorrectionTable t;
+            ASSERT_EQ(Parse(t, {"20;" + volts(low), "30;" + volts(low + raw)}), 0u);
+            const std::int32_t step = VoltageStep(raw);
+            std::int32_t gridStep = kWidestVoltageStep;
+            for (const VoltageGridStep& row : kVoltageGridSteps) {
+                if (t.VoltageSpan <= row.spanUpTo) {
+                    gridStep = row.step;
+                    break;
+                }
+            }
+            ASSERT_EQ(gridStep, step) << "low " << low << " raw span " << raw << " widened " << t.VoltageSpan;
+            ASSERT_EQ(t.MinVoltage % step, 0);
+            ASSERT_EQ(t.MaxVoltage % step, 0);
+        }
+    }
+}
+
 TEST(ParseTable, VoltFactorFromTheHighestVoltage) {
     const std::pair<const char*, std::int32_t> cases[] = {
         {"12", 1}, {"11.999", 2}, {"6", 2}, {"5.999", 6}};

@@ -77,5 +77,18 @@ TEST(Latin1FromUtf8, OnlyUtf8WithinLatin1) {
     for (const auto& c : cases) EXPECT_EQ(Latin1FromUtf8(c.text), c.latin1) << c.text;
 }
 
+TEST(FormatScaled, FixedPointWhateverTheLocale) {
+    EXPECT_EQ(FormatScaled(13950, 3), "13.950");
+    EXPECT_EQ(FormatScaled(-150, 3), "-0.150");
+    EXPECT_EQ(FormatScaled(7, 3), "0.007");
+    EXPECT_EQ(FormatScaled(-3300, 3), "-3.300");
+    EXPECT_EQ(FormatScaled(25, 0), "25");
+}
+
+TEST(DegreesText, NumberBlankAndDegreeSign) {
+    EXPECT_EQ(DegreesText(-20), "-20 \xB0" "C");
+    EXPECT_EQ(DegreesText(999), "999 \xB0" "C");
+}
+
 }  // namespace
 }  // namespace vorlix

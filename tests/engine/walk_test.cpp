@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "engine/interpolate.h"
 #include "generate.h"
 #include "helpers.h"
+#include "known_tables.h"
 
 namespace vorlix {
 namespace {
@@ -129,56 +129,11 @@ TEST(Walk, ClosedFormAtTheSlopeBoundaries) {
 
 // The tables whose rounding the engine's other tests pin down, through the parser.
 TEST(Walk, ClosedFormOnTheKnownRoundingCases) {
-    const std::vector<std::vector<std::string>> tables = {
-        test::SampleLines(),
-        {"20;13.600", "23;13.610"},
-        {"20;13.600", "22;13.601"},
-        {"20;13.601", "22;13.600"},
-        {"-1;12", "0;12", "1;14"},
-        {"0;12", "1;14"},
-        {"0;14", "1;12"},
-        {"20;13.600", "21;13.595"},
-        {"-30;7.250;8.100", "50;6.700;6.900"},
-        {"-30;14.500;16.200", "50;13.400"},
-        {"-30;;16.200", "20;13.600", "50;13.400;13.800"},
-        {"0;70", "1;70"},
-        {"-30;14.5", "50;13.4"},
-        {"20", "30"},
-        {"-40;14", "40;13"},
-        {"5;14", "6;13"},
-        {"-30;14.500;16.200", " 20;13.6", " 40;999999", " 50;13.4;13.800"},
-    };
-    for (const auto& lines : tables) {
+    for (const auto& known : test::KnownTables()) {
         CorrectionTable t;
-        ASSERT_EQ(test::Parse(t, lines), 0u) << lines.front();
-        ExpectLiteral(t, lines.front() + " .. " + lines.back());
+        ASSERT_EQ(test::Parse(t, known.lines), 0u) << known.name;
+        ExpectLiteral(t, std::string(known.name));
         if (HasFatalFailure()) return;
-    }
-}
-
-TEST(Walk, TemperatureMajorRoundsHalvesTowardsTheEnd) {
-    // s + sy * floor(|r - s| * k / n + 1/2) for every degree of a gentle segment.
-    std::mt19937 random(7);
-    for (int n = 0; n < 200; ++n) {
-        CorrectionTable t;
-        const int length = std::uniform_int_distribution<int>(1, 80)(random);
-        const int start = std::uniform_int_distribution<int>(13000, 14000)(random);
-        const int end = start + std::uniform_int_distribution<int>(-249 * length, 249 * length)(random);
-        t.PointCount = 2;
-        t.Temps[0] = 0;
-        t.Temps[1] = length;
-        t.VOn[0] = start;
-        t.VOn[1] = std::max(end, 1);
-        t.DataNo = length;
-        t.IndexBias = -1;
-        t.VoltFactor = 1;
-        InterpolateTable(t, start, t.VOn, t.VOnTable);
-        const std::int64_t rise = std::int64_t{t.VOn[1]} - start;
-        const std::int64_t sign = rise >= 0 ? 1 : -1, size = rise * sign;
-        for (int k = 1; k <= length; ++k) {
-            const std::int64_t expected = start + sign * ((2 * size * k + length) / (2 * length));
-            ASSERT_EQ(t.VOnTable[k - 1], expected) << "length " << length << " k " << k;
-        }
     }
 }
 

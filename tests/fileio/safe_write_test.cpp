@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fileio/safe_write.h"
-#include "tests/fileio/fault_files.h"
+#include "tests/support/fault_files.h"
 
 // A disk that fails to sync folders: this program's fsync stands in for the C library's
 // (the executable's definition wins), so the file layer meets the failure where it would.

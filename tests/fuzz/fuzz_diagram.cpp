@@ -28,7 +28,7 @@
 #include "engine/compare.h"
 #include "engine/recompute.h"
 #include "engine/text.h"
-#include "tests/diagram/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 #include "expect.h"
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/battery.h"
 #include "engine/draft.h"
 #include "engine/recompute.h"
 #include "engine/text.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RecomputeResult result = Recompute(table, lines, "d", "t");
     EXPECT(result.ok(), static_cast<long long>(result.errorLine));
     EXPECT(result.warnings.empty(), static_cast<long long>(result.warnings.size()));
-    const int factor = 6 / rule.cells;
+    const int factor = BatteryOfCells(rule.cells)->voltFactor;
     EXPECT(table.VoltFactor == factor, table.VoltFactor, factor);
     EXPECT(table.MinTemp == rule.range.low && table.MaxTemp == rule.range.high, table.MinTemp, table.MaxTemp);
     // Half a millivolt of the table, scaled, plus half a millivolt of the walk's rounding.

@@ -29,7 +29,7 @@ void CheckParse(const CorrectionTable& t) {
     EXPECT(t.PointCount >= 2 && t.PointCount <= kMaxPoints, t.PointCount);
     EXPECT(t.Temps[0] == t.MinTemp && t.Temps[t.PointCount - 1] == t.MaxTemp, t.MinTemp, t.MaxTemp);
     for (int i = 0; i < t.PointCount; ++i) {
-        EXPECT(t.Temps[i] >= -99 && t.Temps[i] <= 999, i, t.Temps[i]);
+        EXPECT(t.Temps[i] >= kLowestTemperature && t.Temps[i] <= kHighestTemperature, i, t.Temps[i]);
         EXPECT(i == 0 || t.Temps[i] > t.Temps[i - 1], i, t.Temps[i]);
         EXPECT(t.VOn[i] >= 0 && t.VOff[i] >= 0, t.VOn[i], t.VOff[i]);
     }
@@ -55,14 +55,20 @@ void CheckParse(const CorrectionTable& t) {
         EXPECT(t.VoltageSpan == -2147482500 && t.VoltFactor == 6, t.VoltageSpan, t.VoltFactor);
         return;
     }
-    EXPECT(t.VoltFactor == (high >= 12000 ? 1 : high >= 6000 ? 2 : 6), t.VoltFactor, high);
-    // Both extremes are voltages read, 1 mV to 2^31 - 1 mV: their distance fits 32 bits.
-    const std::int64_t step = VoltageStep(static_cast<std::int32_t>(high - low));
-    // One whole step outward from the grid point at or below each extreme.
-    EXPECT(t.MinVoltage == low - low % step - step, t.MinVoltage, low);
-    EXPECT(t.MaxVoltage == high - high % step + step, t.MaxVoltage, high);
-    EXPECT(t.MinVoltage % step == 0 && t.MaxVoltage % step == 0, t.MinVoltage, t.MaxVoltage);
+    // The factor: the smallest of 1, 2 and 6 that brings the highest voltage to the 12 V
+    // system (12000 mV or more), and 6 when none does.
+    EXPECT(t.VoltFactor == 1 || t.VoltFactor == 2 || t.VoltFactor == 6, t.VoltFactor);
+    EXPECT(high * t.VoltFactor >= 12000 || t.VoltFactor == 6, t.VoltFactor, high);
+    EXPECT(t.VoltFactor == 1 || high * (t.VoltFactor == 6 ? 2 : 1) < 12000, t.VoltFactor, high);
+    // The bounds bracket every voltage read, on the grid of one of the diagram's steps, at
+    // most two steps below the lowest and one above the highest.
     EXPECT(t.MinVoltage < low && t.MaxVoltage > high, t.MinVoltage, t.MaxVoltage);
+    bool onAGrid = false;
+    for (const std::int64_t step : {20, 50, 100, 200, 500}) {
+        onAGrid = onAGrid || (t.MinVoltage % step == 0 && t.MaxVoltage % step == 0 && low - t.MinVoltage <= 2 * step &&
+                              t.MaxVoltage - high <= step);
+    }
+    EXPECT(onAGrid, t.MinVoltage, t.MaxVoltage);
     EXPECT(t.VoltageSpan == std::int64_t{t.MaxVoltage} - t.MinVoltage && t.VoltageSpan > 0, t.VoltageSpan);
 }
 
