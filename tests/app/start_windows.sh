@@ -8,42 +8,13 @@
 # Linux build's window and tool), WINDOW_SHOT (tests/app/window_shot of that build).
 set -euo pipefail
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
-need Xvfb
-need xdotool
+source "$(dirname "${BASH_SOURCE[0]}")/start_common.sh"
 for program in "$REFERENCE_WINDOW" "$REFERENCE_TOOL" "$WINDOW_SHOT"; do
   [ -x "$program" ] || { echo "FAIL: $program is missing: build the Linux tree (build/) first" >&2; exit 1; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-windows.XXXXXX")
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-tries=100
-while [ ! -s "$work/display" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
-
-# wait_for_end PID SECONDS: true when the process ended in time; its status in $ended.
-wait_for_end() {
-  local pid=$1 tenths=$(($2 * 10))
-  while kill -0 "$pid" 2>/dev/null && [ "$tenths" -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
-  kill -0 "$pid" 2>/dev/null && return 1
-  ended=0; wait "$pid" || ended=$?
-}
+start_xvfb || exit 1
+unset WINEQT_QPA_PLATFORM  # the window goes onto the screen
 
 # diagram WINDOW FILE: the window's diagram once it stands still (two grabs alike).
 diagram() {
