@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include "app/window_files.h"
+
 namespace {
 
 // With its details hidden the dialog shows and reports a filter without its pattern:
@@ -51,29 +53,35 @@ QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog
     box.setOption(QFileDialog::HideNameFilterDetails);
     box.setNameFilters(dialog.filters);
     box.selectNameFilter(dialog.filters.value(0));
-    // An existing file opens as typed, extension or not; the suffix is only for a new name.
-    if (!open) box.setDefaultSuffix(dialog.defaultSuffix);
     if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
+    // The suffix is added here, not by the dialog, which would add it to every name typed
+    // without one: "tbl" would become "tbl.txt" although "tbl" is the table's own file.
+    QString suffix = dialog.defaultSuffix;
     if (dialog.suffixFollowsFilter) {
         // "SVG drawings [*.svg] (*.svg)" adds ".svg" to a name typed without an extension. (The
         // dialog itself already swaps the ending of a name that has one.)
-        QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box, &dialog](const QString& shown) {
-            const QString suffix = SuffixOf(dialog.filters.value(FilterIndex(dialog.filters, shown)));
-            if (!suffix.isEmpty()) box.setDefaultSuffix(suffix);
+        QObject::connect(&box, &QFileDialog::filterSelected, &box, [&suffix, &dialog](const QString& shown) {
+            const QString chosen = SuffixOf(dialog.filters.value(FilterIndex(dialog.filters, shown)));
+            if (!chosen.isEmpty()) suffix = chosen;
         });
     }
     filter = 0;
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
     filter = FilterIndex(dialog.filters, box.selectedNameFilter());
-    const QString chosen = box.selectedFiles().constFirst();
-    if (!open || dialog.defaultSuffix.isEmpty() || QFileInfo::exists(chosen) || QFileInfo(chosen).fileName().contains(u'.'))
-        return chosen;
-    return chosen + u'.' + dialog.defaultSuffix;
+    const QString chosen = NameOfShownFile(box.selectedFiles().constFirst());
+    // A name that exists (a file, a FIFO, a device, a link) is used as it stands, in every
+    // dialog; the suffix is only for a new name typed without an extension.
+    if (suffix.isEmpty() || NameTaken(chosen) || QFileInfo(chosen).fileName().contains(u'.')) return chosen;
+    return chosen + u'.' + suffix;
 }
 
-bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer) {
+bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) {
     QPrintDialog box(&printer, parent);
-    return box.exec() == QDialog::Accepted;
+    auto* tab = new PrintOptionsTab(options);  // the dialog takes it over
+    box.setOptionTabs({tab});
+    if (box.exec() != QDialog::Accepted) return false;
+    options = tab->Options();
+    return true;
 }
 
 Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {
@@ -109,6 +117,7 @@ ClockTexts QtDesktop::Now() {
 }
 
 void QtDesktop::Terminate() {
+    terminated_ = true;
     QCoreApplication::exit(0);
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "app/print_options.h"
+
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -20,7 +22,7 @@ struct FileDialog {
     Kind kind;
     QString title;
     QStringList filters;      // "Text files [*.txt]" with its pattern: "Text files [*.txt] (*.txt)"
-    QString defaultSuffix;    // "txt": added when the typed name has no extension
+    QString defaultSuffix;    // "txt": added to a new name typed without an extension
     QString fileName;         // the name last chosen in it, proposed at the next use
     bool suffixFollowsFilter = false;  // the default suffix becomes the selected filter's
 };
@@ -43,8 +45,9 @@ public:
         filter = 0;
         return ChooseFile(parent, dialog);
     }
-    // The system's print dialog on `printer`; false when the user cancelled.
-    virtual bool ChoosePrinter(QWidget* /*parent*/, QPrinter& /*printer*/) { return false; }
+    // The system's print dialog on `printer`, with the program's options in a tab of their
+    // own (set from `options`, read back into it); false when the user cancelled.
+    virtual bool ChoosePrinter(QWidget* /*parent*/, QPrinter& /*printer*/, PrintOptions& /*options*/) { return false; }
     // A warning box with Yes (the default), No and Cancel; Esc and closing it count as Cancel.
     virtual Answer Ask(QWidget* parent, const QString& caption, const QString& text) = 0;
     virtual void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) = 0;
@@ -67,12 +70,16 @@ public:
     explicit QtDesktop(SystemClock clock = {}) : clock_(std::move(clock)) {}
     QString ChooseFile(QWidget* parent, const FileDialog& dialog) override;
     QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) override;
-    bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
+    bool ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) override;
     Answer Ask(QWidget* parent, const QString& caption, const QString& text) override;
     void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;
     ClockTexts Now() override;
     void Terminate() override;
+    // Asked to end: an end asked for before the event loop runs (a signal while a start-up
+    // box is open) still ends the program, as the loop, once started, would not know of it.
+    bool Terminated() const { return terminated_; }
 
 private:
     SystemClock clock_;
+    bool terminated_ = false;
 };

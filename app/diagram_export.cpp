@@ -52,7 +52,7 @@ DiagramFormat DiagramFormatFor(const QString& path, int filter) {
     return chosen;
 }
 
-QImage DiagramImage(const DiagramPicture& picture, int ratio) {
+QImage DiagramImage(const DiagramPicture& picture, qreal ratio) {
     QImage image(picture.size * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     // The window's resolution sizes the font, so the texts take the widths they have on screen.
@@ -65,12 +65,12 @@ QImage DiagramImage(const DiagramPicture& picture, int ratio) {
         PaintPicture(canvas, picture);
     }
     // Twice the pixels on the same inch, so the picture keeps its size where it is placed.
-    image.setDotsPerMeterX(vorlix::DotsPerMeter(picture.dpi * ratio));
-    image.setDotsPerMeterY(vorlix::DotsPerMeter(picture.dpi * ratio));
+    image.setDotsPerMeterX(vorlix::DotsPerMeter(static_cast<int>(std::lround(picture.dpi * ratio))));
+    image.setDotsPerMeterY(vorlix::DotsPerMeter(static_cast<int>(std::lround(picture.dpi * ratio))));
     return image;
 }
 
-QByteArray DiagramPng(const DiagramPicture& picture, int ratio) {
+QByteArray DiagramPng(const DiagramPicture& picture, qreal ratio) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -83,21 +83,21 @@ QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format) {
     case DiagramFormat::Svg:
         return DiagramSvg(picture);
     case DiagramFormat::Png2x:
-        return DiagramPng(picture, 2);
+        return DiagramPng(picture, 2 * picture.screenRatio);
     case DiagramFormat::Png:
         break;
     }
-    return DiagramPng(picture, 1);
+    return DiagramPng(picture, picture.screenRatio);
 }
 
 QMimeData* DiagramMimeData(const DiagramPicture& picture) {
     auto* data = new QMimeData;
-    data->setImageData(DiagramImage(picture));
+    data->setImageData(DiagramImage(picture, picture.screenRatio));
     if (kDiagramSvgAvailable) data->setData(QStringLiteral("image/svg+xml"), DiagramSvg(picture));
     return data;
 }
 
-bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QString& caption) {
+bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QString& caption, bool screenColours) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     // The painter's origin is the printable area's corner; its size is the device's.
@@ -119,8 +119,9 @@ bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QStrin
     if (size.height() * scale > page.height() - top) scale = (page.height() - top) / size.height();
     painter.translate(page.left(), page.top() + top);
     painter.scale(scale, scale);
-    painter.fillRect(QRect(QPoint(0, 0), picture.size), Qt::black);
-    vorlix::QtVectorCanvas canvas(painter, picture.dpi);
+    const vorlix::ColourMap colours = screenColours ? vorlix::ScreenColour : vorlix::PaperColour;
+    painter.fillRect(QRect(QPoint(0, 0), picture.size), vorlix::ToQColor(colours(vorlix::kBlack)));
+    vorlix::QtVectorCanvas canvas(painter, picture.dpi, picture.size, colours);
     PaintPicture(canvas, picture);
     return painter.end();
 }

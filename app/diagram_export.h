@@ -26,6 +26,7 @@ struct DiagramPicture {
     QSize size;              // the diagram's size in the window, in pixels
     int dpi = 96;            // the window's logical resolution, which lays out the texts
     const vorlix::FirmwareThresholds* reference = nullptr;  // a comparison's, drawn as on screen
+    qreal screenRatio = 1;   // the screen's device pixels per pixel: "as shown" is at this ratio
 };
 
 enum class DiagramFormat { Png, Png2x, Svg };
@@ -43,23 +44,26 @@ QStringList DiagramFilters();
 DiagramFormat DiagramFormatFor(const QString& path, int filter);
 
 // The diagram as the window paints it, at `ratio` device pixels per pixel.
-QImage DiagramImage(const DiagramPicture& picture, int ratio = 1);
-QByteArray DiagramPng(const DiagramPicture& picture, int ratio = 1);
-// A drawing: lines as lines, texts as text, the window's layout. Qt for Windows is built without
-// Qt Svg: there no SVG is made (empty), and neither the save nor the clipboard offers one.
+QImage DiagramImage(const DiagramPicture& picture, qreal ratio);
+QByteArray DiagramPng(const DiagramPicture& picture, qreal ratio);
+// A drawing: lines as lines, texts as text, the window's layout, as large as the diagram. Qt for
+// Windows is built without Qt Svg: there no SVG is made (empty), and neither the save nor the
+// clipboard offers one.
 extern const bool kDiagramSvgAvailable;
 QByteArray DiagramSvg(const DiagramPicture& picture);
 QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format);
-// The picture for the clipboard, and the drawing for the programs that take SVG.
+// The picture for the clipboard (the screen's pixels), and the drawing for the programs that
+// take SVG.
 QMimeData* DiagramMimeData(const DiagramPicture& picture);
 
 // The paint of every export, on a copy of the picture's view state.
 void PaintPicture(vorlix::Canvas& canvas, const DiagramPicture& picture);
 
 // One page: `caption` in one line at the top, the diagram below it across the page's width
-// (or its height, when a tall diagram would not fit), its aspect kept. False when the printer
-// could not be started (a PDF file that cannot be created, say).
-bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QString& caption);
+// (or its height, when a tall diagram would not fit), its aspect kept, in paper's colours
+// unless `screenColours`. False when the printer could not be started (a PDF file that cannot
+// be created, say).
+bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QString& caption, bool screenColours = false);
 
 // "charger-12v.txt: -30°C to 50°C", with the degree sign.
 QString DiagramCaption(const QString& tableName, const vorlix::CorrectionTable& table);

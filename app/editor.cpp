@@ -4,15 +4,20 @@
 
 #include <Qsci/qscilexercpp.h>
 
+#include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QUrl>
@@ -100,7 +105,9 @@ public:
         if (editor_.userActions_++ == 0) editor_.editedInAction_ = false;
     }
     ~UserAction() {
-        if (--editor_.userActions_ == 0 && editor_.editedInAction_) {
+        if (--editor_.userActions_ != 0) return;
+        editor_.inserting_.reset();
+        if (editor_.editedInAction_) {
             editor_.editedInAction_ = false;
             emit editor_.Changed();
         }
@@ -136,6 +143,35 @@ Editor::Editor(QWidget* parent) : QsciScintilla(parent) {
         if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) viewMoved_ = true;
     });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &Editor::CheckInsertion);
+    CreateEditCommands();
+}
+
+// What every text field of the desktop offers in its context menu, with the usual keys.
+void Editor::CreateEditCommands() {
+    editSeparator_ = new QAction(this);
+    editSeparator_->setSeparator(true);
+    editUndo_ = EditCommand(QStringLiteral("&Undo"), QKeySequence::Undo, &Editor::undo);
+    editRedo_ = EditCommand(QStringLiteral("&Redo"), QKeySequence::Redo, &Editor::redo);
+    editCut_ = EditCommand(QStringLiteral("Cu&t"), QKeySequence::Cut, &Editor::cut);
+    editCopy_ = EditCommand(QStringLiteral("&Copy"), QKeySequence::Copy, &Editor::copy);
+    editPaste_ = EditCommand(QStringLiteral("&Paste"), QKeySequence::Paste, &Editor::paste);
+    editDelete_ = EditCommand(QStringLiteral("Delete"), QKeySequence::Delete, &Editor::removeSelectedText);
+    editSelectAll_ = EditCommand(QStringLiteral("Select All"), QKeySequence::SelectAll, &Editor::SelectAllText);
+}
+
+QAction* Editor::EditCommand(const QString& caption, QKeySequence::StandardKey key, void (Editor::*edit)()) {
+    auto* command = new QAction(caption, this);
+    command->setObjectName(QStringLiteral("edit") + QString(caption).remove(u'&').remove(u' '));
+    // The key is shown, and works while the menu is open; in the text the editor's own
+    // bindings serve it.
+    command->setShortcut(key);
+    command->setShortcutContext(Qt::WidgetShortcut);
+    command->setShortcutVisibleInContextMenu(true);
+    connect(command, &QAction::triggered, this, [this, edit] {
+        UserAction action(*this);  // one change, however many edits the command makes
+        (this->*edit)();
+    });
+    return command;
 }
 
 void Editor::OnModified(int position, int type, int length) {
@@ -146,16 +182,67 @@ void Editor::OnModified(int position, int type, int length) {
         blankRuns_.Deleted(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
 }
 
-// Pasted or dragged text that would take the editor past a table's bound is not inserted.
-// The box is shown once the editor has finished the insertion it is in.
-void Editor::CheckInsertion(int /*position*/, int type, const char* /*text*/, int length) {
-    if (programChanges_ > 0 || !(type & SC_MOD_INSERTCHECK)) return;
-    const auto size = static_cast<std::uint64_t>(SendScintilla(SCI_GETLENGTH)) + static_cast<std::uint64_t>(length);
-    if (size <= vorlix::kMaxTableBytes) return;
-    SendScintilla(SCI_CHANGEINSERTION, uintptr_t{0}, "");
-    const QString reason = QStringLiteral("The text is not inserted: the table would be %1; a table is at most a few KB")
-                               .arg(QString::fromStdString(vorlix::SizeText(size)));
+// The longest line the text would have with `inserted` put in for the text from `begin` to
+// `end`, `blanks` more standing before it (the caret out in the space past a line's end).
+std::size_t Editor::LongestLineWith(std::size_t begin, std::size_t end, std::size_t blanks,
+                                    std::string_view inserted) const {
+    const auto first = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(begin)));
+    const auto last = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end)));
+    const std::size_t before = begin - static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMLINE, first)) + blanks;
+    const std::size_t after = static_cast<std::size_t>(SendScintilla(SCI_GETLINEENDPOSITION, last)) - end;
+    const auto pieces = vorlix::SplitLines(inserted, vorlix::FinalLineEnd::AddsEmptyLine);
+    if (pieces.size() <= 1) return before + inserted.size() + after;
+    std::size_t longest = std::max(before + pieces.front().size(), pieces.back().size() + after);
+    for (const std::string_view piece : pieces) longest = std::max(longest, piece.size());
+    return longest;
+}
+
+void Editor::RefuseInsertion(const QString& reason) {
     QMetaObject::invokeMethod(this, [this, reason] { emit InsertionRefused(reason); }, Qt::QueuedConnection);
+}
+
+// Text that would take the editor past a table's bound, or make a line longer than any table
+// has, is not inserted. The editor's notice gives where and how much, not what: the text comes
+// from the user's action (the clipboard, a drop, an input method), typed keys are weighed
+// before the editor sees them. The box is shown once the editor has finished the insertion.
+void Editor::CheckInsertion(int position, int type, const char* /*text*/, int length) {
+    if (programChanges_ > 0 || !(type & SC_MOD_INSERTCHECK) || position < 0 || length < 0) return;
+    const auto size = static_cast<std::uint64_t>(SendScintilla(SCI_GETLENGTH)) + static_cast<std::uint64_t>(length);
+    QString reason;
+    if (size > vorlix::kMaxTableBytes) {
+        reason = QStringLiteral("The text is not inserted: the table would be %1; a table is at most a few KB")
+                     .arg(QString::fromStdString(vorlix::SizeText(size)));
+    } else if (inserting_) {
+        const auto at = static_cast<std::size_t>(position);
+        if (const std::size_t line = LongestLineWith(at, at, 0, *inserting_); line > kMaxLineLength)
+            reason = LongLineText(QStringLiteral("The text is not inserted: a line would have"), line);
+    }
+    if (reason.isEmpty()) return;
+    SendScintilla(SCI_CHANGEINSERTION, uintptr_t{0}, "");
+    RefuseInsertion(reason);
+}
+
+// A typed key that would make its line longer than the bound: the caret's line, its selection
+// replaced, the blanks up to a caret past the line's end and the key's text (a Tab as blanks
+// up to the next stop).
+bool Editor::KeyMakesLongLine(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString typed = event.text();
+    if (mods != Qt::NoModifier || typed.isEmpty() || typed.contains(u'\r') || typed.contains(u'\n') ||
+        (typed.front().unicode() < 0x20 && typed.front() != u'\t'))
+        return false;
+    const auto begin = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+    const auto blanks = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL));
+    const std::size_t adds = typed == u"\t" ? static_cast<std::size_t>(std::max(1, tabWidth())) : typed.size();
+    const std::size_t line = LongestLineWith(begin, end, blanks, std::string(adds, ' '));
+    if (line <= kMaxLineLength) return false;
+    RefuseInsertion(LongLineText(QStringLiteral("The text is not inserted: a line would have"), line));
+    return true;
+}
+
+QString Editor::LongLineText(const QString& lead, std::size_t length) {
+    return QStringLiteral("%1 %2 characters; a table line has a few dozen, at most %3").arg(lead).arg(length).arg(kMaxLineLength);
 }
 
 void Editor::SetUpLook() {
@@ -351,6 +438,7 @@ void Editor::ReplaceAsEdit(std::string_view text) {
     const std::string bytes =
         vorlix::JoinLines(vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsNothing), lineEnd_);
     UserAction action(*this);
+    inserting_ = bytes;
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
@@ -442,6 +530,11 @@ QString Editor::LoadFromFile(const QString& path) {
     const LoadedFile file = ReadWindowFile(path);
     if (!file.error.isEmpty()) return file.error;
     const std::string_view text = file.bytes;
+    const auto lines = vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsEmptyLine);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > kMaxLineLength)
+            return QStringLiteral("Cannot open file \"%1\". %2")
+                .arg(path, LongLineText(QStringLiteral("Its line %1 has").arg(i + 1), lines[i].size()));
     lineEnd_ = vorlix::DetectLineEnd(text);
     setEolMode(EolModeOf(lineEnd_));
     if (WideText(text))
@@ -521,7 +614,21 @@ bool Editor::MoveToLineEndEnhanced(bool extend) {
 void Editor::keyPressEvent(QKeyEvent* event) {
     UserAction action(*this);
     emit KeyDown(event->key(), event->modifiers());
+    if (KeyMakesLongLine(*event)) {
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste) ||
+        (event->key() == Qt::Key_Insert && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier))
+        inserting_ = QGuiApplication::clipboard()->text().toLatin1().toStdString();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // The keyboard's way to the context menu, opened at the caret.
+    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        event->accept();
+        if (contextMenu_) ShowContextMenu(CaretPoint());
+        return;
+    }
     const bool end = event->key() == Qt::Key_End && (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
     if (!(end && MoveToLineEndEnhanced(mods == Qt::ShiftModifier))) QsciScintilla::keyPressEvent(event);
     // A key ends here whether the editor used it or not; it never goes on to the window.
@@ -530,11 +637,18 @@ void Editor::keyPressEvent(QKeyEvent* event) {
 
 void Editor::inputMethodEvent(QInputMethodEvent* event) {
     UserAction action(*this);
+    inserting_ = event->commitString().toLatin1().toStdString();
     QsciScintilla::inputMethodEvent(event);
 }
 
 bool Editor::viewportEvent(QEvent* event) {
     UserAction action(*this);
+    // The middle button pastes the primary selection; a drop brings text of its own.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+        inserting_ = QGuiApplication::clipboard()->text(QClipboard::Selection).toLatin1().toStdString();
+    if (event->type() == QEvent::Drop && static_cast<QDropEvent*>(event)->mimeData())
+        inserting_ = static_cast<QDropEvent*>(event)->mimeData()->text().toLatin1().toStdString();
     return QsciScintilla::viewportEvent(event);
 }
 
@@ -543,8 +657,44 @@ void Editor::contextMenuEvent(QContextMenuEvent* event) {
         QsciScintilla::contextMenuEvent(event);
         return;
     }
-    contextMenu_->exec(event->globalPos());
     event->accept();
+    // The X11 platform follows the Menu key, which opened the menu already, with a menu event
+    // of its own, at the pointer.
+    if (contextMenu_->isVisible()) return;
+    ShowContextMenu(event->reason() == QContextMenuEvent::Keyboard ? CaretPoint() : event->globalPos());
+}
+
+void Editor::ShowContextMenu(const QPoint& at) {
+    if (!contextMenu_) return;
+    const bool selected = hasSelectedText();
+    editUndo_->setEnabled(isUndoAvailable());
+    editRedo_->setEnabled(isRedoAvailable());
+    editCut_->setEnabled(selected && !isReadOnly());
+    editCopy_->setEnabled(selected);
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    editPaste_->setEnabled(!isReadOnly() && clipboard && clipboard->hasText());
+    editDelete_->setEnabled(selected && !isReadOnly());
+    editSelectAll_->setEnabled(SendScintilla(SCI_GETLENGTH) > 0);
+    const QList<QAction*> edits{editSeparator_, editUndo_, editRedo_, editCut_, editCopy_,
+                                editPaste_, editDelete_, editSelectAll_};
+    // The window's menu is shared by both editors: the editing commands join it only while
+    // it is open for this one.
+    contextMenu_->addActions(edits);
+    contextMenu_->exec(at);
+    for (QAction* edit : edits) contextMenu_->removeAction(edit);
+}
+
+QPoint Editor::CaretPoint() const {
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    QPoint at(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, caret)),
+              static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, caret) +
+                               SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line))));
+    // A caret scrolled out of sight: the menu at the nearest edge of the text.
+    const QRect text = viewport()->rect();
+    at.setX(std::clamp(at.x(), text.left(), text.right()));
+    at.setY(std::clamp(at.y(), text.top(), text.bottom()));
+    return viewport()->mapToGlobal(at);
 }
 
 namespace {

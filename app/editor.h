@@ -6,17 +6,29 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QKeySequence>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/lines.h"
 
+class QAction;
+class QKeyEvent;
 class QMenu;
 class QsciLexerCPP;
+
+// The longest line either editor takes, from a file, a paste, a drop or the keyboard. The
+// editor lays out a whole line to paint any of it, on every key and every blink of the caret:
+// a line of a million blanks kept the window busy for ever and each key took seconds. A table
+// line is a few dozen characters (the longest of the sample 17, of a header 79); at this bound
+// a key costs less than twice a key on the sample (bench/app/bench_window).
+inline constexpr std::size_t kMaxLineLength = 128;
 
 class Editor : public QsciScintilla {
     Q_OBJECT
@@ -57,7 +69,12 @@ public:
     void MarkNotModified();
     void MarkModified();  // a text the program made that was never saved
 
+    // The window's items for the editor's context menu; the editor adds its editing commands
+    // below them, each time the menu opens.
     void SetContextMenu(QMenu* menu) { contextMenu_ = menu; }
+    // Opens it at `at` (global), or at the caret from the keyboard (the Menu key, Shift+F10).
+    void ShowContextMenu(const QPoint& at);
+    QPoint CaretPoint() const;  // global, just below the caret
     void SetCaretLineColour(const QColor& colour);
     void MarkLine(int line);  // 1-based; 0 removes the mark
 
@@ -86,6 +103,10 @@ private:
     std::size_t NextLine(std::size_t from, std::string& line);
     void Read(std::size_t begin, std::size_t end, std::string& out) const;
     bool WidthsKept(std::string_view before, std::string_view after) const;
+    std::size_t LongestLineWith(std::size_t begin, std::size_t end, std::size_t blanks, std::string_view inserted) const;
+    static QString LongLineText(const QString& lead, std::size_t length);
+    bool KeyMakesLongLine(const QKeyEvent& event);
+    void RefuseInsertion(const QString& reason);
 
     void SetBytes(std::string_view bytes);
     void RestartScrollWidth();
@@ -94,12 +115,21 @@ private:
     void UpdateLineNumberWidth();
     void SetUpLook();
     bool MoveToLineEndEnhanced(bool extend);
+    void CreateEditCommands();
+    QAction* EditCommand(const QString& caption, QKeySequence::StandardKey key, void (Editor::*edit)());
+    void SelectAllText() { selectAll(); }
 
     std::string_view lineEnd_ = "\r\n";
     QsciLexerCPP* lexer_ = nullptr;
     QMenu* contextMenu_ = nullptr;
+    QAction* editSeparator_ = nullptr;
+    QAction *editUndo_ = nullptr, *editRedo_ = nullptr, *editCut_ = nullptr, *editCopy_ = nullptr,
+            *editPaste_ = nullptr, *editDelete_ = nullptr, *editSelectAll_ = nullptr;
     int programChanges_ = 0;  // > 0 while the program itself writes
     int userActions_ = 0;     // > 0 while an event of the user is being handled
+    // The text the user's action inserts, where the action tells it (a paste, a drop, an input
+    // method, a drafted table); kept for that action only.
+    std::optional<std::string> inserting_;
     bool editedInAction_ = false;
     bool forcedModified_ = false;  // modified when a load replaced the text under an unsaved edit
     int numberDigits_ = 0;

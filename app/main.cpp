@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Vorlix: the window program.
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "app/platform.h"
 #include "app/signal_watch.h"
 #include "qtcanvas/faces.h"
+#include "app/window_files.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
             Write(stderr, kUsage);
             return kUsageError;
         } else {
-            table = QFile::decodeName(argv[i]);
+            table = PathFromCommandLine(argv[i]);  // the name's bytes, UTF-8 or not
             haveTable = true;
         }
     }
@@ -98,6 +98,7 @@ int main(int argc, char* argv[]) {
     // Read before the window first appears, so that its caption never shows "untitled" first;
     // an error box brings the window up before it.
     if (haveTable) frmMain.OpenAtStart(QFileInfo(table).absoluteFilePath());
+    if (desktop.Terminated()) return kOk;  // a signal came while an error box was open
     frmMain.show();
     return QApplication::exec();
 }

@@ -29,15 +29,21 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/accessibility.h"
+#include "app/focus_cycle.h"
 #include "app/rule_dialog.h"
+#include "app/status_flash.h"
 #include "app/texts.h"
 #include "app/window_files.h"
+#include "diagram/describe.h"
 #include "diagram/diagram.h"
 #include "diagram/hover.h"
 #include "diagram/reference.h"
+#include "diagram/texts.h"
 #include "engine/recover.h"
 #include "engine/sample.h"
 #include "engine/text.h"
+#include "fileio/rescue_file.h"
 #include "fileio/table_file.h"
 #include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
@@ -48,6 +54,7 @@ const QColor kSplitterColour(40, 40, 40);
 const QColor kWarningColour(255, 170, 0);
 const QColor kErrorColour(255, 110, 110);
 const QColor kCompareColour(192, 192, 192);
+const QColor kFocusColour(61, 174, 233);  // the frame of the focused diagram and button
 
 QIcon Picture(const char* name) {
     const QString path = QStringLiteral(":/icons/actions/%1.png").arg(QLatin1String(name));
@@ -136,6 +143,7 @@ TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent) : QMainWindow(parent), des
     CreateLayout();
     CreateMenus();
     CreateDialogs();
+    NameControls(*this);
     if (qGuiApp) connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TfrmMain::CommitData);
     FormCreate();
 }
@@ -163,6 +171,9 @@ QAction* TfrmMain::Command(const char* name, const QString& caption, const char*
     command->setShortcuts(keys);
     command->setShortcutContext(Qt::WindowShortcut);
     command->setIconVisibleInMenu(true);
+    // Every menu that carries it shows its key, whatever the desktop's habit for menus that
+    // do not drop from the menu bar (the Diagram button's, the context menus).
+    command->setShortcutVisibleInContextMenu(true);
     addAction(command);  // its keys work wherever the focus is in the window
     if (handler) connect(command, &QAction::triggered, this, handler);
     return command;
@@ -203,6 +214,7 @@ void TfrmMain::CreateLayout() {
     QPalette diagram = pbDiagram->palette();
     diagram.setColor(QPalette::Window, Qt::black);
     diagram.setColor(QPalette::WindowText, Qt::white);
+    diagram.setColor(QPalette::Highlight, kFocusColour);  // its focus frame
     pbDiagram->setPalette(diagram);
     pbDiagram->setFont(SansSerif());
     pbDiagram->onPaint = [this](QPainter& painter, int width, int height) { pbDiagramPaint(painter, width, height); };
@@ -210,6 +222,10 @@ void TfrmMain::CreateLayout() {
         pbDiagramMouseDown(button, modifiers, x, y);
     };
     pbDiagram->onHover = [this](int x, int y) { return pbDiagramHover(x, y); };
+    // Reached by Ctrl+Tab, not by a click: a click moves the marker and leaves the keyboard
+    // with the editor the user types in.
+    pbDiagram->setFocusPolicy(Qt::TabFocus);
+    pbDiagram->onKey = [this](const QKeyEvent& key) { return pbDiagramKeyDown(key); };
 
     pOut = new QFrame(Splitter2);
     pOut->setObjectName(QStringLiteral("pOut"));
@@ -260,6 +276,7 @@ void TfrmMain::CreateLayout() {
     statusBar()->setAutoFillBackground(true);
     statusBar()->setPalette(black);
     statusBar()->addWidget(lblStatus, 1);
+    statusFlash = new StatusFlash(*lblStatus, QColor(192, 192, 192), this);
 }
 
 void TfrmMain::CreateMenus() {
@@ -310,15 +327,23 @@ void TfrmMain::CreateMenus() {
     btnDiagram->setMenu(pDiagramMenu);
     btnDiagram->setPopupMode(QToolButton::InstantPopup);
     btnDiagram->setAutoRaise(true);
-    btnDiagram->setFocusPolicy(Qt::NoFocus);  // the editors keep the keyboard
-    // Light on the black status line, and the splitters' grey behind it while pointed at.
-    btnDiagram->setStyleSheet(QStringLiteral("QToolButton { color: rgb(192, 192, 192); border: none; padding: 1px 6px; }"
-                                             "QToolButton:hover, QToolButton:pressed { background: rgb(%1, %2, %3); }")
+    btnDiagram->setFocusPolicy(Qt::TabFocus);  // a click leaves the keyboard with the editor
+    // Light on the black status line, and the splitters' grey behind it while pointed at; a
+    // frame while it has the focus, in the room its padding had.
+    btnDiagram->setStyleSheet(QStringLiteral("QToolButton { color: rgb(192, 192, 192); border: 1px solid transparent;"
+                                             " padding: 0px 5px; }"
+                                             "QToolButton:hover, QToolButton:pressed { background: rgb(%1, %2, %3); }"
+                                             "QToolButton:focus { border-color: %4; }")
                                   .arg(kSplitterColour.red())
                                   .arg(kSplitterColour.green())
-                                  .arg(kSplitterColour.blue()));
+                                  .arg(kSplitterColour.blue())
+                                  .arg(kFocusColour.name()));
     statusBar()->addPermanentWidget(btnDiagram);
     AddCompareMenuItems();
+    // The editors keep Tab for themselves; Ctrl+Tab goes round all four.
+    setTabOrder(seOut, pbDiagram);
+    setTabOrder(pbDiagram, btnDiagram);
+    new FocusCycle({seIn, seOut, pbDiagram, btnDiagram}, this);
 }
 
 // A menu bar item carries a caption of its own, runs its command and follows its enabled state.
@@ -354,11 +379,8 @@ void TfrmMain::FormCreate() {
     SetCaption({});
     // Every number read or written, the C library's included, uses '.', whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
-    view.MarkerIndex = 0;
+    view.MarkerIndex = 0;  // actLeft disabled, as UpdateCommands works out
     HeightRatio = 4;
-    view.LeftEnabled = false;
-    actLeft->setEnabled(view.LeftEnabled);
-    actRight->setEnabled(view.RightEnabled);
     SetDiagramHeight();
     seInChange();
 }
@@ -390,22 +412,42 @@ void TfrmMain::seInChange() {
         if (result.ok()) seOut->ReplaceText(result.output);
         else seOut->AppendLine(result.output);
     }
-    // The header and the diagram go out only while they show a valid table.
-    for (QAction* command : {actExport, actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(result.ok());
-    if (result.ok()) actSave->setEnabled(seIn->Modified());
+    outputEdited_ = false;
+    outputExported_ = false;
     UpdateComparison();
+    UpdateCommands();
     ShowStatus(result);
     Invalidate();
+}
+
+// Every command's enabled state, worked out afresh from the tables, the editors and the view,
+// after every change of any of them; no state is kept from before the change. Open, Help,
+// Exit and New from rule are always enabled.
+void TfrmMain::UpdateCommands() {
+    const bool valid = table.ErrorLine == 0;
+    // Unsaved work can always be saved, a table in error too: it may be work in progress.
+    actSave->setEnabled(seIn->Modified());
+    // The header goes out while it shows a valid table, or as the user edited it; once
+    // exported, not again until it changes.
+    actExport->setEnabled(!outputExported_ && (valid || outputEdited_));
+    for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(valid);
+    const vorlix::MarkerSteps steps = vorlix::MarkerStepsFor(view, table);
+    actLeft->setEnabled(steps.left);
+    actRight->setEnabled(steps.right);
+    actCompareSaved->setEnabled(!path_.isEmpty());
+    actStopComparing->setEnabled(reference.has_value());
 }
 
 void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
     QString text;
     QString details;
     QColor colour = kWarningColour;
+    // The words are about the line the margin marks, which may not be the report's.
+    const vorlix::ParseOutcome::Marked marked = result.outcome.Mark(result.errorLine);
     if (!result.ok()) {
         // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
         const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(seIn->Head(4)));
-        text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? std::string_view(result.reason) : form);
+        text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? std::string_view(marked.reason) : form);
         details = text;
         colour = kErrorColour;
     } else if (comparison) {
@@ -427,10 +469,10 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
     QPalette palette = lblStatus->palette();
     palette.setColor(QPalette::WindowText, colour);
     lblStatus->setPalette(palette);
+    AnnounceStatus(*lblStatus);
 
-    std::size_t line = 0;
-    if (!result.ok()) line = result.outcome.failedLine != 0 ? result.outcome.failedLine : result.errorLine;
-    seIn->MarkLine(static_cast<int>(std::min<std::size_t>(line, INT_MAX)));
+    seIn->MarkLine(static_cast<int>(std::min<std::size_t>(marked.line, INT_MAX)));
+    statusFlash->Settled();
 }
 
 // The diagram paints everything from the table and the view state, so all of it is redrawn;
@@ -438,6 +480,14 @@ void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
 void TfrmMain::Invalidate() {
     if (repaintWhole) update();
     pbDiagram->update();
+    DescribeDiagram(*pbDiagram, DiagramDescription());
+}
+
+// The marked degree as the readouts show it; the paint clamps the marker the same way.
+QString TfrmMain::DiagramDescription() const {
+    if (table.ErrorLine != 0) return QString::fromLatin1(vorlix::kNoDiagram.data(), vorlix::kNoDiagram.size());
+    const int column = std::min<int>(view.MarkerIndex, table.DataNo);
+    return QString::fromLatin1(vorlix::MarkerDescription(table, column));
 }
 
 // ---- the diagram (drawn by the diagram view)
@@ -458,16 +508,14 @@ void TfrmMain::pbDiagramPaint(QPainter& painter, int width, int height) {
 void TfrmMain::pbDiagramMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, int x,
                                   int /*y*/) {
     vorlix::ClickMarker(view, table, x, pbDiagram->width());
-    actLeft->setEnabled(view.LeftEnabled);
-    actRight->setEnabled(view.RightEnabled);
+    UpdateCommands();
     Invalidate();
 }
 
 // Runs also while the table is in error, against the DataNo that the failed parse left.
 void TfrmMain::MoveMarker(std::uint8_t step) {
     vorlix::MoveMarker(view, table, step);
-    actLeft->setEnabled(view.LeftEnabled);
-    actRight->setEnabled(view.RightEnabled);
+    UpdateCommands();
 }
 
 void TfrmMain::actLeftExecute() {
@@ -477,6 +525,39 @@ void TfrmMain::actLeftExecute() {
 
 void TfrmMain::actRightExecute() {
     MoveMarker(vorlix::kStepRight);
+    Invalidate();
+}
+
+// The focused diagram: the arrows step the marker as F8 and F9 do (a disabled step does
+// nothing), Home and End take it to the ends.
+bool TfrmMain::pbDiagramKeyDown(const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        actLeft->trigger();
+        return true;
+    case Qt::Key_Right:
+        actRight->trigger();
+        return true;
+    case Qt::Key_Home:
+        MarkerToEnd(vorlix::kStepLeft);
+        return true;
+    case Qt::Key_End:
+        MarkerToEnd(vorlix::kStepRight);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Step by step, so that the ends and the enabled states are those of F8 and F9; a step that
+// no longer moves the marker is the end (also while the table is in error).
+void TfrmMain::MarkerToEnd(std::uint8_t step) {
+    for (int steps = 0; steps < 256; ++steps) {
+        const std::uint8_t before = view.MarkerIndex;
+        MoveMarker(step);
+        if (view.MarkerIndex == before) break;
+    }
     Invalidate();
 }
 
@@ -492,7 +573,8 @@ void TfrmMain::CreateDiagramCommands() {
 }
 
 DiagramPicture TfrmMain::Diagram() const {
-    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY(), reference ? &*reference : nullptr};
+    return {table, view, pbDiagram->size(), pbDiagram->logicalDpiY(), reference ? &*reference : nullptr,
+            pbDiagram->devicePixelRatioF()};
 }
 
 QString TfrmMain::TableName() const {
@@ -514,13 +596,17 @@ void TfrmMain::actSaveDiagramExecute() {
     dDiagram.fileName = path;
     const QByteArray bytes = DiagramFile(Diagram(), DiagramFormatFor(path, filter));
     if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        !error.isEmpty())
+        !error.isEmpty()) {
         ShowError(error);
+        return;
+    }
+    statusFlash->Flash(QStringLiteral("Diagram saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::actCopyDiagramExecute() {
     if (table.ErrorLine != 0) return;
     QGuiApplication::clipboard()->setMimeData(DiagramMimeData(Diagram()));
+    statusFlash->Flash(QStringLiteral("Diagram copied"));
 }
 
 void TfrmMain::actPrintDiagramExecute() {
@@ -528,8 +614,14 @@ void TfrmMain::actPrintDiagramExecute() {
     QPrinter printer(QPrinter::HighResolution);
     // The print dialog names its PDF after the document: charger-12v.pdf.
     printer.setDocName(QFileInfo(TableName()).completeBaseName());
-    if (!desktop_.ChoosePrinter(this, printer)) return;
-    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table))) return;
+    PrintOptions options;  // paper's colours, unless chosen otherwise
+    if (!desktop_.ChoosePrinter(this, printer, options)) return;
+    if (PrintDiagram(printer, Diagram(), DiagramCaption(TableName(), table), options.screenColours)) {
+        statusFlash->Flash(printer.outputFileName().isEmpty()
+                               ? QStringLiteral("Diagram sent to the printer")
+                               : QStringLiteral("Diagram printed to %1").arg(QDir::toNativeSeparators(printer.outputFileName())));
+        return;
+    }
     if (printer.outputFileName().isEmpty())
         ShowError(QStringLiteral("Cannot print the diagram"));
     else
@@ -552,8 +644,13 @@ bool TfrmMain::OpenDiagramMenu(const QKeyEvent& event) {
     const bool menuKey = (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
                          (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
     if (!menuKey) return false;
-    if (!PointerOverDiagram()) return false;
-    pDiagramMenu->popup(QCursor::pos());
+    if (PointerOverDiagram()) {
+        pDiagramMenu->popup(QCursor::pos());
+        return true;
+    }
+    // The focused diagram's menu opens at the marker's top.
+    if (!pbDiagram->hasFocus()) return false;
+    pDiagramMenu->popup(pbDiagram->mapToGlobal(QPoint(view.MarkerX, 40)));
     return true;
 }
 
@@ -635,6 +732,8 @@ bool TfrmMain::LoadTableFromHeader(const QString& path) {
 }
 
 bool TfrmMain::actSaveExecute() {
+    // The table's own file is the first guess of where it goes.
+    if (!path_.isEmpty()) dSave.fileName = path_;
     const QString path = RunDialog(dSave);
     if (path.isEmpty()) return false;
     if (const QString error = seIn->SaveToFile(path); !error.isEmpty()) {
@@ -642,8 +741,9 @@ bool TfrmMain::actSaveExecute() {
         return false;
     }
     SetCaption(path);
-    actSave->setEnabled(false);
     seIn->MarkNotModified();
+    UpdateCommands();
+    statusFlash->Flash(QStringLiteral("Table saved to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -654,11 +754,15 @@ void TfrmMain::actExportExecute() {
         ShowError(error);
         return;
     }
-    actExport->setEnabled(false);
+    outputExported_ = true;
+    UpdateCommands();
+    statusFlash->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::seOutChange() {
-    actExport->setEnabled(true);
+    outputEdited_ = true;
+    outputExported_ = false;
+    UpdateCommands();
 }
 
 QString TfrmMain::RunDialog(FileDialog& dialog) {
@@ -670,7 +774,7 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
 // No path: the table is untitled, so nothing is named after, or rescued beside, an older file.
 void TfrmMain::SetCaption(const QString& path) {
     path_ = path;
-    actCompareSaved->setEnabled(!path.isEmpty());
+    UpdateCommands();  // Compare with saved needs a saved file
     setWindowTitle(QCoreApplication::applicationName() +
                    (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + path));
 }
@@ -720,35 +824,32 @@ void TfrmMain::FormClose(QCloseEvent* event) {
 // ---- signals and log-out
 
 QString TfrmMain::WriteRescueFile() {
-    // Beside the table, else (an untitled table, a folder that takes no new file) at home.
-    QStringList bases;
-    if (!path_.isEmpty()) bases << path_ << QDir::home().filePath(QFileInfo(path_).fileName());
-    else bases << QDir::home().filePath(QStringLiteral("vorlix-untitled"));
-    const std::string text(seIn->Text());
-    for (const QString& base : bases) {
-        for (int number = 0; number < 1000; ++number) {
-            const QString path = number == 0 ? base + QStringLiteral(".save")
-                                             : base + QStringLiteral(".%1.save").arg(number);
-            bool taken = false;
-            const QString error = WriteNewWindowFile(path, text, &taken);
-            if (error.isEmpty()) return path;
-            if (!taken) break;  // this folder will not do: try the next
-        }
+    const std::string table = path_.isEmpty() ? std::string() : NativeName(path_);
+    const std::string written = vorlix::WriteRescueFile(
+        vorlix::RescuePlaces(table, vorlix::RescueFoldersFromEnvironment()), seIn->Text());
+    return written.empty() ? QString() : PathFromNative(written);
+}
+
+// An unsaved table is never lost: in a rescue file, else (every folder refused it) on
+// standard error, which the desktop's log keeps; it is at most 1 MiB.
+void TfrmMain::RescueTable() {
+    const QString rescue = WriteRescueFile();
+    if (!rescue.isEmpty()) {
+        const std::string line = "vorlix: the unsaved table was written to " + NativeName(rescue) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+        return;
     }
-    return {};
+    constexpr std::string_view kNoFile =
+        "vorlix: the unsaved table could not be written to a rescue file; it follows between the marker lines\n";
+    std::fwrite(kNoFile.data(), 1, kNoFile.size(), stderr);
+    vorlix::WriteRescueToStream(stderr, seIn->Text());
 }
 
 void TfrmMain::FormSignal(int /*signal*/) {
     if (ending_) return;
     ending_ = true;
-    if (seIn->Modified()) {
-        const QString rescue = WriteRescueFile();
-        const QByteArray line = rescue.isEmpty()
-                                    ? QByteArray("vorlix: the unsaved table could not be written to a rescue file\n")
-                                    : "vorlix: the unsaved table was written to " + QFile::encodeName(rescue) + "\n";
-        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-        std::fflush(stderr);
-    }
+    if (seIn->Modified()) RescueTable();
     desktop_.Terminate();
 }
 
@@ -756,7 +857,7 @@ void TfrmMain::CommitData(QSessionManager& manager) {
     if (!seIn->Modified()) return;
     if (!manager.allowsInteraction()) {
         // No question may be asked: keep the table where the user will find it.
-        WriteRescueFile();
+        RescueTable();
         return;
     }
     const bool goOn = AskSaveChanges();

@@ -19,11 +19,13 @@
 #include "qtcanvas/diagram_cache.h"
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSessionManager;
 class QSplitter;
 class QToolButton;
+class StatusFlash;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -39,6 +41,7 @@ public:
     Editor* seIn = nullptr;
     Editor* seOut = nullptr;
     QLabel* lblStatus = nullptr;     // why the table fails, or what the firmware will not like
+    StatusFlash* statusFlash = nullptr;  // what a save, an export or a copy just did, for a while
 
     QAction* actOpen = nullptr;
     QAction* actSave = nullptr;
@@ -106,6 +109,7 @@ public:
     void actNewFromRuleExecute();
     void pbDiagramPaint(QPainter& painter, int width, int height);
     void pbDiagramMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    bool pbDiagramKeyDown(const QKeyEvent& key);  // true when the diagram took the key
     bool AskSaveChanges();
     void actSaveDiagramExecute();
     void actCopyDiagramExecute();
@@ -118,6 +122,7 @@ public:
     bool CompareWith(const QString& path);
     QString pbDiagramHover(int x, int y) const;  // the tooltip over the plot
     DiagramPicture Diagram() const;               // the diagram as it stands, to take out
+    QString DiagramDescription() const;           // the diagram in words, for a screen reader
     // A table named on the command line: opened as if chosen in the open dialog.
     void OpenAtStart(const QString& path);
 
@@ -128,6 +133,7 @@ public:
     // Writes the input editor's text to a new rescue file; yields its path, empty when none
     // could be written.
     QString WriteRescueFile();
+    void RescueTable();  // a rescue file, else standard error; says where on standard error
     // Loads a table file into the input editor as Open and a drop do: false (and an error box)
     // when it cannot be read, the editor then untouched.
     bool LoadTable(const QString& path);
@@ -149,6 +155,8 @@ private:
     QAction* MenuItem(const char* name, const QString& caption, QAction* command);
 
     void MoveMarker(std::uint8_t step);
+    void MarkerToEnd(std::uint8_t step);
+    void UpdateCommands();
     void SetDiagramHeight();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
@@ -169,6 +177,9 @@ private:
     Desktop& desktop_;
     QString path_;  // the file last opened, dropped or saved, as the caption shows it
     vorlix::RecomputeResult recomputed_;  // the last recompute's, for the status line
+    // The output editor since the last recompute: edited by the user; exported as it stands.
+    bool outputEdited_ = false;
+    bool outputExported_ = false;
     bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
     bool framed_ = false;  // the outer size has been set once the frame was known
 };

@@ -1,11 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's owner-drawn area: it paints nothing of its own and hands the painter, its size,
-// its mouse clicks and the pointer's resting place (for a tooltip) to the window.
+// its mouse clicks, its keys and the pointer's resting place (for a tooltip) to the window.
+// While it has the keyboard focus it frames itself along its very edge, on the ground only:
+// what the window paints there stays.
 #pragma once
 
 #include <QMouseEvent>
 #include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWidget>
@@ -20,12 +24,53 @@ public:
     std::function<void(QPainter& painter, int width, int height)> onPaint;
     std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)> onMouseDown;
     std::function<QString(int x, int y)> onHover;  // the tooltip there; empty for none
+    std::function<bool(const QKeyEvent& key)> onKey;  // true when it took the key
+
+    static constexpr int kFocusFrame = 2;  // pixels
 
 protected:
     void paintEvent(QPaintEvent*) override {
         if (!onPaint) return;
-        QPainter painter(this);
-        onPaint(painter, width(), height());
+        if (!hasFocus()) {
+            QPainter painter(this);
+            onPaint(painter, width(), height());
+            return;
+        }
+        // Focused: painted aside first, so that the frame goes only where the paint left the
+        // ground; every pixel it drew stays as it is.
+        const qreal ratio = devicePixelRatioF();
+        QImage image(size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.setDotsPerMeterX(static_cast<int>(logicalDpiX() / 0.0254 + 0.5));
+        image.setDotsPerMeterY(static_cast<int>(logicalDpiY() / 0.0254 + 0.5));
+        const QRgb ground = palette().color(QPalette::Window).rgb();
+        image.fill(ground);
+        {
+            QPainter painter(&image);
+            onPaint(painter, width(), height());
+        }
+        const QRgb frame = palette().color(QPalette::Highlight).rgb();
+        const int edge = static_cast<int>(kFocusFrame * ratio + 0.5);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const bool across = y < edge || y >= image.height() - edge;
+            for (int x = 0; x < image.width(); ++x)
+                if ((across || x < edge || x >= image.width() - edge) && row[x] == ground) row[x] = frame;
+        }
+        QPainter(this).drawImage(QPoint(0, 0), image);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+    // A key it does not take goes on to the window, as every key in the window does.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (onKey && onKey(*event)) return;
+        QWidget::keyPressEvent(event);
     }
     bool event(QEvent* event) override {
         if (event->type() != QEvent::ToolTip || !onHover) return QWidget::event(event);

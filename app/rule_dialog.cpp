@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "app/accessibility.h"
 #include "app/paint_box.h"
 #include "diagram/diagram.h"
 #include "engine/battery.h"
@@ -104,7 +105,8 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
 
     pbPreview = new PaintBox(this);
     pbPreview->setObjectName(QStringLiteral("pbPreview"));
-    pbPreview->setFixedSize(kPreviewWidth, kPreviewHeight);
+    pbPreview->setMinimumSize(kPreviewWidth, kPreviewHeight);
+    pbPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     pbPreview->setAutoFillBackground(true);  // cleared to black before every paint, as the diagram
     QPalette black = pbPreview->palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -141,7 +143,7 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(pbPreview, 0, Qt::AlignHCenter);
+    layout->addWidget(pbPreview, 1);
     layout->addWidget(lblReason);
     layout->addWidget(buttons);
 
@@ -155,6 +157,7 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
         connect(box, &QSpinBox::valueChanged, this, &RuleDialog::Redraft);
     for (QLineEdit* edit : {edOn, edOnCoef, edOff, edOffCoef})
         connect(edit, &QLineEdit::textChanged, this, &RuleDialog::Redraft);
+    NameControls(*this);
     Redraft();
 }
 
@@ -208,6 +211,18 @@ void RuleDialog::Redraft() {
     lblReason->setText(QString::fromLatin1(draft_.reason));
     btnOk->setEnabled(draft_.ok());
     pbPreview->update();
+}
+
+// The focus starts in the battery box, set by the program and not by a key: without this the
+// styles would draw no focus mark until the first Tab. Qt clears the mark's flag as the window
+// is shown, so it is set once the window is active.
+bool RuleDialog::event(QEvent* event) {
+    const bool done = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate && !testAttribute(Qt::WA_KeyboardFocusChange)) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focused = focusWidget()) focused->update();
+    }
+    return done;
 }
 
 void RuleDialog::OkClicked() {

@@ -52,8 +52,13 @@ public:
     const vorlix::CorrectionTable& Table() const { return table_; }
     const vorlix::ViewState& PreviewView() const { return view_; }
 
-    static constexpr int kPreviewWidth = 480;
+    // The least size of the window's own diagram, below which readouts and labels would be cut
+    // or run together; the preview grows with the dialog.
+    static constexpr int kPreviewWidth = 725;
     static constexpr int kPreviewHeight = 200;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void Redraft();

@@ -18,8 +18,6 @@ void TfrmMain::CreateCompareCommands() {
                               &TfrmMain::actCompareSavedExecute);
     actStopComparing = Command("actStopComparing", texts::kStopComparing, "", {Qt::CTRL | Qt::SHIFT | Qt::Key_K},
                                &TfrmMain::actStopComparingExecute);
-    actCompareSaved->setEnabled(false);  // an untitled table has no saved file
-    actStopComparing->setEnabled(false);
     dCompare = {FileDialog::Kind::Open, texts::kCompareTitle, texts::kTableFilters + texts::kHeaderFilters,
                 QStringLiteral("txt"), QString()};
 }
@@ -51,6 +49,7 @@ void TfrmMain::actCompareSavedExecute() {
 void TfrmMain::actStopComparingExecute() {
     reference.reset();
     UpdateComparison();
+    UpdateCommands();
     ShowStatus(recomputed_);
     Invalidate();
 }
@@ -68,6 +67,7 @@ bool TfrmMain::CompareWith(const QString& path) {
     }
     reference = std::move(side.thresholds);
     UpdateComparison();
+    UpdateCommands();
     ShowStatus(recomputed_);
     Invalidate();
     return true;
@@ -79,5 +79,4 @@ void TfrmMain::UpdateComparison() {
         comparison = vorlix::CompareThresholds(*reference, vorlix::FirmwareReading(table));
     else
         comparison.reset();
-    actStopComparing->setEnabled(reference.has_value());
 }

@@ -336,12 +336,24 @@ std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, const R
     return canvas.TextWidth(text);
 }
 
+namespace {
+
+// The marker held to the table's last degree (compared as signed 32-bit numbers).
+std::uint8_t HeldToDataNo(std::uint8_t index, const CorrectionTable& table) {
+    return index > table.DataNo ? static_cast<std::uint8_t>(table.DataNo) : index;
+}
+
+}  // namespace
+
 void MoveMarker(ViewState& view, const CorrectionTable& table, std::uint8_t step) {
     view.MarkerIndex = static_cast<std::uint8_t>(view.MarkerIndex + step);
     if (view.MarkerIndex == 255) view.MarkerIndex = 0;  // a step left from 0 wrapped: it stays at 0
-    if (view.MarkerIndex > table.DataNo) view.MarkerIndex = static_cast<std::uint8_t>(table.DataNo);
-    view.LeftEnabled = view.MarkerIndex != 0;
-    view.RightEnabled = view.MarkerIndex != table.DataNo;
+    view.MarkerIndex = HeldToDataNo(view.MarkerIndex, table);
+}
+
+MarkerSteps MarkerStepsFor(const ViewState& view, const CorrectionTable& table) {
+    const std::uint8_t at = HeldToDataNo(view.MarkerIndex, table);
+    return {.left = at != 0, .right = at != table.DataNo};
 }
 
 void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width) {

@@ -93,9 +93,18 @@ std::string ReadoutText(const Reading& readout);
 // width of the whole text, its trailing blanks included.
 std::int32_t DrawReadout(Canvas& canvas, std::int32_t x, std::int32_t y, const Reading& readout, Colour colour);
 
-// One degree right (kStepRight) or left (kStepLeft), held inside 0 ... DataNo, and the
-// enabled states of the marker's steps that follow from it. Does not repaint.
+// One degree right (kStepRight) or left (kStepLeft), held inside 0 ... DataNo. Does not repaint.
 void MoveMarker(ViewState& view, const CorrectionTable& table, std::uint8_t step);
+
+// Whether the marker's steps are enabled: left unless it stands at 0, right unless it stands
+// at DataNo, where it stands being MarkerIndex held to DataNo as a step holds it. Worked out
+// from the marker and the table as they are, so that it holds after a recompute (a table that
+// now reaches further, or less far) just as after a step.
+struct MarkerSteps {
+    bool left;
+    bool right;
+};
+MarkerSteps MarkerStepsFor(const ViewState& view, const CorrectionTable& table);
 
 // A click at column x of a diagram `width` pixels wide: steps the marker to the first column
 // beyond the click, or to the end of the plot.

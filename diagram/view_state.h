@@ -15,8 +15,6 @@ struct ViewState {
     Extended ScaleY;                // pixels per millivolt, likewise
     std::uint8_t MarkerIndex = 0;   // marked degree above MinTemp; arithmetic wraps at 256
     std::int32_t MarkerX = 0;       // the marker's column in pixels
-    bool LeftEnabled = false;       // a step left can move the marker (it is not at 0)
-    bool RightEnabled = true;       // a step right can move the marker (it is not at DataNo)
 };
 
 }  // namespace vorlix

@@ -96,6 +96,44 @@ std::string ParseOutcome::Describe(std::size_t errorLine) const {
     return text;
 }
 
+ParseOutcome::Marked ParseOutcome::Mark(std::size_t errorLine) const {
+    if (errorLine == 0) return {};
+    Marked marked;
+    if (failedLine != 0) {
+        marked.line = failedLine;
+        marked.reason = "line ";
+        AppendInt(marked.reason, static_cast<std::int64_t>(failedLine));
+        marked.reason += ": ";
+        marked.reason += FaultText(lineFault);
+        if (failedLine != errorLine) {
+            // Too few points, or one temperature, stood before it.
+            marked.reason += "; so the table has ";
+            marked.reason += FaultText(fault);
+            marked.reason += " and the header names line ";
+            AppendInt(marked.reason, static_cast<std::int64_t>(errorLine));
+        }
+        return marked;
+    }
+    if (fault == ParseFault::SpanTooWide) {
+        marked.line = lastPointLine;
+        marked.reason = "lines ";
+        AppendInt(marked.reason, static_cast<std::int64_t>(firstPointLine));
+        marked.reason += " and ";
+        AppendInt(marked.reason, static_cast<std::int64_t>(lastPointLine));
+        marked.reason += ": temperatures ";
+        AppendInt(marked.reason, firstTemperature);
+        marked.reason += " and ";
+        AppendInt(marked.reason, lastTemperature);
+        marked.reason += " span more than ";
+        AppendInt(marked.reason, kMaxSpan);
+        marked.reason += " degrees";
+        return marked;
+    }
+    marked.line = errorLine;
+    marked.reason = Describe(errorLine);
+    return marked;
+}
+
 ParseFault ParseTemperature(std::string_view field, const std::int32_t* previous, std::int32_t& value) {
     if (field.size() > kTemperatureCharacters) return ParseFault::TemperatureTooLong;
     bool negative = false;
@@ -256,6 +294,12 @@ std::size_t ParseTable(CorrectionTable& t, LineSource& lines, ParseOutcome* outc
             break;
         }
         if (counts) {
+            if (t.PointCount == 0) {
+                result.firstPointLine = number;
+                result.firstTemperature = temperature;
+            }
+            result.lastPointLine = number;
+            result.lastTemperature = temperature;
             t.Temps[t.PointCount] = temperature;
             t.VOn[t.PointCount] = on;
             t.VOff[t.PointCount] = off;

@@ -42,9 +42,23 @@ struct ParseOutcome {
     ParseFault fault = ParseFault::None;  // what decided ErrorLine: a line's fault or the table's
     std::size_t failedLine = 0;           // the line that failed, 0 when none did
     ParseFault lineFault = ParseFault::None;  // why that line failed
+    // The lines of the first and the last point read, which give MinTemp and MaxTemp.
+    std::size_t firstPointLine = 0;
+    std::size_t lastPointLine = 0;
+    std::int32_t firstTemperature = 0;
+    std::int32_t lastTemperature = 0;
 
     // "line 3: temperature not greater than the previous point"; empty when valid.
     std::string Describe(std::size_t errorLine) const;
+    // The line to mark in the editor, and why, in words about that line: the line that failed
+    // where one did, the two lines that make too wide a span (the later one marked). The
+    // error report may name another line (too few points before a failure, a span past the
+    // last line); that stays as it is.
+    struct Marked {
+        std::size_t line = 0;
+        std::string reason;
+    };
+    Marked Mark(std::size_t errorLine) const;
 };
 
 // The fields' limits. A temperature has at most three characters, so it lies between -99 and

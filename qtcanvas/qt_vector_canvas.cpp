@@ -17,7 +17,8 @@
 
 namespace vorlix {
 
-QtVectorCanvas::QtVectorCanvas(QPainter& painter, int dpi) : painter_(painter), dpi_(dpi) {
+QtVectorCanvas::QtVectorCanvas(QPainter& painter, int dpi, QSize area, ColourMap colours)
+    : painter_(painter), dpi_(dpi), area_(QPoint(0, 0), area), colours_(colours) {
     font_.setResolveMask(QFont::AllPropertiesResolved);  // nothing of the device's font leaks in
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -31,11 +32,13 @@ void QtVectorCanvas::SetFontSize(int points) {
     font_.setPixelSize(std::max(1, static_cast<int>(std::lround(points * dpi_ / 72.0))));
 }
 
-void QtVectorCanvas::SetFontColour(Colour colour) { fontColour_ = ToQColor(colour); }
+QColor QtVectorCanvas::Mapped(Colour colour) const { return ToQColor(colours_(colour)); }
+
+void QtVectorCanvas::SetFontColour(Colour colour) { fontColour_ = Mapped(colour); }
 
 void QtVectorCanvas::SetPenWidth(int pixels) { penWidth_ = pixels; }
 
-void QtVectorCanvas::SetPenColour(Colour colour) { penColour_ = ToQColor(colour); }
+void QtVectorCanvas::SetPenColour(Colour colour) { penColour_ = Mapped(colour); }
 
 void QtVectorCanvas::SetPenStyle(PenStyle style) { penStyle_ = style; }
 
@@ -63,7 +66,7 @@ void QtVectorCanvas::LineTo(int x, int y) {
     const QLineF line(QPointF(from) + shift, QPointF(position_) + shift);
     if (penStyle_ == PenStyle::Dotted) {
         // One pixel on, two off, counted from the start; the gaps are black.
-        painter_.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
+        painter_.setPen(QPen(Mapped(kBlack), 1, Qt::SolidLine, Qt::FlatCap));
         painter_.drawLine(line);
         const double step = std::hypot(dx, dy) / n;  // the line's length per pixel
         QPen dots(penColour_, 1, Qt::CustomDashLine, Qt::FlatCap);
@@ -92,7 +95,8 @@ void QtVectorCanvas::TextOut(int x, int y, std::string_view text) {
     const QString s = FromLatin1(text);
     const QFontMetrics metrics(font_);
     // The glyph cell, ascent and descent: a face's line gap is no part of the text's background.
-    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.ascent() + metrics.descent()), Qt::black);
+    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.ascent() + metrics.descent()) & area_,
+                      Mapped(kBlack));
     painter_.setPen(fontColour_);
     painter_.drawText(QPoint(x, y + metrics.ascent()), s);
 }

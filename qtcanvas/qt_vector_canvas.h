@@ -3,15 +3,20 @@
 // The diagram's Canvas for pictures that stay drawings or get scaled (SVG, print): lines go to
 // the painter as lines and texts as text. The lines cover the pixels the window's canvas
 // paints, and the texts are laid out with the widths of a screen of `dpi` dots per inch, so
-// the picture keeps the window's layout at any scale the painter applies.
+// the picture keeps the window's layout at any scale the painter applies. Every colour goes
+// through `colours` (the paper's, say), and nothing is drawn outside `area`, the diagram's
+// own size, as the window's clipping keeps it inside its box.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QPoint>
 #include <cstdint>
+#include <QRect>
+#include <QSize>
 
 #include "diagram/canvas.h"
+#include "diagram/paper.h"
 
 class QPainter;
 
@@ -19,7 +24,7 @@ namespace vorlix {
 
 class QtVectorCanvas final : public Canvas {
 public:
-    QtVectorCanvas(QPainter& painter, int dpi);
+    QtVectorCanvas(QPainter& painter, int dpi, QSize area, ColourMap colours = ScreenColour);
 
     void SetFontName(std::string_view name) override;
     void SetFontSize(int points) override;
@@ -33,8 +38,12 @@ public:
     int TextWidth(std::string_view text) override;
 
 private:
+    QColor Mapped(Colour colour) const;
+
     QPainter& painter_;
     int dpi_;
+    QRect area_;
+    ColourMap colours_;
     QFont font_;
     QColor fontColour_{Qt::white};
     int penWidth_ = 1;

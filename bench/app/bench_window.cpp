@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keystrokes in the input editor, through to the output editor holding the new header and the
-// window repainted, in the eight-line sample and in texts of a mebibyte. (The typed character
+// window repainted, in the eight-line sample, in texts of a mebibyte and in lines as long as
+// the editor takes. (The typed character
 // is painted before the recompute, so there is no keystroke without paint to time.)
 //
 // Every iteration is a pair of keys that brings the text back to where it started ("5" typed
@@ -70,7 +71,7 @@ void Keys(benchmark::State& state, const std::string& text) {
     Load(text);
     const std::size_t expected = window->table.ErrorLine;
     window->seIn->setFocus();
-    window->seIn->setCursorPosition(1, 8);  // line 2 of every text is eight characters long
+    window->seIn->setCursorPosition(1, 8);  // line 2 of every text begins " 20;13.6"
     for (auto _ : state) {
         SendKey(Qt::Key_5, QStringLiteral("5"));
         QCoreApplication::processEvents();
@@ -87,12 +88,39 @@ void Keys(benchmark::State& state, const std::string& text) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The longest lines the editor takes (kMaxLineLength): the sample's line 2 followed by blanks,
+// the caret before them, so that the typed "5" makes the line as long as the bound allows.
+std::string LongestLineText() {
+    std::string text = SampleText();
+    const std::size_t second = text.find('\n') + 1;
+    text.insert(text.find('\n', second), kMaxLineLength - 1 - std::string_view(" 20;13.6").size(), ' ');
+    return text;
+}
+
+// Every line at the bound's edge, a mebibyte of them: the sample's lines padded with blanks,
+// then lines of blanks alone (the parse passes over them).
+std::string LongLinesText() {
+    std::string text;
+    for (const std::string_view line : vorlix::kSampleTable) {
+        text += line;
+        text.append(kMaxLineLength - 1 - line.size(), ' ');
+        text += '\n';
+    }
+    const std::string blanks = std::string(kMaxLineLength - 1, ' ') + '\n';
+    while (text.size() + blanks.size() < (1u << 20)) text += blanks;  // room for the typed "5"
+    return text;
+}
+
 void Keystroke(benchmark::State& state) { Keys(state, SampleText()); }
 void KeystrokeEmptyLines(benchmark::State& state) { Keys(state, EmptyLinesText()); }
 void KeystrokeTableLines(benchmark::State& state) { Keys(state, TableLinesText()); }
+void KeystrokeLongestLine(benchmark::State& state) { Keys(state, LongestLineText()); }
+void KeystrokeLongLines(benchmark::State& state) { Keys(state, LongLinesText()); }
 BENCHMARK(Keystroke);
 BENCHMARK(KeystrokeEmptyLines);
 BENCHMARK(KeystrokeTableLines);
+BENCHMARK(KeystrokeLongestLine);
+BENCHMARK(KeystrokeLongLines);
 
 // The cycle alone, as it runs after a load, and the repaint that follows it.
 void RecomputeCycle(benchmark::State& state) {

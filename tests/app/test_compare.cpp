@@ -225,7 +225,7 @@ private slots:
         Load(Moved());
         CompareWith(Write(QStringLiteral("sample.txt"), Sample()));
         const QImage shown = Shown();
-        QCOMPARE(Rgb(DiagramImage(window->Diagram())), shown);
+        QCOMPARE(Rgb(DiagramImage(window->Diagram(), 1)), shown);
         desktop->files = {Path(QStringLiteral("diagram.png"))};
         desktop->filters = {0};
         window->actSaveDiagram->trigger();

@@ -6,14 +6,23 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/desktop.h"
+#include "app/print_options.h"
+#include "app/window_files.h"
 
 namespace {
 
@@ -120,13 +129,17 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("existing");  // a file made before the dialog opens
+        QTest::addColumn<QString>("existing");  // a file made before the dialog opens; "fifo:NAME" a FIFO
         QTest::addColumn<QString>("expected");
         const int open = int(FileDialog::Kind::Open), save = int(FileDialog::Kind::Save);
         QTest::newRow("open, chosen") << open << true << "missing.txt" << "" << "missing.txt";
         QTest::newRow("open, an existing name without extension") << open << true << "table" << "table" << "table";
         QTest::newRow("open, a new name without extension") << open << true << "fresh" << "" << "fresh.txt";
         QTest::newRow("save, chosen") << save << true << "missing.txt" << "" << "missing.txt";
+        // A name that exists is the file meant, extension or not: the table "tbl" saved as "tbl".
+        QTest::newRow("save, an existing name without extension") << save << true << "tbl" << "tbl" << "tbl";
+        QTest::newRow("save, an existing FIFO without extension") << save << true << "ff" << "fifo:ff" << "ff";
+        QTest::newRow("save, a new name without extension") << save << true << "fresh" << "" << "fresh.txt";
         QTest::newRow("save, cancelled") << save << false << "" << "" << "";
     }
     void fileDialog() {
@@ -136,7 +149,9 @@ private slots:
         QFETCH(QString, existing);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        if (!existing.isEmpty()) {
+        if (existing.startsWith("fifo:")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(existing.mid(5))).constData(), 0644), 0);
+        } else if (!existing.isEmpty()) {
             QFile file(dir.filePath(existing));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -168,12 +183,37 @@ private slots:
         QCOMPARE(title, QStringLiteral("Title.."));
         QCOMPARE(filters, asked.filters);
         QCOMPARE(filter, QStringLiteral("Text files [*.txt]"));  // shown without its pattern
-        // The open dialog adds the suffix itself, and only to a name that does not exist.
-        QCOMPARE(suffix, asked.kind == FileDialog::Kind::Save ? QStringLiteral("txt") : QString());
+        // The suffix is the program's to add, and only to a name that does not exist: the dialog
+        // would add it to any name typed without one.
+        QCOMPARE(suffix, QString());
         QCOMPARE(saving, asked.kind == FileDialog::Kind::Save);
         QVERIFY(!confirms);
         QVERIFY(hidesPatterns);
         QCOMPARE(proposed, last);
+    }
+
+    // A file whose name is not UTF-8 shows in the dialog with U+FFFD for its odd bytes; chosen
+    // there, it is that file, and its name keeps its bytes.
+    void nameNotUtf8ChosenInTheList_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("open") << int(FileDialog::Kind::Open);
+        QTest::newRow("save") << int(FileDialog::Kind::Save);
+    }
+    void nameNotUtf8ChosenInTheList() {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QByteArray native = QFile::encodeName(dir.path()) + "/t\xE9";
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const FileDialog asked{FileDialog::Kind(kind), "Title..", {"Text files [*.txt] (*.txt)"}, "txt", {}};
+        QtDesktop desktop;
+        WhenOpen<QFileDialog>([&](QFileDialog& box) {
+            box.selectFile(dir.path() + QStringLiteral("/t\uFFFD"));  // as the list shows it
+            QMetaObject::invokeMethod(&box, "accept");
+        });
+        const QString chosen = desktop.ChooseFile(nullptr, asked);
+        QCOMPARE(QByteArray::fromStdString(NativeName(chosen)), native);
     }
 
     // Choosing a filter in the diagram's dialog makes its extension the one a bare name gets,
@@ -213,6 +253,40 @@ private slots:
 
     // A clock that stands still and says in which order it was read: the date first, so that
     // a header written across midnight never pairs a new date with the old day's time.
+    // The print dialog carries the program's own tab, "Diagram": paper's colours unless "Colours as on
+    // screen" is ticked, and the choice comes back only from an accepted dialog.
+    void printDialogHasTheColourOption_data() {
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("ticked, printed") << true << true;
+        QTest::newRow("left, printed") << false << true;
+        QTest::newRow("ticked, cancelled") << true << false;
+    }
+    void printDialogHasTheColourOption() {
+        QFETCH(bool, tick);
+        QFETCH(bool, accept);
+        QTemporaryDir dir;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("diagram.pdf")));
+        bool found = false;
+        WhenOpen<QPrintDialog>([&](QPrintDialog& box) {
+            auto* tab = box.findChild<PrintOptionsTab*>();
+            QVERIFY(tab);
+            QCOMPARE(tab->windowTitle(), QStringLiteral("Diagram"));
+            QCOMPARE(tab->chScreenColours->text(), QStringLiteral("Colours as on screen"));
+            QVERIFY(!tab->chScreenColours->isChecked());
+            found = true;
+            tab->chScreenColours->setChecked(tick);
+            accept ? box.accept() : box.reject();
+        });
+        QtDesktop desktop;
+        PrintOptions options;
+        QCOMPARE(desktop.ChoosePrinter(nullptr, printer, options), accept);
+        QVERIFY(found);
+        QCOMPARE(options.screenColours, tick && accept);
+    }
+
     void clockTextsDateFirst() {
         QStringList reads;
         SystemClock clock;

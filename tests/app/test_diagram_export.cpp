@@ -3,7 +3,11 @@
 // The diagram out of the window: saved as PNG and SVG, copied, printed to PDF, its menu and
 // keys, and the tooltip over the plot. Each picture is compared with what the window paints.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -136,6 +140,19 @@ private slots:
         QCOMPARE(window->view.MarkerIndex, std::uint8_t{2});  // an export leaves the view alone
     }
 
+    // "As shown" is the screen's pixels, at whatever ratio the screen has (run again at 2x).
+    void pngAsShownIsTheScreensPixels() {
+        const QImage shown = Shown();
+        Save(QStringLiteral("diagram.png"), 0);
+        const QImage saved(Path(QStringLiteral("diagram.png")));
+        QCOMPARE(saved.size(), window->pbDiagram->size() * window->pbDiagram->devicePixelRatioF());
+        QImage pixels = Rgb(saved);
+        pixels.setDevicePixelRatio(shown.devicePixelRatio());  // a file keeps no ratio, only the pixels
+        QCOMPARE(pixels, shown);
+        Save(QStringLiteral("diagram@2x.png"), 1);
+        QCOMPARE(QImage(Path(QStringLiteral("diagram@2x.png"))).size(), 2 * saved.size());
+    }
+
     void png2xHasTheCurvesAtTwiceTheCoordinates() {
         const QImage shown = Shown();
         Save(QStringLiteral("diagram@2x.png"), 1);
@@ -204,6 +221,53 @@ private slots:
                 if (Reddish(back)) QVERIFY2(Near(shown, x, y, [](QRgb c) { return c == kRed; }), qPrintable(QString("red back %1,%2").arg(x).arg(y)));
             }
         QVERIFY(curve > 500);
+    }
+
+    // The drawing is the diagram's size, in pixels a renderer takes as they stand, and nothing
+    // of it (a readout's box at the right edge) lies beyond.
+    void svgIsExactlyTheDiagramsSize() {
+        Save(QStringLiteral("diagram.svg"), 2);
+        QFile file(Path(QStringLiteral("diagram.svg")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        QVERIFY2(svg.contains(QStringLiteral("<svg width=\"725\" height=\"200\"")), qPrintable(svg.left(200)));
+        const QRegularExpression rect(QStringLiteral("<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+        int rects = 0;
+        for (auto match = rect.globalMatch(svg); match.hasNext(); ++rects) {
+            const auto m = match.next();
+            const QRectF box(m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble());
+            QVERIFY2(QRectF(0, 0, 725, 200).contains(box), qPrintable(m.captured(0)));
+        }
+        QVERIFY(rects > 10);
+    }
+
+    // Paper's colours by default, the screen's when the print dialog's options ask for them:
+    // the share of the page printed dark, read back from the PDF.
+    void printUsesPaperColoursUnlessAsked_data() {
+        QTest::addColumn<bool>("screenColours");
+        QTest::newRow("paper: dark on white") << false;
+        QTest::newRow("colours as on screen") << true;
+    }
+    void printUsesPaperColoursUnlessAsked() {
+        QFETCH(bool, screenColours);
+        desktop->printTo = Path(QStringLiteral("diagram.pdf"));
+        desktop->screenColours = screenColours;
+        window->actPrintDiagram->trigger();
+        QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
+        QVERIFY(!desktop->printOptions.screenColours);  // the dialog offers paper's colours first
+        const QString page = Path(QStringLiteral("page"));
+        const QString ran = Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                                             QStringLiteral("-singlefile"), desktop->printTo, page});
+        QVERIFY2(!ran.startsWith(u'<'), qPrintable(ran));
+        const QImage image = Rgb(QImage(page + QStringLiteral(".png")));
+        QVERIFY(!image.isNull());
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 64;
+        const double share = double(dark) / (image.width() * image.height());
+        // The diagram takes the page's width at 725:200, about a fifth of an A4 or Letter page.
+        if (screenColours) QVERIFY2(share > 0.15, qPrintable(QString::number(share)));
+        else QVERIFY2(share < 0.03, qPrintable(QString::number(share)));
     }
 
     void saveProposesTheTablesNameAndReportsFailures() {
@@ -371,9 +435,15 @@ private slots:
             window->pDiagramMenu->close();
             QTRY_VERIFY(!window->pDiagramMenu->isVisible());
         }
+        // Elsewhere the editor's own menu opens, at its caret.
         QCursor::setPos(window->seIn->mapToGlobal(QPoint(50, 50)));
+        QWidget* shown = nullptr;
+        QTimer::singleShot(50, window.get(), [&] {
+            shown = QApplication::activePopupWidget();
+            if (shown) shown->close();
+        });
         QTest::keyClick(window->seIn, Qt::Key_F10, Qt::ShiftModifier);
-        QTest::qWait(50);
+        QCOMPARE(shown, window->pMenuIn);
         QVERIFY(!window->pDiagramMenu->isVisible());
 
         QTest::mouseClick(window->pbDiagram, Qt::RightButton, {}, QPoint(104, 100));

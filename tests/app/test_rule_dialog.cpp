@@ -275,6 +275,45 @@ private slots:
         QCOMPARE(desktop->modals, input ? 1 : 0);
     }
 
+    // The preview is at least the window's diagram wide, so no readout or label is cut or runs
+    // into the next, and it grows with the dialog; the readouts' last text ends inside it.
+    void previewIsWideEnoughAndGrows() {
+        bool checked = false;
+        desktop->user = InRuleDialog([&](RuleDialog& d) {
+            QVERIFY(d.pbPreview->width() >= 725);
+            QCOMPARE(d.pbPreview->height(), 200);
+            const QImage shown = Shown(d.pbPreview);
+            QCOMPARE(shown, Painted(kDefaultTable, 45, d.pbPreview->size()));
+            // The window's diagram at 725 keeps its readouts inside: so does the preview.
+            const QImage wide = Painted(kDefaultTable, 45, QSize(d.pbPreview->width() + 200, 200));
+            QCOMPARE(shown.copy(0, 0, 725, 40), wide.copy(0, 0, 725, 40));
+            const QSize before = d.pbPreview->size();
+            d.resize(d.width() + 300, d.height() + 100);
+            QTRY_COMPARE(d.pbPreview->size(), before + QSize(300, 100));
+            QCOMPARE(Shown(d.pbPreview), Painted(kDefaultTable, 45, d.pbPreview->size()));
+            checked = true;
+            d.reject();
+        });
+        window->actNewFromRule->trigger();
+        QVERIFY(checked);
+    }
+
+    // The focus starts in the battery box, and the box shows it from the start.
+    void focusMarkFromTheStart() {
+        bool checked = false;
+        desktop->user = InRuleDialog([&](RuleDialog& d) {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QCOMPARE(QApplication::focusWidget(), d.cbBattery);
+            const QImage focused = Shown(d.cbBattery);
+            d.seReference->setFocus();
+            QVERIFY(Shown(d.cbBattery) != focused);
+            checked = true;
+            d.reject();
+        });
+        window->actNewFromRule->trigger();
+        QVERIFY(checked);
+    }
+
     // The warning of a table whose switch-on meets switch-off reaches the status line.
     void statusLineWarnsOfCrossingCurves() {
         window->seIn->ReplaceText("0;13;14\n10;14;13");

@@ -130,7 +130,11 @@ private slots:
             if (action->objectName().startsWith(QLatin1String("act")))
                 for (const QKeySequence& key : action->shortcuts()) commands << key.toString(QKeySequence::PortableText);
         QVERIFY(commands.contains(QStringLiteral("Ctrl+Shift+C")));
-        const QSet<QString> ownKeys{QStringLiteral("Esc"), QStringLiteral("Menu"), QStringLiteral("Shift+F10")};
+        // Keys the window reads itself: Esc, the menus at the caret, the focus round and the
+        // marker keys of the focused diagram.
+        const QSet<QString> ownKeys{QStringLiteral("Esc"),      QStringLiteral("Menu"),           QStringLiteral("Shift+F10"),
+                                    QStringLiteral("Ctrl+Tab"), QStringLiteral("Ctrl+Shift+Tab"), QStringLiteral("Left"),
+                                    QStringLiteral("Right"),    QStringLiteral("Home"),           QStringLiteral("End")};
         const QSet<QString> readme = ReadmeKeys(ReadText(QStringLiteral(README_FILE)));
         const QSet<QString> manPage = ManPageKeys(ReadText(QStringLiteral(MAN_PAGE)));
         for (const auto& [name, keys] : {std::pair{"README.md", readme}, std::pair{"vorlix.1", manPage}}) {

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -185,15 +186,16 @@ private slots:
             int changes;  // edits the keys made; a key that changes nothing raises nothing
         };
         const QList<Step> steps = {
-            {"letter breaks line 3, save keeps its state", 3, {Qt::Key_X}, 3, false, false, true, 1},
-            {"another letter, still line 3", 0, {Qt::Key_Y}, 3, false, false, true, 1},
-            {"one Backspace: still broken", 0, {Qt::Key_Backspace}, 3, false, false, true, 1},
+            // A table in error is work in progress: it can be saved as it stands.
+            {"letter breaks line 3, save enabled", 3, {Qt::Key_X}, 3, false, true, true, 1},
+            {"another letter, still line 3", 0, {Qt::Key_Y}, 3, false, true, true, 1},
+            {"one Backspace: still broken", 0, {Qt::Key_Backspace}, 3, false, true, true, 1},
             {"mended: valid and modified enables save", 0, {Qt::Key_Backspace}, 0, true, true, true, 1},
             // Typing and deleting each undo as one group.
             {"undo back to the start clears modified", 0, {Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Z}, 0, true,
              false, false, 2},
             {"nothing left to undo", 0, {Qt::CTRL | Qt::Key_Z}, 0, true, false, false, 0},
-            {"redo the typing breaks it again", 0, {Qt::CTRL | Qt::Key_Y}, 3, false, false, true, 1},
+            {"redo the typing breaks it again", 0, {Qt::CTRL | Qt::Key_Y}, 3, false, true, true, 1},
         };
         QSignalSpy changes(window->seIn, &Editor::Changed);
         int keys = 0;
@@ -209,6 +211,71 @@ private slots:
             QVERIFY2(window->actSave->isEnabled() == step.saveEnabled, step.name);
             QVERIFY2(window->seIn->Modified() == step.modified, step.name);
         }
+    }
+
+    // After an open or a save, a first edit that leaves the table in error can still be saved,
+    // by F2 and Ctrl+S alike, and the save dialog proposes the table's own file.
+    void saveTableInError_data() {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::newRow("F2") << QKeyCombination(Qt::Key_F2);
+        QTest::newRow("Ctrl+S") << (Qt::CTRL | Qt::Key_S);
+    }
+    void saveTableInError() {
+        QFETCH(QKeyCombination, key);
+        const QString path = Path("table.txt");
+        WriteFile(path, "0;13;14\r\n5;13;14");
+        desktop->files << path;
+        window->actOpen->trigger();
+        Show();
+        window->seIn->setFocus();
+        window->seIn->setCursorPosition(1, 0);
+        QTest::keyClick(window->seIn, Qt::Key_Minus);  // -5 after 0: not rising
+        QCOMPARE(QString::fromStdString(Text(window->seOut)).left(18), QStringLiteral("[Error] in line: ("));
+        QVERIFY(window->actSave->isEnabled());
+        desktop->files << path;
+        QTest::keyClick(window->seIn, key.key(), key.keyboardModifiers());
+        QCOMPARE(desktop->dialogs.size(), 2);
+        QCOMPARE(desktop->dialogs[1].fileName, path);
+        QCOMPARE(ReadFile(path), QByteArray("0;13;14\r\n-5;13;14"));
+        QVERIFY(!window->seIn->Modified());
+        QVERIFY(!window->actSave->isEnabled());
+        QVERIFY(!window->actExport->isEnabled());
+    }
+
+    // F8 and F9 follow the table after every recompute, not only after a marker move: a table
+    // that now reaches further lets F9 go on, one that reaches less far stops it.
+    void markerKeysFollowTheTable_data() {
+        QTest::addColumn<int>("rights");    // F9 presses on a table of 0 to 10 degrees
+        QTest::addColumn<QString>("table");  // the table it is then edited into
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<int>("afterF9");    // MarkerIndex after one more F9
+        QTest::newRow("at the end, the table grows: F9 again") << 10 << "0;13;14\n80;13;14" << true << true << 11;
+        QTest::newRow("inside, the table shrinks to it: F9 stops") << 5 << "0;13;14\n5;13;14" << true << false << 5;
+        QTest::newRow("at 0, the table changes: F8 stays off") << 0 << "0;13;14\n5;13;14" << false << true << 1;
+        QTest::newRow("in error: against what the parse left") << 10 << "0;13;14\n20;13;14\nx" << true << true << 11;
+    }
+    void markerKeysFollowTheTable() {
+        QFETCH(int, rights);
+        QFETCH(QString, table);
+        QFETCH(bool, left);
+        QFETCH(bool, right);
+        QFETCH(int, afterF9);
+        WriteFile(Path("t.txt"), "0;13;14\n10;13;14");
+        desktop->files << Path("t.txt");
+        window->actOpen->trigger();
+        Show();
+        window->seIn->setFocus();
+        for (int i = 0; i < rights; ++i) QTest::keyClick(window->seIn, Qt::Key_F9);
+        QCOMPARE(int(window->view.MarkerIndex), rights);
+        QCOMPARE(window->actRight->isEnabled(), rights != 10);
+        window->seIn->ReplaceAsEdit(table.toStdString());  // as the user's edit: the cycle runs
+        window->pbDiagram->repaint();
+        QCOMPARE(window->actLeft->isEnabled(), left);
+        QCOMPARE(window->actRight->isEnabled(), right);
+        QTest::keyClick(window->seIn, Qt::Key_F9);
+        window->pbDiagram->repaint();
+        QCOMPARE(int(window->view.MarkerIndex), afterF9);
     }
 
     void editsCountOnce_data() {
@@ -810,7 +877,7 @@ private slots:
                 window->actSaveExecute();
         }
         QCOMPARE(desktop->messages.size(), 1);
-        QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error."));
+        QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error\n\"%1\": %2.").arg(path, qt_error_string(EFBIG)));
         QCOMPARE(ReadFile(path), QByteArray("the old file"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"old.txt"});
         QVERIFY(window->seIn->Modified());
@@ -898,8 +965,9 @@ private slots:
         QTest::newRow("valid: nothing") << QByteArray("20;13.5;14\n30;13.4;13.9") << 0 << "" << -1;
         QTest::newRow("line 3 not rising") << QByteArray("20;13.5;14\n30;13.4\n25;13.45") << 3
                                            << "line 3: temperature not greater than the previous point" << -1;
-        QTest::newRow("reported as 1, failing at 3") << QByteArray("20;13.5;14\n\nabc") << 3 << "line 1: " << -1;
-        QTest::newRow("span too wide: no line to mark") << QByteArray("-40;14\n41;13") << 0 << "line 3: " << -1;
+        // The words are about the marked line, whichever line the report names.
+        QTest::newRow("reported as 1, failing at 3") << QByteArray("20;13.5;14\n\nabc") << 3 << "line 3: " << -1;
+        QTest::newRow("span too wide: its later line marked") << QByteArray("-40;14\n41;13") << 2 << "lines 1 and 2: " << -1;
         QTest::newRow("steep: two warnings") << QByteArray("20;13.5;14\n21;15;16") << 0 << "switch-on" << 1;
     }
     void statusLine() {

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +59,44 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
 
     QString Path(const QString& name) const { return dir->filePath(name); }
+
+    // The program itself, offscreen, its home in the test's folder. Started with fork and exec:
+    // QProcess's way of starting cannot be emulated by qemu-user, which runs a cross build's
+    // program (and starts it slower).
+    pid_t StartProgram(const QStringList& arguments) const {
+        const std::string emulator = VORLIX_PROGRAM_EMULATOR, program = VORLIX_PROGRAM;
+        const std::string home = "HOME=" + Local(dir->path());
+        std::vector<std::string> words;
+        if (!emulator.empty()) words.push_back(emulator);
+        words.push_back(program);
+        for (const QString& argument : arguments) words.push_back(Local(argument));
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::putenv(const_cast<char*>(home.c_str()));
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return child;
+    }
+    static int StartTime() { return std::string(VORLIX_PROGRAM_EMULATOR).empty() ? 1500 : 6000; }
+    // Whether the child ends within 10 s, by exit with status `expected`; it is killed otherwise.
+    static bool EndsWithStatus(pid_t child, int expected) {
+        int status = 0;
+        pid_t ended = 0;
+        for (int waited = 0; waited < 10000 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; waited += 50)
+            QTest::qWait(50);
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return false;
+        }
+        return WIFEXITED(status) && WEXITSTATUS(status) == expected;
+    }
+
     void Edit() {
         window->seIn->setCursorPosition(0, 0);
         QTest::keyClick(window->seIn, Qt::Key_Space);
@@ -75,6 +115,14 @@ private:
         }
         if (kind == "over the bound") {
             Put(path, QByteArray(1024 * 1024 + 1, ' '));
+            return {};
+        }
+        if (kind == "a line of a million blanks") {
+            Put(path, "0;13;14\n5;13;14" + QByteArray(1'000'000, ' ') + "\n");
+            return {};
+        }
+        if (kind == "a line one past the line bound") {
+            Put(path, "0;13;14\r\n5;13;14\r\n" + QByteArray(int(kMaxLineLength) + 1, '7'));
             return {};
         }
         return QStringLiteral("unknown kind");
@@ -113,6 +161,12 @@ private slots:
                                                                         << "It is not a regular file.";
             QTest::addRow("%s a file over the bound", how) << drop << "over the bound"
                                                            << "It is 1025 KB; a table is at most a few KB.";
+            QTest::addRow("%s a line of a million blanks", how)
+                << drop << "a line of a million blanks"
+                << "Its line 2 has 1000007 characters; a table line has a few dozen, at most 128.";
+            QTest::addRow("%s a line one past the line bound", how)
+                << drop << "a line one past the line bound"
+                << "Its line 3 has 129 characters; a table line has a few dozen, at most 128.";
         }
     }
     void loadRefusals() {
@@ -142,6 +196,18 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
     }
 
+    // A header with a line of a megabyte: the box names the line by its start, not the whole
+    // of it (a box of 32,767 pixels, its OK button off the screen).
+    void headerWithALongLine() {
+        Put(Path("long.h"), "#define ZERO_OFFSET 30\r\n#define DATA_NO " + QByteArray(1'000'000, '8') + "\r\n");
+        desktop->files << Path("long.h");
+        window->actOpen->trigger();
+        QCOMPARE(desktop->messages.size(), 1);
+        const QString& text = desktop->messages[0].text;
+        QVERIFY2(text.size() < 400, qPrintable(text.left(400)));
+        QVERIFY2(text.contains("'#define DATA_NO " + QString(64, u'8') + "...'"), qPrintable(text));
+    }
+
     void textForms_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("status");
@@ -168,21 +234,71 @@ private slots:
         QCOMPARE(Bytes(Path("again.txt")), bytes);
     }
 
-    // Pasting more than a table's bound is refused with a box; a table-sized paste goes in.
-    void pasteBeyondTheBound() {
+    // Text that would take the editor past a table's bound, or a line past the line bound, is
+    // refused with a box, whether pasted or typed; what fits goes in.
+    void insertionBounds_data() {
+        QTest::addColumn<QString>("paste");  // empty: type one character instead
+        QTest::addColumn<int>("line");       // the caret's line (0-based), at its end, or past it
+        QTest::addColumn<int>("column");     // -1: at the end of the line
+        QTest::addColumn<QString>("refusal");
+        const QString bound = QStringLiteral("; a table line has a few dozen, at most 128.");
+        const int most = int(kMaxLineLength);
+        QTest::newRow("a paste past 1 MiB") << QString(1024 * 1024, u'1') << 0 << 0
+                                            << "The text is not inserted: the table would be 1025 KB; a table is at most a few KB.";
+        QTest::newRow("a paste that makes a line of 129")
+            << QString(most + 1 - 17, u'1') << 0 << -1 << "The text is not inserted: a line would have 129 characters" + bound;
+        QTest::newRow("a paste that makes a line of 128") << QString(most - 17, u'1') << 0 << -1 << "";
+        QTest::newRow("a paste of many lines, each within the bound")
+            << (QString(most, u' ') + u'\n').repeated(50) << 1 << 0 << "";
+        QTest::newRow("a paste whose middle line is too long")
+            << "1\n" + QString(most + 1, u' ') + "\n2" << 1 << 0
+            << "The text is not inserted: a line would have 129 characters" + bound;
+        QTest::newRow("a paste whose last piece makes the line too long")
+            << "1\n" + QString(most - 5, u' ') << 1 << 0
+            << "The text is not inserted: a line would have 131 characters" + bound;
+        QTest::newRow("a key at a line of 128") << "" << 8 << -1
+                                                << "The text is not inserted: a line would have 129 characters" + bound;
+        QTest::newRow("a key far out in the space past the end") << "" << 1 << most + 40
+                                                                 << "The text is not inserted: a line would have 169 characters" + bound;
+        QTest::newRow("a key at a line of 127") << "" << 9 << -1 << "";
+    }
+    void insertionBounds() {
+        QFETCH(QString, paste);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, refusal);
+        // Lines 9 and 10: at the line bound, and one short of it.
+        window->seIn->ReplaceAsEdit(std::string(window->seIn->Text()) + "\n" + std::string(kMaxLineLength, ' ') + "\n" +
+                                    std::string(kMaxLineLength - 1, ' '));
+        window->seIn->MarkNotModified();
         const std::string before(window->seIn->Text());
-        QGuiApplication::clipboard()->setText(QString(1024 * 1024, u'1'));
-        window->seIn->setCursorPosition(0, 0);
-        QTest::keyClick(window->seIn, Qt::Key_V, Qt::ControlModifier);
-        QTRY_COMPARE(desktop->messages.size(), 1);
-        QCOMPARE(desktop->messages[0].text,
-                 QStringLiteral("The text is not inserted: the table would be 1025 KB; a table is at most a few KB."));
-        QCOMPARE(std::string(window->seIn->Text()), before);
-        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
-        QTest::keyClick(window->seIn, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(std::string(window->seIn->Text()), "7" + before);
+        if (column >= 0) {
+            // Past a line's end the caret stands in space that is not text yet.
+            window->seIn->SendScintilla(QsciScintilla::SCI_GOTOLINE, static_cast<unsigned long>(line));
+            window->seIn->SendScintilla(QsciScintilla::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL,
+                                        static_cast<long>(std::max(0, column - window->seIn->lineLength(line) + 2)));
+            window->seIn->SendScintilla(QsciScintilla::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL,
+                                        static_cast<long>(std::max(0, column - window->seIn->lineLength(line) + 2)));
+            if (column <= window->seIn->lineLength(line)) window->seIn->setCursorPosition(line, column);
+        } else {
+            window->seIn->setCursorPosition(line, window->seIn->text(line).remove(u'\r').remove(u'\n').size());
+        }
+        if (paste.isEmpty()) {
+            QTest::keyClick(window->seIn, Qt::Key_7);
+        } else {
+            QGuiApplication::clipboard()->setText(paste);
+            QTest::keyClick(window->seIn, Qt::Key_V, Qt::ControlModifier);
+        }
         QCoreApplication::processEvents();
-        QCOMPARE(desktop->messages.size(), 1);
+        if (refusal.isEmpty()) {
+            QCOMPARE(desktop->messages.size(), 0);
+            QVERIFY(std::string(window->seIn->Text()) != before);
+            QVERIFY(window->seIn->Modified());
+            return;
+        }
+        QTRY_COMPARE(desktop->messages.size(), 1);
+        QCOMPARE(desktop->messages[0].text, refusal);
+        QCOMPARE(std::string(window->seIn->Text()), before);
     }
 
     // ---- saving and exporting
@@ -243,9 +359,11 @@ private slots:
             window->actSaveExecute();
         if (fails) {
             QCOMPARE(desktop->messages.size(), 1);
-            QCOMPARE(desktop->messages[0].text, target == "mode 0444"
-                                                    ? QStringLiteral("Cannot create file \"%1\". %2.").arg(path, Denied())
-                                                    : QStringLiteral("Stream write error."));
+            // The given words, then which file and why.
+            QCOMPARE(desktop->messages[0].text,
+                     target == "mode 0444"
+                         ? QStringLiteral("Cannot create file \"%1\". %2.").arg(path, Denied())
+                         : QStringLiteral("Stream write error\n\"%1\": No space left on device.").arg(path));
             QCOMPARE(Bytes(path), kOld);
             QVERIFY(window->seIn->Modified());
         } else {
@@ -289,58 +407,127 @@ private slots:
 
     // ---- signals
 
+    // The rescue goes to the first place that takes it: beside the table, home, the runtime
+    // folder, the temporary folder; a place is closed here by removing its folder (which holds
+    // for root too). With none left the table goes to standard error between marker lines.
     void signalRescue_data() {
         QTest::addColumn<int>("signal");
         QTest::addColumn<bool>("edited");
-        QTest::addColumn<bool>("titled");      // a table file was loaded first
+        QTest::addColumn<int>("tableMode");    // the loaded table's mode; 0: untitled
         QTest::addColumn<bool>("taken");       // the rescue name exists already
+        QTest::addColumn<QStringList>("gone"); // folders removed before the signal
+        QTest::addColumn<bool>("cutOff");      // writes fail part-way (a file size limit)
         QTest::addColumn<QString>("rescue");   // relative to the test's folder; empty: none
-        QTest::newRow("SIGTERM, untitled") << SIGTERM << true << false << false << "home/vorlix-untitled.save";
-        QTest::newRow("SIGHUP, beside the table") << SIGHUP << true << true << false << "table.txt.save";
-        QTest::newRow("SIGINT, rescue name taken") << SIGINT << true << true << true << "table.txt.1.save";
-        QTest::newRow("SIGTERM without edits") << SIGTERM << false << true << false << "";
-        QTest::newRow("SIGHUP without edits, untitled") << SIGHUP << false << false << false << "";
+        QTest::addColumn<int>("mode");
+        const QStringList none;
+        QTest::newRow("SIGTERM, untitled") << SIGTERM << true << 0 << false << none << false
+                                           << "home/vorlix-untitled.save" << 0600;
+        QTest::newRow("SIGHUP, beside the table, its mode") << SIGHUP << true << 0640 << false << none << false
+                                                            << "tables/table.txt.save" << 0640;
+        QTest::newRow("SIGHUP, a private table stays private") << SIGHUP << true << 0600 << false << none << false
+                                                               << "tables/table.txt.save" << 0600;
+        QTest::newRow("SIGINT, rescue name taken") << SIGINT << true << 0644 << true << none << false
+                                                   << "tables/table.txt.1.save" << 0644;
+        QTest::newRow("SIGTERM, no folder beside: home") << SIGTERM << true << 0644 << false
+                                                         << QStringList{"tables"} << false << "home/table.txt.save"
+                                                         << 0600;
+        QTest::newRow("SIGTERM, nor home: the runtime folder")
+            << SIGTERM << true << 0644 << false << QStringList{"tables", "home"} << false << "run/table.txt.save"
+            << 0600;
+        QTest::newRow("SIGTERM, nor that: the temporary folder")
+            << SIGTERM << true << 0644 << false << QStringList{"tables", "home", "run"} << false
+            << "tmp/table.txt.save" << 0600;
+        QTest::newRow("SIGTERM, no place: standard error")
+            << SIGTERM << true << 0644 << false << QStringList{"tables", "home", "run", "tmp"} << false << "" << 0;
+        QTest::newRow("SIGHUP, every write cut off: standard error, no partial file")
+            << SIGHUP << true << 0644 << false << none << true << "" << 0;
+        QTest::newRow("SIGTERM without edits") << SIGTERM << false << 0644 << false << none << false << "" << 0;
+        QTest::newRow("SIGHUP without edits, untitled") << SIGHUP << false << 0 << false << none << false << "" << 0;
     }
     void signalRescue() {
         QFETCH(int, signal);
         QFETCH(bool, edited);
-        QFETCH(bool, titled);
+        QFETCH(int, tableMode);
         QFETCH(bool, taken);
+        QFETCH(QStringList, gone);
+        QFETCH(bool, cutOff);
         QFETCH(QString, rescue);
-        QVERIFY(QDir().mkdir(Path("home")));
-        const QByteArray home = qgetenv("HOME");
-        qputenv("HOME", QFile::encodeName(Path("home")));
-        if (titled) {
-            Put(Path("table.txt"), "0;13;14\r\n5;13;14\r\n");
-            desktop->files << Path("table.txt");
+        QFETCH(int, mode);
+        const mode_t mask = ::umask(022);
+        const QList<QByteArray> variables = {"HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
+        QList<QByteArray> saved;
+        for (const QByteArray& variable : variables) saved << qgetenv(variable.constData());
+        const QStringList folders = {"home", "run", "tmp"};
+        for (qsizetype i = 0; i < variables.size(); ++i) {
+            QVERIFY(QDir().mkdir(Path(folders[i])));
+            qputenv(variables[i].constData(), QFile::encodeName(Path(folders[i])));
+        }
+        QVERIFY(QDir().mkdir(Path("tables")));
+        if (tableMode != 0) {
+            Put(Path("tables/table.txt"), "0;13;14\r\n5;13;14\r\n");
+            QCOMPARE(::chmod(Local(Path("tables/table.txt")).c_str(), mode_t(tableMode)), 0);
+            desktop->files << Path("tables/table.txt");
             window->actOpen->trigger();
         }
-        if (taken) Put(Path("table.txt.save"), "an older rescue");
+        if (taken) Put(Path("tables/table.txt.save"), "an older rescue");
         if (edited) Edit();
+        const QByteArray table = QByteArray::fromStdString(std::string(window->seIn->Text()));
+        for (const QString& folder : gone) QVERIFY(QDir(Path(folder)).removeRecursively());
+        // Standard error into a pipe while the signal is handled (a file size limit spares pipes).
+        int errors[2] = {-1, -1};
+        QCOMPARE(::pipe(errors), 0);
+        std::fflush(stderr);
+        const int savedError = ::dup(2);
+        ::dup2(errors[1], 2);
+        ::close(errors[1]);
         {
             SignalWatch watch;
             connect(&watch, &SignalWatch::Caught, window.get(), &TfrmMain::FormSignal);
+            rlimit limits{};
+            ::getrlimit(RLIMIT_FSIZE, &limits);
+            const rlimit unlimited = limits;
+            if (cutOff) limits.rlim_cur = 8;
+            ::setrlimit(RLIMIT_FSIZE, &limits);
             ::kill(::getpid(), signal);
             ::kill(::getpid(), signal);  // a second signal while ending rescues nothing more
             QTRY_COMPARE(desktop->terminations, 1);
             QTest::qWait(20);
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);
             QCOMPARE(desktop->terminations, 1);
         }
-        qputenv("HOME", home);
-        if (taken) QCOMPARE(Bytes(Path("table.txt.save")), QByteArray("an older rescue"));
-        QStringList saves = QDir(Path("home")).entryList({"*.save"}, QDir::Files);
-        for (const QString& name : QDir(dir->path()).entryList({"*.save"}, QDir::Files)) saves << name;
+        std::fflush(stderr);
+        ::dup2(savedError, 2);
+        ::close(savedError);
+        QByteArray said;
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(errors[0], chunk, sizeof chunk)) > 0;) said.append(chunk, got);
+        ::close(errors[0]);
+        for (qsizetype i = 0; i < variables.size(); ++i) qputenv(variables[i].constData(), saved[i]);
+        ::umask(mask);
+
+        if (taken) QCOMPARE(Bytes(Path("tables/table.txt.save")), QByteArray("an older rescue"));
+        QStringList saves;
+        for (const QString& folder : QStringList{"tables", "home", "run", "tmp"})
+            for (const QString& name : QDir(Path(folder)).entryList({"*.save"}, QDir::Files))
+                saves << folder + u'/' + name;
         if (rescue.isEmpty()) {
             QCOMPARE(saves, QStringList());
+            if (!edited) {
+                QCOMPARE(said, QByteArray());
+                return;
+            }
+            // The table itself, between the marker lines, for the desktop's log to keep.
+            QVERIFY2(said.contains("\n----- vorlix: the unsaved table follows -----\n" + table +
+                                   "\n----- vorlix: end of the unsaved table -----\n"),
+                     said.constData());
             return;
         }
-        QCOMPARE(Bytes(Path(rescue)), QByteArray::fromStdString(std::string(window->seIn->Text())));
+        QCOMPARE(Bytes(Path(rescue)), table);
+        QCOMPARE(int(faults::Mode(Local(Path(rescue)))), mode);
         QCOMPARE(saves.size(), taken ? 2 : 1);
+        QCOMPARE(said, "vorlix: the unsaved table was written to " + QFile::encodeName(Path(rescue)) + "\n");
     }
 
-    // The program itself ends on SIGTERM as on Exit, rather than being killed by it. Started
-    // with fork and exec: QProcess's way of starting cannot be emulated by qemu-user, which
-    // runs a cross build's program (and starts it slower).
     // A file size limit (ulimit -f) reached in a save must not end the window, which would lose
     // the table: the save fails with its message and the old file stays.
     void saveBeyondAFileSizeLimit() {
@@ -356,38 +543,43 @@ private slots:
         window->actSave->trigger();
         ::setrlimit(RLIMIT_FSIZE, &saved);
         QCOMPARE(desktop->messages.size(), 1);
-        QCOMPARE(desktop->messages[0].text, QStringLiteral("Stream write error."));
+        QCOMPARE(desktop->messages[0].text,
+                 QStringLiteral("Stream write error\n\"%1\": %2.").arg(Path("old.txt"), qt_error_string(EFBIG)));
         QCOMPARE(Bytes(Path("old.txt")), kOld);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
         QVERIFY(window->seIn->Modified());
     }
 
+    // The program itself ends on SIGTERM as on Exit, rather than being killed by it.
     void programEndsOnSigterm() {
-        const std::string emulator = VORLIX_PROGRAM_EMULATOR, program = VORLIX_PROGRAM;
-        const std::string home = "HOME=" + dir->path().toStdString();
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            ::putenv(const_cast<char*>(home.c_str()));
-            if (emulator.empty()) ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            else ::execlp(emulator.c_str(), emulator.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        QTest::qWait(emulator.empty() ? 1500 : 6000);  // until its event loop runs
+        const pid_t child = StartProgram({});
+        QVERIFY(child > 0);
+        QTest::qWait(StartTime());  // until its event loop runs
         ::kill(child, SIGTERM);
-        int status = 0;
-        pid_t ended = 0;
-        for (int waited = 0; waited < 10000 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; waited += 50)
-            QTest::qWait(50);
-        if (ended == 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-        }
-        QVERIFY2(ended == child, "still running 10 s after SIGTERM");
-        QVERIFY2(WIFEXITED(status), "ended by the signal");
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY2(EndsWithStatus(child, 0), "did not end with status 0 after SIGTERM");
         QCOMPARE(QDir(dir->path()).entryList({"*.save"}, QDir::Files), QStringList());
+    }
+
+    // A signal while a start-up error box is open (its own event loop, before the window's
+    // runs) ends the program as at any other moment: it used to close the box only, and every
+    // later signal was then ignored.
+    void signalDuringStartUpBox_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void signalDuringStartUpBox() {
+        QFETCH(int, signal);
+        const QString fifo = Path("start.txt");
+        if (const QString why = Make("fifo", fifo); !why.isEmpty()) QSKIP(qPrintable(why));
+        const pid_t child = StartProgram({fifo});
+        QVERIFY(child > 0);
+        QTest::qWait(StartTime());  // the box "is not a regular file" is up
+        ::kill(child, signal);
+        QTest::qWait(300);
+        ::kill(child, signal);  // a second one, should the first have closed the box only
+        QVERIFY2(EndsWithStatus(child, 0), "did not end with status 0 after the signal");
     }
 };
 

@@ -215,8 +215,6 @@ TEST(PaintDiagram, TableInErrorShowsOnlyTheNotice) {
     view.ScaleY = Extended(1) / 4;
     view.MarkerIndex = 200;
     view.MarkerX = 77;
-    view.LeftEnabled = true;
-    view.RightEnabled = false;
     RecordingCanvas canvas;
     EXPECT_EQ(PaintDiagram(canvas, table, view, 725, 200), std::nullopt);
     EXPECT_EQ(canvas.ops, std::vector<Op>{TextOp(25, 20, "Diagram No Avaiable..", kWhite)});
@@ -225,8 +223,6 @@ TEST(PaintDiagram, TableInErrorShowsOnlyTheNotice) {
     EXPECT_EQ(view.ScaleY, Extended(1) / 4);
     EXPECT_EQ(view.MarkerIndex, 200);
     EXPECT_EQ(view.MarkerX, 77);
-    EXPECT_TRUE(view.LeftEnabled);
-    EXPECT_FALSE(view.RightEnabled);
 }
 
 // A table no parse has filled has zeros for its divisors (VoltFactor, DataNo): it must not be
@@ -389,8 +385,8 @@ TEST(MoveMarker, StaysInsideTheTable) {
         view.MarkerIndex = c.start;
         MoveMarker(view, table, c.step);
         EXPECT_EQ(view.MarkerIndex, c.end);
-        EXPECT_EQ(view.LeftEnabled, c.left);
-        EXPECT_EQ(view.RightEnabled, c.right);
+        EXPECT_EQ(MarkerStepsFor(view, table).left, c.left);
+        EXPECT_EQ(MarkerStepsFor(view, table).right, c.right);
     }
 }
 
@@ -421,8 +417,8 @@ TEST(ClickMarker, StepsToTheFirstColumnBeyondTheClick) {
         ClickMarker(view, table, c.click, 725);
         EXPECT_EQ(view.MarkerIndex, c.end);
         EXPECT_EQ(view.MarkerX, 25 + 8 * c.end);
-        EXPECT_EQ(view.LeftEnabled, c.end != 0);
-        EXPECT_EQ(view.RightEnabled, c.end != 80);
+        EXPECT_EQ(MarkerStepsFor(view, table).left, c.end != 0);
+        EXPECT_EQ(MarkerStepsFor(view, table).right, c.end != 80);
     }
 }
 

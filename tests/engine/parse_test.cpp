@@ -323,6 +323,39 @@ TEST(ParseTable, ReasonsInPlainWords) {
     }
 }
 
+// The status line speaks of the line the margin marks; the report's line stays as it is.
+TEST(ParseTable, MarkedLineAndItsReason) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::size_t reported, marked;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {TwoThen("25;13.45"), 3, 3, "line 3: temperature not greater than the previous point"},
+        // The span lies past the last line (the report names line 4 of three): the two lines
+        // whose temperatures make it, the later one marked.
+        {{"-30;14.5;16.2", "20;13.6", "60;13.4"}, 4, 3, "lines 1 and 3: temperatures -30 and 60 span more than 80 degrees"},
+        {{"", "-40;14", "", "41;13", ""}, 6, 4, "lines 2 and 4: temperatures -40 and 41 span more than 80 degrees"},
+        // Too few points before a failing line: the report names line 1, the mark and the
+        // words the line that failed.
+        {{"-30;14.5;16.2", "20;13.x"}, 1, 2,
+         "line 2: voltage is not a number; so the table has fewer than two points and the header names line 1"},
+        {{"20;13.5;14", "", "20;13.4"}, 1, 3,
+         "line 3: temperature not greater than the previous point; so the table has fewer than two points and the "
+         "header names line 1"},
+        {{"20;13.5;14"}, 1, 1, "line 1: fewer than two points"},
+    };
+    for (const auto& c : cases) {
+        CorrectionTable t;
+        ParseOutcome outcome;
+        const auto line = Parse(t, c.lines, &outcome);
+        EXPECT_EQ(line, c.reported) << c.reason;
+        const ParseOutcome::Marked marked = outcome.Mark(line);
+        EXPECT_EQ(marked.line, c.marked) << c.reason;
+        EXPECT_EQ(marked.reason, c.reason);
+    }
+}
+
 TEST(ErrorReport, Text) {
     EXPECT_EQ(ErrorReport(3), "[Error] in line: (3)");
     EXPECT_EQ(ErrorReport(256), "[Error] in line: (256)");

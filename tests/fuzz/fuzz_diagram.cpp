@@ -210,8 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result.ok()) {
             EXPECT(view.MarkerIndex <= table.DataNo, view.MarkerIndex, table.DataNo);
             if (steps[i] <= 1) {
-                EXPECT(view.LeftEnabled == (view.MarkerIndex != 0), view.MarkerIndex);
-                EXPECT(view.RightEnabled == (view.MarkerIndex != table.DataNo), view.MarkerIndex);
+                EXPECT(MarkerStepsFor(view, table).left == (view.MarkerIndex != 0), view.MarkerIndex);
+                EXPECT(MarkerStepsFor(view, table).right == (view.MarkerIndex != table.DataNo), view.MarkerIndex);
             }
         }
         paint();

@@ -33,6 +33,8 @@ public:
     QList<int> filters;  // the filter chosen in each dialog that reports it; none left: the first
     QString printTo;     // the print dialog prints to this PDF file; empty cancels
     int printDialogs = 0;
+    bool screenColours = false;  // the answer in the print dialog's options tab
+    PrintOptions printOptions;   // what the print dialog was given
 
     QString ChooseFile(QWidget*, const FileDialog& dialog) override {
         dialogs << dialog;
@@ -42,9 +44,11 @@ public:
         filter = filters.isEmpty() ? 0 : filters.takeFirst();
         return ChooseFile(parent, dialog);
     }
-    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
+    bool ChoosePrinter(QWidget*, QPrinter& printer, PrintOptions& options) override {
         ++printDialogs;
+        printOptions = options;
         if (printTo.isEmpty()) return false;
+        options.screenColours = screenColours;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printTo);
         return true;

@@ -1,0 +1,385 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window without a mouse and for a screen reader: the focus round its controls by
+// Ctrl+Tab, the diagram's keys and focus frame, the editors' menus from the keyboard with their
+// editing commands, the controls' names and what a reader reads, and the status line's
+// words about the marked line and about what a command just did.
+#include <QAction>
+#include <cstdlib>
+#include <QApplication>
+#include <QClipboard>
+#include <QSplitter>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStyleOptionMenuItem>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/rule_dialog.h"
+#include "app/status_flash.h"
+#include "tests/support/fake_desktop.h"
+
+namespace {
+
+// What a menu shows for an item: its caption and, after a tab, its key.
+class MenuProbe : public QMenu {
+public:
+    static QString Shown(QMenu* menu, QAction* action) {
+        QStyleOptionMenuItem option;
+        static_cast<MenuProbe*>(menu)->initStyleOption(&option, action);
+        return option.text;
+    }
+};
+
+// Runs `look` on the popup menu once it is open, then closes it; the menu's own loop runs
+// meanwhile.
+void WhenMenuOpens(QObject* context, std::function<void(QMenu*)> look) {
+    auto* timer = new QTimer(context);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, look] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        timer->stop();
+        timer->deleteLater();
+        look(menu);
+        if (menu->isVisible()) menu->close();
+    });
+    timer->start();
+}
+
+QStringList Items(QMenu* menu) {
+    QStringList items;
+    for (QAction* item : menu->actions())
+        items << (item->isSeparator() ? QStringLiteral("-") : item->text() + (item->isEnabled() ? "" : " (off)"));
+    return items;
+}
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeDesktop> desktop;
+    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Focused() ? Focused() : window.get(), key, modifiers);
+    }
+
+private slots:
+    void init() {
+        desktop = std::make_unique<FakeDesktop>();
+        window = std::make_unique<TfrmMain>(*desktop);
+        dir = std::make_unique<QTemporaryDir>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTRY_COMPARE(window->pbDiagram->size(), QSize(725, 200));
+        window->seIn->setFocus();
+    }
+    void cleanup() {
+        window.reset();
+        desktop.reset();
+    }
+
+    // Ctrl+Tab: input, output, diagram, Diagram button, and round again; Ctrl+Shift+Tab back.
+    // No editor gets a tab character from it.
+    void ctrlTabGoesRound() {
+        const std::string input(window->seIn->Text()), output(window->seOut->Text());
+        const QList<QWidget*> ring{window->seIn, window->seOut, window->pbDiagram, window->btnDiagram};
+        for (int i = 1; i <= 8; ++i) {
+            Key(Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(Focused(), ring[i % 4]);
+        }
+        for (int i = 7; i >= 0; --i) {
+            // Shift+Tab comes as Backtab, with Shift still held.
+            Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(Focused(), ring[i % 4]);
+        }
+        QCOMPARE(std::string(window->seIn->Text()), input);
+        QCOMPARE(std::string(window->seOut->Text()), output);
+        // A click on the diagram moves the marker and leaves the keyboard where it was.
+        QTest::mouseClick(window->pbDiagram, Qt::LeftButton, {}, QPoint(104, 100));
+        QCOMPARE(Focused(), window->seIn);
+    }
+
+    // The focused diagram: arrows as F8 and F9, Home and End to the ends; other keys reach the
+    // window as before (Esc ends it).
+    void diagramKeysMoveTheMarker() {
+        window->pbDiagram->setFocus();
+        struct Step {
+            Qt::Key key;
+            int marker;
+        };
+        for (const Step step : {Step{Qt::Key_Left, 0}, Step{Qt::Key_Right, 1}, Step{Qt::Key_Right, 2},
+                                Step{Qt::Key_Left, 1}, Step{Qt::Key_End, 80}, Step{Qt::Key_Right, 80},
+                                Step{Qt::Key_Home, 0}, Step{Qt::Key_Left, 0}}) {
+            Key(step.key);
+            QCOMPARE(int(window->view.MarkerIndex), step.marker);
+            QCOMPARE(window->actLeft->isEnabled(), step.marker != 0);
+            QCOMPARE(window->actRight->isEnabled(), step.marker != 80);
+        }
+        Key(Qt::Key_F9);
+        QCOMPARE(int(window->view.MarkerIndex), 1);
+        QCOMPARE(Focused(), window->pbDiagram);
+        Key(Qt::Key_Escape);
+        QCOMPARE(desktop->terminations, 1);
+    }
+
+    // The frame lies along the edge, on the diagram's black ground: nothing the diagram paints
+    // changes.
+    void focusedDiagramIsFramedOutsideItsPixels() {
+        const QImage plain = window->pbDiagram->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        window->pbDiagram->setFocus();
+        const QImage framed = window->pbDiagram->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(framed.size(), plain.size());
+        const qreal ratio = framed.devicePixelRatio();
+        const int edge = static_cast<int>(PaintBox::kFocusFrame * ratio);
+        int frame = 0;
+        for (int y = 0; y < framed.height(); ++y)
+            for (int x = 0; x < framed.width(); ++x) {
+                const bool border = x < edge || y < edge || x >= framed.width() - edge || y >= framed.height() - edge;
+                if (border && plain.pixel(x, y) == qRgb(0, 0, 0)) {
+                    QCOMPARE(framed.pixel(x, y), window->pbDiagram->palette().color(QPalette::Highlight).rgb());
+                    ++frame;
+                } else if (framed.pixel(x, y) != plain.pixel(x, y)) {
+                    QFAIL(qPrintable(QString("pixel %1,%2 changed").arg(x).arg(y)));
+                }
+            }
+        // All round: nearly all of the edge is ground (the readouts reach the right edge).
+        QVERIFY2(frame > 2 * edge * (framed.width() + framed.height()) * 9 / 10, qPrintable(QString::number(frame)));
+        // The button shows the focus too.
+        const QImage button = window->btnDiagram->grab().toImage();
+        window->btnDiagram->setFocus();
+        QVERIFY(window->btnDiagram->grab().toImage() != button);
+    }
+
+    // Shift+F10 and the Menu key open the editor's menu at the caret, the given items first and
+    // the editing commands below a separator, each enabled as it can act.
+    void editorMenuAtTheCaretWithEditingCommands_data() {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("input editor, Shift+F10") << true << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("input editor, Menu key") << true << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("output editor, Shift+F10") << false << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void editorMenuAtTheCaretWithEditingCommands() {
+        QFETCH(bool, input);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Editor* editor = input ? window->seIn : window->seOut;
+        editor->setFocus();
+        editor->setCursorPosition(2, 4);
+        QCursor::setPos(editor->mapToGlobal(QPoint(editor->width() - 10, editor->height() - 10)));
+        const QPoint caret = editor->CaretPoint();
+        QStringList items;
+        QMenu* shown = nullptr;
+        QPoint at;
+        int bottom = 0;
+        QString undoShown;
+        WhenMenuOpens(this, [&](QMenu* menu) {
+            shown = menu;
+            items = Items(menu);
+            at = menu->pos();
+            bottom = menu->geometry().bottom();
+            undoShown = MenuProbe::Shown(menu, menu->actions().value(menu->actions().size() - 7));
+        });
+        QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(shown, input ? window->pMenuIn : window->pMenu);
+        // At the caret, or as near above it as the screen lets a menu this long stand.
+        const bool fitted = at.y() < caret.y() && bottom >= editor->screen()->availableGeometry().bottom() - 2;
+        QVERIFY2(std::abs(at.x() - caret.x()) <= 2 && (std::abs(at.y() - caret.y()) <= 2 || fitted),
+                 qPrintable(QString("menu at %1,%2, caret at %3,%4").arg(at.x()).arg(at.y()).arg(caret.x()).arg(caret.y())));
+        QStringList given;
+        for (QAction* item : (input ? window->pMenuIn : window->pMenu)->actions())
+            given << (item->isSeparator() ? QStringLiteral("-") : item->text() + (item->isEnabled() ? "" : " (off)"));
+        // The editing commands join the menu only while it is open.
+        QCOMPARE(items.mid(0, given.size()), given);
+        QCOMPARE(items.mid(given.size()), (QStringList{"-", "&Undo (off)", "&Redo (off)", "Cu&t (off)", "&Copy (off)",
+                                                       QStringLiteral("&Paste") + (QGuiApplication::clipboard()->text().isEmpty() ? " (off)" : ""),
+                                                       "Delete (off)", "Select All"}));
+        QCOMPARE(undoShown, QStringLiteral("&Undo\t") + QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+    }
+
+    // The commands act on the editor whose menu it is, as the user's own edits: the recompute
+    // follows, and Undo brings the text back.
+    void editingCommandsEditAsTheUserDoes() {
+        Editor* editor = window->seIn;
+        const std::string sample(editor->Text());
+        const auto fromMenu = [&](const QString& caption) {
+            bool found = false;
+            WhenMenuOpens(this, [&](QMenu* menu) {
+                for (QAction* item : menu->actions())
+                    if (item->text() == caption && item->isEnabled()) {
+                        found = true;
+                        menu->close();
+                        item->trigger();
+                        return;
+                    }
+            });
+            QTest::keyClick(editor, Qt::Key_F10, Qt::ShiftModifier);
+            QVERIFY2(found, qPrintable(caption));
+        };
+        editor->setFocus();
+        fromMenu(QStringLiteral("Select All"));
+        QVERIFY(editor->hasSelectedText());
+        fromMenu(QStringLiteral("Cu&t"));
+        QCOMPARE(std::string(editor->Text()), std::string());
+        QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), sample);
+        QCOMPARE(window->seOut->text(), QStringLiteral("[Error] in line: (1)"));
+        QVERIFY(editor->Modified());
+        fromMenu(QStringLiteral("&Undo"));
+        QCOMPARE(std::string(editor->Text()), sample);
+        QVERIFY(!editor->Modified());
+        QVERIFY(window->actExport->isEnabled());
+        editor->setSelection(0, 0, 0, 3);  // "-30"
+        fromMenu(QStringLiteral("Delete"));
+        QCOMPARE(std::string(editor->Text()), sample.substr(3));
+        fromMenu(QStringLiteral("&Paste"));
+        QCOMPARE(std::string(editor->Text()), sample + sample.substr(3));
+    }
+
+    // A menu that does not drop from the menu bar shows its keys too, even where the desktop
+    // would hide them.
+    void diagramMenuShowsTheKeys() {
+        QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, true);
+        const QString save = MenuProbe::Shown(window->pDiagramMenu, window->actSaveDiagram);
+        const QString copy = MenuProbe::Shown(window->pDiagramMenu, window->actCopyDiagram);
+        QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
+        QCOMPARE(save, QStringLiteral("Save diagram..\tF6"));
+        QCOMPARE(copy, QStringLiteral("Copy diagram\t") +
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C).toString(QKeySequence::NativeText));
+    }
+
+    // The Menu key in the focused diagram opens the diagram's menu at the marker.
+    void focusedDiagramOpensItsMenu() {
+        window->pbDiagram->setFocus();
+        QCursor::setPos(window->seOut->mapToGlobal(QPoint(50, 50)));
+        Key(Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(window->pDiagramMenu->isVisible());
+        QCOMPARE(window->pDiagramMenu->pos(), window->pbDiagram->mapToGlobal(QPoint(window->view.MarkerX, 40)));
+        window->pDiagramMenu->close();
+    }
+
+    void everyControlHasANameAndADescription() {
+        for (QWidget* control : QList<QWidget*>{window->seIn, window->seOut, window->btnDiagram, window->Splitter1,
+                                                window->Splitter2}) {
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(!control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
+        }
+        QCOMPARE(window->seIn->accessibleName(), QStringLiteral("Input editor"));
+        QCOMPARE(window->seOut->accessibleName(), QStringLiteral("Output editor"));
+        QCOMPARE(window->pbDiagram->accessibleName(), QStringLiteral("Diagram"));
+        QCOMPARE(window->lblStatus->accessibleName(), QStringLiteral("Status line"));
+        RuleDialog dialog(window.get());
+        for (QWidget* field : QList<QWidget*>{dialog.cbBattery, dialog.seReference, dialog.edOn, dialog.edOnCoef,
+                                              dialog.edOff, dialog.edOffCoef, dialog.seLowest, dialog.seHighest,
+                                              dialog.chHold, dialog.seHoldLow, dialog.seHoldHigh, dialog.pbPreview,
+                                              dialog.lblReason, dialog.btnOk}) {
+            QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->metaObject()->className()));
+            QVERIFY2(!field->accessibleDescription().isEmpty(), qPrintable(field->accessibleName()));
+        }
+    }
+
+    // The diagram's description follows the marker and the table (the AT-SPI test hears it
+    // change: offscreen there is no reader to tell).
+    void diagramDescriptionFollowsTheMarker() {
+        const QString degree = QString(QChar(0xB0));
+        QCOMPARE(window->pbDiagram->accessibleDescription(),
+                 "-30 " + degree + "C: switch-off 16.200 V, switch-on 14.500 V");
+        window->actRight->trigger();
+        QCOMPARE(window->pbDiagram->accessibleDescription(),
+                 "-29 " + degree + "C: switch-off 16.170 V, switch-on 14.482 V");
+        window->seIn->ReplaceText("x");
+        window->seInChange();
+        QCOMPARE(window->pbDiagram->accessibleDescription(), QStringLiteral("Diagram No Avaiable.."));
+    }
+
+    // The status line's description is its text, after every change (the AT-SPI test hears
+    // the change announced).
+    void statusChangesAreAnnounced() {
+        window->seIn->setCursorPosition(1, 8);
+        QTest::keyClick(window->seIn, Qt::Key_X);
+        const QString reason = window->lblStatus->text();
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(window->lblStatus->accessibleDescription(), reason);
+        QTest::keyClick(window->seIn, Qt::Key_Backspace);
+        QCOMPARE(window->lblStatus->accessibleDescription(), QString());
+    }
+
+    // The reason speaks of the line the margin marks; the output's report stays as it was.
+    void statusReasonMatchesTheMarkedLine_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("span past the last line") << "-30;14.5;16.2\r\n20;13.6\r\n60;13.4" << "[Error] in line: (4)" << 3
+                                                 << "lines 1 and 3: temperatures -30 and 60 span more than 80 degrees";
+        QTest::newRow("a failing line 2 before too few points")
+            << "-30;14.5;16.2\r\n20;13.x" << "[Error] in line: (1)" << 2
+            << "line 2: voltage is not a number; so the table has fewer than two points and the header names line 1";
+        QTest::newRow("a failing line") << "-30;14.5;16.2\r\n20;13.6\r\n10;13" << "[Error] in line: (3)" << 3
+                                        << "line 3: temperature not greater than the previous point";
+    }
+    void statusReasonMatchesTheMarkedLine() {
+        QFETCH(QString, table);
+        QFETCH(QString, report);
+        QFETCH(int, marked);
+        QFETCH(QString, reason);
+        window->seIn->ReplaceText(table.toStdString());
+        window->seInChange();
+        QCOMPARE(window->seOut->text(), report);
+        QCOMPARE(window->lblStatus->text(), reason);
+        for (int line = 0; line < window->seIn->lines(); ++line)
+            QCOMPARE(window->seIn->markersAtLine(line) != 0, line + 1 == marked);
+    }
+
+    // After a command the status line says what it did, for a few seconds, then shows what it
+    // showed before; a recompute meanwhile ends it at once.
+    void statusSaysWhatACommandDid() {
+        window->seIn->setCursorPosition(1, 8);
+        QTest::keyClick(window->seIn, Qt::Key_X);
+        const QString reason = window->lblStatus->text();
+        QTest::keyClick(window->seIn, Qt::Key_Backspace);
+        QCOMPARE(window->lblStatus->text(), QString());
+
+        const QString header = dir->filePath(QStringLiteral("usertcdata.h"));
+        desktop->files = {header};
+        window->actExport->trigger();
+        QCOMPARE(window->lblStatus->text(), "Header exported to " + QDir::toNativeSeparators(header));
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblStatus->text(), QString(), StatusFlash::kMilliseconds + 2000);
+
+        const QString table = dir->filePath(QStringLiteral("table.txt"));
+        desktop->files = {table};
+        window->actSave->trigger();
+        QCOMPARE(window->lblStatus->text(), "Table saved to " + QDir::toNativeSeparators(table));
+        const QString picture = dir->filePath(QStringLiteral("table.png"));
+        desktop->files = {picture};
+        window->actSaveDiagram->trigger();
+        QCOMPARE(window->lblStatus->text(), "Diagram saved to " + QDir::toNativeSeparators(picture));
+        window->actCopyDiagram->trigger();
+        QCOMPARE(window->lblStatus->text(), QStringLiteral("Diagram copied"));
+        QTest::keyClick(window->seIn, Qt::Key_X);
+        QCOMPARE(window->lblStatus->text(), reason);
+        QVERIFY(!window->statusFlash->Flashing());
+        // A cancelled dialog says nothing.
+        desktop->files = {QString()};
+        window->actExport->trigger();
+        QCOMPARE(window->lblStatus->text(), reason);
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "test_keyboard.moc"
