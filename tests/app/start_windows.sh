@@ -13,7 +13,15 @@ for program in "$REFERENCE_WINDOW" "$REFERENCE_TOOL" "$WINDOW_SHOT"; do
   [ -x "$program" ] || { echo "FAIL: $program is missing: build the Linux tree (build/) first" >&2; exit 1; }
 done
 
-start_xvfb || exit 1
+# Wine's desktop follows the screen of the first program of its server, which in the Windows
+# phase may be an offscreen test: the phase gives its server a screen (tools/dev), and this test
+# shows its windows on that one. Only a Wine of its own gets an X server of the test's own.
+if [ -n "${DISPLAY:-}" ]; then
+  need xdotool
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+else
+  start_xvfb || exit 1
+fi
 unset WINEQT_QPA_PLATFORM  # the window goes onto the screen
 
 # diagram WINDOW FILE: the window's diagram once it stands still (two grabs alike).
