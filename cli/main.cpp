@@ -23,6 +23,7 @@
 #include "engine/compare.h"
 #include "engine/draft.h"
 #include "engine/excerpt.h"
+#include "engine/header_text.h"
 #include "engine/recompute.h"
 #include "engine/recover.h"
 #include "engine/text.h"

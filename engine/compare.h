@@ -13,7 +13,7 @@
 #include "engine/correction_table.h"
 #include "engine/parse.h"
 #include "engine/recompute.h"
-#include "engine/recover.h"
+#include "engine/header_reader.h"
 
 namespace vorlix {
 

@@ -16,8 +16,6 @@
 namespace vorlix {
 namespace {
 
-std::string Degree(std::int64_t t) { return DegreesText(t); }
-
 std::string Volts(std::int64_t millivolts) { return FormatScaled(millivolts, 3) + " V"; }
 
 std::string_view ThresholdName(bool on) { return on ? "switch-on" : "switch-off"; }
@@ -60,7 +58,7 @@ std::string CheckFigures(const CompensationRule& rule) {
     if (rule.cells != 1 && rule.cells != 3 && rule.cells != 6)
         return "a battery has 1, 3 or 6 cells (a 2 V cell, a 6 V or a 12 V battery), not " + FormatInt(rule.cells);
     if (rule.reference < kLowestTemperature || rule.reference > kHighestTemperature)
-        return "the reference temperature " + Degree(rule.reference) + " lies outside -99..999 " +
+        return "the reference temperature " + DegreesText(rule.reference) + " lies outside -99..999 " +
                std::string(kDegrees);
     for (const bool on : {true, false}) {
         const ThresholdRule& t = on ? rule.on : rule.off;
@@ -74,8 +72,8 @@ std::string CheckFigures(const CompensationRule& rule) {
         return "the table's temperatures run from -99 to 999 " + std::string(kDegrees);
     const std::int64_t span = std::int64_t{range.high} - range.low;
     if (span < 1)
-        return "the range's highest temperature (" + Degree(range.high) + ") is not above its lowest (" +
-               Degree(range.low) + ")";
+        return "the range's highest temperature (" + DegreesText(range.high) + ") is not above its lowest (" +
+               DegreesText(range.low) + ")";
     if (span > kMaxSpan) return "the range spans " + FormatInt(span) + " degrees; a table spans at most 80";
     if (rule.hold) {
         const TemperatureWindow& hold = *rule.hold;
@@ -129,7 +127,7 @@ DraftResult DraftTable(const CompensationRule& rule) {
                   RoundToMillivolts(RuleMicrovolts(rule, false, t))};
         for (const bool on : {true, false}) {
             const std::int64_t mv = on ? row.on : row.off;
-            const std::string name = "the " + std::string(ThresholdName(on)) + " threshold at " + Degree(t);
+            const std::string name = "the " + std::string(ThresholdName(on)) + " threshold at " + DegreesText(t);
             if (mv <= 0) {
                 result.reason = name + " is at or below 0 V (" + Volts(mv) + ")";
                 return result;
@@ -150,7 +148,7 @@ DraftResult DraftTable(const CompensationRule& rule) {
         const std::int64_t off = RuleMicrovolts(rule, false, t);
         if (on >= off) {
             result.reason = "switch-on (" + Volts(RoundToMillivolts(on)) + ") is not below switch-off (" +
-                            Volts(RoundToMillivolts(off)) + ") at " + Degree(t) +
+                            Volts(RoundToMillivolts(off)) + ") at " + DegreesText(t) +
                             ": the charger would switch off before it switches on";
             return result;
         }

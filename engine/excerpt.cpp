@@ -9,4 +9,6 @@ std::string ExcerptForMessage(std::string_view text) {
     return std::string(text.substr(0, kExcerptLength)) + "...";
 }
 
+std::string QuotedExcerpt(std::string_view text) { return "'" + ExcerptForMessage(text) + "'"; }
+
 }  // namespace vorlix

@@ -18,4 +18,7 @@ inline constexpr std::size_t kExcerptLength = 80;
 // kExcerptLength followed by "..." (single-byte text, as every message of the engine).
 std::string ExcerptForMessage(std::string_view text);
 
+// The excerpt between single quotes, as a message quotes a line: 'the line'.
+std::string QuotedExcerpt(std::string_view text);
+
 }  // namespace vorlix

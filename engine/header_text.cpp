@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/header_text.h"
 
+#include <algorithm>
+
 #include "engine/text.h"
 
 // The header's texts all stand in this file (the degree sign in text.h, the error report in
@@ -164,6 +166,29 @@ std::string BuildHeaderText(const CorrectionTable& t, std::string_view date, std
     AppendLine(out, "#endif /* _USERTCDATA_H_ */");
     AppendLine(out, kUnderscoreRule);
     return out;
+}
+
+std::vector<std::string_view> HeaderLines(std::string_view text) {
+    return SplitLines(text, FinalLineEnd::AddsNothing);
+}
+
+std::optional<HeaderDifference> CompareHeaders(std::string_view expected, std::string_view found) {
+    // The header's second line holds the clock's date and time: two builds of one table differ there.
+    constexpr std::size_t kDateLine = 2;
+    const auto a = HeaderLines(expected), b = HeaderLines(found);
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i + 1 == kDateLine) continue;
+        const bool haveA = i < a.size(), haveB = i < b.size();
+        if (haveA && haveB && a[i] == b[i]) continue;
+        HeaderDifference difference;
+        difference.line = i + 1;
+        if (haveA) difference.expected = a[i];
+        if (haveB) difference.found = b[i];
+        difference.expectedMissing = !haveA;
+        difference.foundMissing = !haveB;
+        return difference;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vorlix

@@ -7,29 +7,14 @@
 #include <unistd.h>
 
 #include "fileio/rescue_file.h"
+#include "fileio/posix_io.h"
 
 namespace vorlix {
 
 namespace {
 
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (done == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return 0;
-}
-
-std::string Folder(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+using posix::Folder;
+using posix::WriteAll;
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 #include "engine/compare.h"
 #include "engine/recompute.h"
-#include "engine/recover.h"
+#include "engine/header_reader.h"
 #include "helpers.h"
 
 namespace vorlix {

@@ -15,6 +15,7 @@
 #include "engine/recompute.h"
 #include "engine/recover.h"
 #include "engine/text.h"
+#include "engine/voltage_text.h"
 #include "generate.h"
 #include "helpers.h"
 

@@ -272,6 +272,38 @@ TEST(SafeWrite, ReadOnlyFileSystemSaysSo) {
 
 // The new file is in place once the rename is done: a folder that then fails to sync makes
 // the write a success with a warning, for a replaced file and a new one alike.
+// A name the links lead through but cannot spell: another process's descriptor of a file since
+// deleted, whose link reads "<name> (deleted)". The text goes through that descriptor, and no
+// file of the link's text is made.
+TEST(SafeWrite, AnotherProcessDescriptorOfADeletedFileIsWrittenThrough) {
+    const Folder folder("deleted");
+    const std::string path = folder / "gone.h";
+    faults::WriteBytes(path, "the old text");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        (void)!::write(ready[1], &fd, sizeof fd);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    int fd = -1;
+    const bool told = ::read(ready[0], &fd, sizeof fd) == static_cast<ssize_t>(sizeof fd);
+    ::close(ready[0]);
+    fs::remove(path);
+    const std::string name = "/proc/" + std::to_string(child) + "/fd/" + std::to_string(fd);
+    const vorlix::WriteOutcome outcome = told && fd >= 0 ? vorlix::WriteFileSafely(name, "the new text") : vorlix::WriteOutcome{};
+    const std::string got = faults::ReadBytes(name);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(told && fd >= 0) << "the child could not open the file";
+    EXPECT_TRUE(outcome.ok()) << outcome.cause;
+    EXPECT_EQ(got, "the new text");
+    EXPECT_TRUE(fs::is_empty(folder.path())) << "a file named after the link's text was made";
+}
+
 TEST(SafeWrite, FailedFolderSyncAfterTheRenameIsAWarning) {
     const Folder folder("folder-sync");
     const std::string path = folder / "out.h";

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/header_text.h"
 #include "engine/recompute.h"
 #include "engine/recover.h"
 #include "engine/text.h"
