@@ -8,8 +8,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
-#include <QRegularExpression>
-#include <QSvgGenerator>
 #include <cmath>
 
 #include "diagram/diagram.h"
@@ -19,23 +17,22 @@
 #include "qtcanvas/qt_support.h"
 #include "qtcanvas/qt_vector_canvas.h"
 
-namespace {
-
 // The paint writes the scales and the marker's column into the view state it is given; a
 // copy keeps the window's own as it is (and the window's height share is not touched).
-void Paint(vorlix::Canvas& canvas, const DiagramPicture& picture) {
+void PaintPicture(vorlix::Canvas& canvas, const DiagramPicture& picture) {
     vorlix::ViewState view = picture.view;
     vorlix::PaintDiagram(canvas, picture.table, view, picture.size.width(), picture.size.height(), picture.reference);
 }
 
-}  // namespace
-
 const QList<DiagramFileType>& DiagramFileTypes() {
-    static const QList<DiagramFileType> types = {
-        {QStringLiteral("PNG images [*.png] (*.png)"), DiagramFormat::Png},
-        {QStringLiteral("PNG images, twice the size [*.png] (*.png)"), DiagramFormat::Png2x},
-        {QStringLiteral("SVG drawings [*.svg] (*.svg)"), DiagramFormat::Svg},
-    };
+    static const QList<DiagramFileType> types = [] {
+        QList<DiagramFileType> list = {
+            {QStringLiteral("PNG images [*.png] (*.png)"), DiagramFormat::Png},
+            {QStringLiteral("PNG images, twice the size [*.png] (*.png)"), DiagramFormat::Png2x},
+        };
+        if (kDiagramSvgAvailable) list.append({QStringLiteral("SVG drawings [*.svg] (*.svg)"), DiagramFormat::Svg});
+        return list;
+    }();
     return types;
 }
 
@@ -49,7 +46,7 @@ DiagramFormat DiagramFormatFor(const QString& path, int filter) {
     const QList<DiagramFileType>& types = DiagramFileTypes();
     const DiagramFormat chosen = filter >= 0 && filter < types.size() ? types[filter].format : types.front().format;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("svg")) return DiagramFormat::Svg;
+    if (kDiagramSvgAvailable && suffix == QLatin1String("svg")) return DiagramFormat::Svg;
     // A PNG under a filter of PNGs keeps that filter's size.
     if (suffix == QLatin1String("png")) return chosen == DiagramFormat::Svg ? DiagramFormat::Png : chosen;
     return chosen;
@@ -65,7 +62,7 @@ QImage DiagramImage(const DiagramPicture& picture, qreal ratio) {
     {
         QPainter painter(&image);
         vorlix::QtCanvas canvas(painter);
-        Paint(canvas, picture);
+        PaintPicture(canvas, picture);
     }
     // Twice the pixels on the same inch, so the picture keeps its size where it is placed.
     image.setDotsPerMeterX(vorlix::DotsPerMeter(static_cast<int>(std::lround(picture.dpi * ratio))));
@@ -79,31 +76,6 @@ QByteArray DiagramPng(const DiagramPicture& picture, qreal ratio) {
     buffer.open(QIODevice::WriteOnly);
     DiagramImage(picture, ratio).save(&buffer, "PNG");
     return bytes;
-}
-
-QByteArray DiagramSvg(const DiagramPicture& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(picture.size);
-    svg.setViewBox(QRect(QPoint(0, 0), picture.size));
-    svg.setResolution(picture.dpi);
-    svg.setTitle(QStringLiteral("Vorlix diagram"));
-    {
-        QPainter painter(&svg);
-        painter.fillRect(QRect(QPoint(0, 0), picture.size), Qt::black);
-        vorlix::QtVectorCanvas canvas(painter, picture.dpi, picture.size);
-        Paint(canvas, picture);
-    }
-    // The generator gives the size in millimetres, which a renderer rounds up to one pixel
-    // more each way (191.823 mm are 725.0003 pixels): the diagram's pixels, exactly.
-    const qsizetype end = bytes.indexOf('>', bytes.indexOf("<svg"));
-    static const QRegularExpression kSize(QStringLiteral("width=\"[0-9.]+mm\" height=\"[0-9.]+mm\""));
-    QString head = QString::fromUtf8(bytes.left(end));
-    head.replace(kSize, QStringLiteral("width=\"%1\" height=\"%2\"").arg(picture.size.width()).arg(picture.size.height()));
-    return head.toUtf8() + bytes.mid(end);
 }
 
 QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format) {
@@ -121,7 +93,7 @@ QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format) {
 QMimeData* DiagramMimeData(const DiagramPicture& picture) {
     auto* data = new QMimeData;
     data->setImageData(DiagramImage(picture, picture.screenRatio));
-    data->setData(QStringLiteral("image/svg+xml"), DiagramSvg(picture));
+    if (kDiagramSvgAvailable) data->setData(QStringLiteral("image/svg+xml"), DiagramSvg(picture));
     return data;
 }
 
@@ -150,7 +122,7 @@ bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QStrin
     const vorlix::ColourMap colours = screenColours ? vorlix::ScreenColour : vorlix::PaperColour;
     painter.fillRect(QRect(QPoint(0, 0), picture.size), vorlix::ToQColor(colours(vorlix::kBlack)));
     vorlix::QtVectorCanvas canvas(painter, picture.dpi, picture.size, colours);
-    Paint(canvas, picture);
+    PaintPicture(canvas, picture);
     return painter.end();
 }
 

@@ -16,6 +16,9 @@
 
 class QMimeData;
 class QPrinter;
+namespace vorlix {
+class Canvas;
+}
 
 struct DiagramPicture {
     const vorlix::CorrectionTable& table;
@@ -43,12 +46,18 @@ DiagramFormat DiagramFormatFor(const QString& path, int filter);
 // The diagram as the window paints it, at `ratio` device pixels per pixel.
 QImage DiagramImage(const DiagramPicture& picture, qreal ratio);
 QByteArray DiagramPng(const DiagramPicture& picture, qreal ratio);
-// A drawing: lines as lines, texts as text, the window's layout, as large as the diagram.
+// A drawing: lines as lines, texts as text, the window's layout, as large as the diagram. Qt for
+// Windows is built without Qt Svg: there no SVG is made (empty), and neither the save nor the
+// clipboard offers one.
+extern const bool kDiagramSvgAvailable;
 QByteArray DiagramSvg(const DiagramPicture& picture);
 QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format);
 // The picture for the clipboard (the screen's pixels), and the drawing for the programs that
 // take SVG.
 QMimeData* DiagramMimeData(const DiagramPicture& picture);
+
+// The paint of every export, on a copy of the picture's view state.
+void PaintPicture(vorlix::Canvas& canvas, const DiagramPicture& picture);
 
 // One page: `caption` in one line at the top, the diagram below it across the page's width
 // (or its height, when a tall diagram would not fit), its aspect kept, in paper's colours

@@ -51,7 +51,7 @@ void Editor::CheckInsertion(int position, int type, const char* /*text*/, int le
             reason = LongLineText(QStringLiteral("The text is not inserted: a line would have"), line);
     }
     if (reason.isEmpty()) return;
-    SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
+    SendScintilla(SCI_CHANGEINSERTION, uintptr_t{0}, "");
     RefuseInsertion(reason);
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/desktop.h"
 #include "app/main_window.h"
+#include "app/platform.h"
 #include "app/signal_watch.h"
 #include "qtcanvas/faces.h"
 #include "app/window_files.h"
@@ -135,6 +136,7 @@ int main(int argc, char* argv[]) {
         return kNoDisplay;
     }
 
+    PreparePlatform();
     int qtArgc = 1;  // the arguments are ours: Qt reads none of them
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlix"));

@@ -3,8 +3,6 @@
 #include "app/signal_watch.h"
 
 #include <QSocketNotifier>
-
-#ifndef _WIN32
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -55,11 +53,3 @@ void SignalWatch::Read() {
     unsigned char number = 0;
     while (::read(g_pipe[0], &number, 1) == 1) emit Caught(number);
 }
-
-#else
-
-SignalWatch::SignalWatch(QObject* parent) : QObject(parent) {}
-SignalWatch::~SignalWatch() = default;
-void SignalWatch::Read() {}
-
-#endif

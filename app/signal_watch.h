@@ -3,6 +3,8 @@
 // SIGTERM, SIGHUP and SIGINT as a Qt signal on the GUI thread: the handler only writes the
 // signal's number into a pipe, which a QSocketNotifier reads in the event loop. While it
 // lives, SIGXFSZ is ignored: a write past a file size limit fails instead of ending the program.
+// Windows has no such signals: there the end of the session (WM_ENDSESSION) is caught instead
+// (signal_watch_win32.cpp), and Caught carries 0.
 #pragma once
 
 #include <QObject>

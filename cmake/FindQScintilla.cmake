@@ -10,12 +10,21 @@ include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(QScintilla REQUIRED_VARS QSCINTILLA_LIBRARY QSCINTILLA_INCLUDE_DIR)
 
 if(QScintilla_FOUND AND NOT TARGET QScintilla::QScintilla)
+  if(QSCINTILLA_LIBRARY MATCHES "\\.a$")
+    # The static one built with Qt for Windows (tools/qt-windows/build): nothing to import, and
+    # its printing comes from Qt's, linked with it.
+    set(_qscintilla_definitions)
+    set(_qscintilla_libraries Qt6::Widgets Qt6::PrintSupport)
+  else()
+    # Debian's library is a shared one: its headers are to import the symbols.
+    set(_qscintilla_definitions QSCINTILLA_DLL)
+    set(_qscintilla_libraries Qt6::Widgets)
+  endif()
   add_library(QScintilla::QScintilla UNKNOWN IMPORTED)
   set_target_properties(QScintilla::QScintilla PROPERTIES
     IMPORTED_LOCATION "${QSCINTILLA_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${QSCINTILLA_INCLUDE_DIR}"
-    # Debian's library is a shared one: its headers are to import the symbols.
-    INTERFACE_COMPILE_DEFINITIONS QSCINTILLA_DLL
-    INTERFACE_LINK_LIBRARIES Qt6::Widgets)
+    INTERFACE_COMPILE_DEFINITIONS "${_qscintilla_definitions}"
+    INTERFACE_LINK_LIBRARIES "${_qscintilla_libraries}")
 endif()
 mark_as_advanced(QSCINTILLA_INCLUDE_DIR QSCINTILLA_LIBRARY)

@@ -7,11 +7,18 @@ include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/app_id.cmake)
 # The day the release named by the project version was made; move it with the version.
 set(VORLIX_RELEASE_DATE 2026-12-22)
-set(VORLIX_EXAMPLES_DIR ${CMAKE_INSTALL_DATADIR}/vorlix/examples)
 set(_pkg ${CMAKE_CURRENT_LIST_DIR})
 set(_icons ${PROJECT_SOURCE_DIR}/data/icons)
+if(WIN32)
+  # The Windows download is one folder to unpack anywhere: both programs at its top.
+  set(_bindir .)
+  set(VORLIX_EXAMPLES_DIR examples)
+else()
+  set(_bindir ${CMAKE_INSTALL_BINDIR})
+  set(VORLIX_EXAMPLES_DIR ${CMAKE_INSTALL_DATADIR}/vorlix/examples)
+endif()
 
-install(TARGETS vorlix-header RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vorlix-header RUNTIME DESTINATION ${_bindir})
 
 if(TARGET vorlix)
   # A window program everywhere: no console on Windows, an application bundle on macOS.
@@ -28,7 +35,7 @@ if(TARGET vorlix)
     target_sources(vorlix PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/vorlix.rc)
   endif()
   install(TARGETS vorlix
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    RUNTIME DESTINATION ${_bindir}
     BUNDLE DESTINATION .)
 endif()
 
@@ -88,7 +95,17 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VORLIX_EXAMPLES_
 # The firmware example whole: a folder to copy into a firmware's repository.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/firmware DESTINATION ${VORLIX_EXAMPLES_DIR})
 
-# cpack -G DEB (or: cmake --build build --target package)
+if(WIN32)
+  # The README, and beside the project's licences the notices of what the window is built from:
+  # Qt's and QScintilla's, from the Qt for Windows it links (tools/qt-windows/build keeps them).
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  if(TARGET vorlix)
+    install(DIRECTORY ${Qt6_DIR}/../../../licenses/ DESTINATION LICENSES)
+  endif()
+endif()
+
+# cpack -G DEB (or: cmake --build build --target package); on Windows, cpack -G ZIP
+# (tools/dev windows-zip): vorlix-<version>-windows-x86_64.zip.
 set(CPACK_PACKAGE_NAME vorlix)
 set(CPACK_PACKAGE_VENDOR "Vorlix")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -105,6 +122,10 @@ set(VORLIX_PACKAGE_CONTACT "Vorlix developers <developers@vorlix.org>" CACHE STR
 set(CPACK_PACKAGE_CONTACT ${VORLIX_PACKAGE_CONTACT})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME vorlix-${PROJECT_VERSION}-windows-x86_64)
+endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

@@ -10,20 +10,7 @@ launch=()
 read -r -a launch <<<"${VORLIX_EMULATOR:-}"
 launch+=("$VORLIX")
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-start.XXXXXX")
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run
+source "$(dirname "${BASH_SOURCE[0]}")/start_common.sh"
 
 # run EXPECTED-STATUS ARGS...: vorlix without any display; its output lands in out and err.
 run() {
@@ -56,26 +43,8 @@ arguments() {
   done
 }
 
-# wait_for_end PID SECONDS: true when the process ended in time; its status in $ended.
-wait_for_end() {
-  local pid=$1 tenths=$(($2 * 10))
-  while kill -0 "$pid" 2>/dev/null && [ "$tenths" -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
-  kill -0 "$pid" 2>/dev/null && return 1
-  ended=0; wait "$pid" || ended=$?
-}
-
 x11() {
-  need Xvfb
-  need xdotool
-  # Xvfb takes a free display number and tells it on descriptor 3.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
-  local tries=100
-  while [ ! -s "$work/display" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
-  [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; return; }
-  DISPLAY=:$(head -n 1 "$work/display")
-  export DISPLAY
-  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  start_xvfb || return
 
   # A relative name, as a terminal gives it; the caption shows the full path.
   local source window name

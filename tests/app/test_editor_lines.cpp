@@ -36,7 +36,7 @@ private slots:
                 const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
                 if (uniform(0, 2) > 0 || length == 0) {
                     const std::string piece = Piece(random);
-                    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(uniform(0, length)),
+                    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<uintptr_t>(uniform(0, length)),
                                          piece.c_str());
                 } else {
                     const long at = uniform(0, length);

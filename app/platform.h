@@ -1,0 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The platform's part of the start, run before the application object exists: one file per
+// platform (platform_posix.cpp, platform_win32.cpp).
+#pragma once
+
+void PreparePlatform();
