@@ -14,16 +14,9 @@ if [ "${1:-}" != inside ]; then
   exec xvfb-run -a dbus-run-session -- bash "$0" inside
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-atspi.XXXXXX")
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run HOME=$work
+# The work folder, its runtime folder and the clean-up of what this starts, as the start tests have.
+. "$(dirname "$0")/start_common.sh"
+export HOME=$work
 unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/bus.log" &
