@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/signal_watch.h"
 #include "tests/support/fake_desktop.h"
+#include "tests/support/window_access.h"
 
 namespace {
 
@@ -87,11 +88,12 @@ private slots:
         auto window = std::make_unique<TfrmMain>(desktop);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->actOpen->trigger();
+        const WindowAccess ui(*window);
+        ui.actOpen->trigger();
         if (edited) {
-            window->seIn->setCursorPosition(0, 0);
-            QTest::keyClick(window->seIn, Qt::Key_Space);
-            QVERIFY(window->seIn->Modified());
+            ui.seIn->setCursorPosition(0, 0);
+            QTest::keyClick(ui.seIn, Qt::Key_Space);
+            QVERIFY(ui.seIn->Modified());
         }
         {
             SignalWatch watch;
@@ -108,7 +110,7 @@ private slots:
         QCOMPARE(saves, QStringList{"table.txt.save"});
         QFile rescue(dir.filePath(saves.constFirst()));
         QVERIFY(rescue.open(QIODevice::ReadOnly));
-        QCOMPARE(rescue.readAll(), QByteArray::fromStdString(std::string(window->seIn->Text())));
+        QCOMPARE(rescue.readAll(), QByteArray::fromStdString(std::string(ui.seIn->Text())));
     }
 };
 
