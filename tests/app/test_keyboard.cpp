@@ -192,20 +192,23 @@ private slots:
         QStringList items;
         QMenu* shown = nullptr;
         QPoint at;
-        int bottom = 0;
+        QRect shownAt;
         QString undoShown;
         WhenMenuOpens(this, [&](QMenu* menu) {
             shown = menu;
             items = Items(menu);
             at = menu->pos();
-            bottom = menu->geometry().bottom();
+            shownAt = menu->geometry();
             undoShown = MenuProbe::Shown(menu, menu->actions().value(menu->actions().size() - 7));
         });
         QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(shown, input ? ui->pMenuIn : ui->pMenu);
-        // At the caret, or as near above it as the screen lets a menu this long stand.
-        const bool fitted = at.y() < caret.y() && bottom >= editor->screen()->availableGeometry().bottom() - 2;
-        QVERIFY2(std::abs(at.x() - caret.x()) <= 2 && (std::abs(at.y() - caret.y()) <= 2 || fitted),
+        // At the caret, or, on an axis where the menu would leave the screen, moved back just
+        // inside its edge.
+        const QRect screen = editor->screen()->availableGeometry();
+        const bool xFits = std::abs(at.x() - caret.x()) <= 2 || (at.x() < caret.x() && shownAt.right() >= screen.right() - 2);
+        const bool yFits = std::abs(at.y() - caret.y()) <= 2 || (at.y() < caret.y() && shownAt.bottom() >= screen.bottom() - 2);
+        QVERIFY2(xFits && yFits,
                  qPrintable(QString("menu at %1,%2, caret at %3,%4").arg(at.x()).arg(at.y()).arg(caret.x()).arg(caret.y())));
         QStringList given;
         for (QAction* item : (input ? ui->pMenuIn : ui->pMenu)->actions())
