@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/desktop.h"
-#include "app/main_window.h"
-#include "app/platform.h"
-#include "app/signal_watch.h"
+#include "app/platform/desktop.h"
+#include "app/window/main_window.h"
+#include "app/platform/platform.h"
+#include "app/platform/signal_watch.h"
 #include "qtcanvas/faces.h"
-#include "app/window_files.h"
+#include "app/document/window_files.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What both platforms share; each platform's writer stands in safe_write_posix.cpp or
-// safe_write_windows.cpp.
+// safe_write_win32.cpp.
 #include "fileio/safe_write.h"
 
 #include <cstring>

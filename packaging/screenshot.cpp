@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/desktop.h"
-#include "app/main_window.h"
+#include "app/platform/desktop.h"
+#include "app/window/main_window.h"
 #include "qtcanvas/faces.h"
 
 int main(int argc, char* argv[]) {

@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop.h"
-#include "app/main_window.h"
+#include "app/platform/desktop.h"
+#include "app/window/main_window.h"
 #include "tests/support/window_access.h"
 #include "engine/sample.h"
 #include "engine/text.h"

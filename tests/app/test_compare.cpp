@@ -11,8 +11,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/diagram_export.h"
-#include "app/main_window.h"
+#include "app/view/diagram_export.h"
+#include "app/window/main_window.h"
 #include "tests/support/window_access.h"
 #include "diagram/reference.h"
 #include "engine/sample.h"

@@ -20,9 +20,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/desktop.h"
-#include "app/print_options.h"
-#include "app/window_files.h"
+#include "app/platform/desktop.h"
+#include "app/view/print_options.h"
+#include "app/document/window_files.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "tests/support/window_access.h"
 #include "tests/support/fake_desktop.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
+#include "app/editor/editor.h"
 #include "engine/lines.h"
 #include "engine/parse.h"
 

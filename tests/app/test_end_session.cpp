@@ -12,8 +12,8 @@
 #include <memory>
 #include <windows.h>
 
-#include "app/main_window.h"
-#include "app/signal_watch.h"
+#include "app/window/main_window.h"
+#include "app/platform/signal_watch.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/window_access.h"
 

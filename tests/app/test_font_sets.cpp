@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "tests/support/window_access.h"
 #include "diagram/diagram.h"
 #include "qtcanvas/faces.h"

@@ -24,11 +24,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "tests/support/window_access.h"
-#include "app/paint_box.h"
-#include "app/rule_dialog.h"
-#include "app/status_flash.h"
+#include "app/view/paint_box.h"
+#include "app/widgets/rule_dialog.h"
+#include "app/widgets/status_flash.h"
 #include "tests/support/fake_desktop.h"
 
 namespace {

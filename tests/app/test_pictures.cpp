@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QtTest>
 
-#include "app/pictures.h"
+#include "app/widgets/pictures.h"
 
 namespace {
 

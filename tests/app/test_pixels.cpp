@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "tests/support/window_access.h"
 #include "engine/sample.h"
 #include "engine/text.h"

@@ -21,10 +21,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "tests/support/window_access.h"
-#include "app/paint_box.h"
-#include "app/rule_dialog.h"
+#include "app/view/paint_box.h"
+#include "app/widgets/rule_dialog.h"
 #include "diagram/diagram.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"

@@ -14,7 +14,7 @@
 #include <QSet>
 #include <algorithm>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "tests/support/fake_desktop.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <memory>
 #include <sys/resource.h>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "tests/support/window_access.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"

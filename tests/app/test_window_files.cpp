@@ -20,10 +20,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "tests/support/window_access.h"
-#include "app/signal_watch.h"
-#include "app/window_files.h"
+#include "app/platform/signal_watch.h"
+#include "app/document/window_files.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fault_files.h"
 

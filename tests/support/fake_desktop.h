@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/desktop.h"
+#include "app/platform/desktop.h"
 
 struct Message {
     MessageKind kind;

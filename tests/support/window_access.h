@@ -5,7 +5,7 @@
 // them private; only this header, which the program never includes, opens them.
 #pragma once
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 struct WindowAccess {
     explicit WindowAccess(TfrmMain& window) : w(window) {}

@@ -22,12 +22,12 @@ put engine/up.cpp '#include <string>' '#include "diagram/diagram.h"'
 put fileio/side.h '#pragma once' '  #  include "engine/parse.h"'
 put cli/side.cpp '#include "diagram/canvas.h"'
 put diagram/qt.cpp '#include "engine/parse.h"' '#include <QString>'
-put qtcanvas/up.cpp '#include "app/editor.h"'
+put qtcanvas/up.cpp '#include "app/editor/editor.h"'
 put app/test.cpp '#include "tests/support/fake_desktop.h"'
 # Allowed: downwards, a header beside the file, Qt above the plain layers, anything in tests.
 put app/fine.cpp '#include "qtcanvas/qt_canvas.h"' '#include "cli/x.h"' '#include "beside.h"' '#include <Qsci/qsciscintilla.h>'
 put qtcanvas/fine.cpp '#include "diagram/canvas.h"' '#include <QPainter>'
-put tests/any.cpp '#include "app/main_window.h"'
+put tests/any.cpp '#include "app/window/main_window.h"'
 
 status=0
 bash "$CHECK" "$work/tree" >"$work/out" 2>&1 || status=$?
@@ -37,7 +37,7 @@ for expected in \
   'fileio/side.h:2: fileio may not include "engine/parse.h" (it may name: its own folder only)' \
   'cli/side.cpp:1: cli may not include "diagram/canvas.h" (it may name: engine fileio)' \
   'diagram/qt.cpp:2: diagram is plain C++ but includes <QString>' \
-  'qtcanvas/up.cpp:1: qtcanvas may not include "app/editor.h" (it may name: engine fileio diagram)' \
+  'qtcanvas/up.cpp:1: qtcanvas may not include "app/editor/editor.h" (it may name: engine fileio diagram)' \
   'app/test.cpp:1: app may not include "tests/support/fake_desktop.h" (it may name: engine fileio diagram cli qtcanvas)' \
   'check_layers: 6 include(s) against the layers in 8 files'; do
   grep -qxF -- "$expected" "$work/out" || fail "no line '$expected'"

@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/document/table_document.h"
+
+#include <cstdio>
+
+#include "app/editor/editor.h"
+#include "app/window/texts.h"
+#include "app/document/window_files.h"
+#include "engine/recover.h"
+#include "engine/text.h"
+#include "fileio/rescue_file.h"
+#include "fileio/table_file.h"
+
+namespace {
+
+// Text of two or four bytes a character: its NULs are no line ends, so its bytes are kept as
+// they are, to be written back unchanged.
+bool WideText(std::string_view bytes) {
+    const vorlix::TextForm form = vorlix::DetectTextForm(bytes);
+    return form == vorlix::TextForm::Utf16 || form == vorlix::TextForm::Utf32;
+}
+
+// What a save writes of an editor: its lines with `lineEnd` between them, a wide text as it stands.
+std::string FileBytes(const Editor& editor, std::string_view lineEnd) {
+    const std::string_view text = editor.Text();
+    return WideText(text) ? std::string(text) : vorlix::JoinLines(editor.Lines(), lineEnd);
+}
+
+}  // namespace
+
+TableDocument::TableDocument(vorlix::CorrectionTable& table, Editor& input, Editor& output, QObject* parent)
+    : QObject(parent), input_(input), output_(output), table_(table) {}
+
+bool TableDocument::Modified() const { return input_.Modified(); }
+
+void TableDocument::Recompute(const ClockTexts& now) {
+    EditorLines lines(input_);  // read only as far as the parse goes
+    result_ = vorlix::Recompute(table_, lines, now.date, now.time);
+    headerEdited_ = false;
+    headerExported_ = false;
+    emit Recomputed(result_);
+}
+
+void TableDocument::HeaderEdited() {
+    headerEdited_ = true;
+    headerExported_ = false;
+}
+
+QString TableDocument::LoadTable(const QString& path) {
+    const LoadedFile file = ReadWindowFile(path);
+    if (!file.error.isEmpty()) return file.error;
+    const std::string_view text = file.bytes;
+    const auto lines = vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsEmptyLine);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > kMaxLineLength)
+            return QStringLiteral("Cannot open file \"%1\". %2")
+                .arg(path, Editor::LongLineText(QStringLiteral("Its line %1 has").arg(i + 1), lines[i].size()));
+    lineEnd_ = vorlix::DetectLineEnd(text);
+    input_.LoadBytes(WideText(text) ? std::string(text) : vorlix::JoinLines(lines, lineEnd_), lineEnd_);
+    return {};
+}
+
+QString TableDocument::LoadHeader(const QString& path) {
+    const LoadedFile file = ReadWindowFile(path);
+    if (!file.error.isEmpty()) return file.error;
+    const auto recovered = vorlix::RecoverTable(file.bytes);
+    if (!recovered.ok) return texts::kNoTableGivesHeader.arg(path, QString::fromLatin1(recovered.reason));
+    input_.ReplaceText(recovered.Text());
+    input_.MarkModified();
+    return {};
+}
+
+QString TableDocument::SaveTable(const QString& path) {
+    const QString error = WriteWindowFile(path, FileBytes(input_, lineEnd_));
+    if (!error.isEmpty()) return error;
+    input_.MarkNotModified();
+    return {};
+}
+
+// A header always goes out with CR LF, whatever the table's files have.
+QString TableDocument::ExportHeader(const QString& path) {
+    const QString error = WriteWindowFile(path, FileBytes(output_, "\r\n"));
+    if (error.isEmpty()) headerExported_ = true;
+    return error;
+}
+
+QString TableDocument::WriteRescueFile() const {
+    const std::string table = path_.isEmpty() ? std::string() : NativeName(path_);
+    const std::string written = vorlix::WriteRescueFile(
+        vorlix::RescuePlaces(table, vorlix::RescueFoldersFromEnvironment()), input_.Text());
+    return written.empty() ? QString() : PathFromNative(written);
+}
+
+// An unsaved table is never lost: in a rescue file, else (every folder refused it) on
+// standard error, which the desktop's log keeps; it is at most 1 MiB.
+void TableDocument::RescueTable() const {
+    const QString rescue = WriteRescueFile();
+    if (!rescue.isEmpty()) {
+        const std::string line = "vorlix: the unsaved table was written to " + NativeName(rescue) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+        return;
+    }
+    constexpr std::string_view kNoFile =
+        "vorlix: the unsaved table could not be written to a rescue file; it follows between the marker lines\n";
+    std::fwrite(kNoFile.data(), 1, kNoFile.size(), stderr);
+    vorlix::WriteRescueToStream(stderr, input_.Text());
+}

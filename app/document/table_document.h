@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The table the window shows, apart from the window: its file, whether it holds unsaved work,
+// the header made from it and whether that went out; loading a table or a header, saving,
+// exporting, rescuing; the line ends the files get. The editors hold the texts; the document
+// decides what goes to and comes from the disk, and recomputes the header from the input.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "app/platform/desktop.h"
+#include "engine/correction_table.h"
+#include "engine/recompute.h"
+
+class Editor;
+
+class TableDocument : public QObject {
+    Q_OBJECT
+
+public:
+    // The table the window holds for the whole run, which every recompute writes.
+    TableDocument(vorlix::CorrectionTable& table, Editor& input, Editor& output, QObject* parent);
+
+    const vorlix::RecomputeResult& Result() const { return result_; }
+
+    // The file last opened, dropped or saved; empty while the table is untitled.
+    const QString& Path() const { return path_; }
+    void SetPath(const QString& path) { path_ = path; }
+    bool Modified() const;  // unsaved work in the input
+
+    // The input's table from the header again, and the output's header since: edited by the
+    // user, exported as it stands.
+    void Recompute(const ClockTexts& now);
+    void HeaderEdited();
+    bool HeaderChanged() const { return headerEdited_; }
+    bool HeaderExported() const { return headerExported_; }
+
+    // Each yields the error box's text, empty on success; on failure nothing has changed. The
+    // path is the caller's to set.
+    // A table file into the input, its line ends remembered for the next save.
+    QString LoadTable(const QString& path);
+    // The table that gives the header at `path` again, as a new, unsaved (and untitled) table.
+    QString LoadHeader(const QString& path);
+    QString SaveTable(const QString& path);  // then no longer modified
+    QString ExportHeader(const QString& path);
+
+    // The input's text in a new rescue file; its path, empty when none could be written.
+    QString WriteRescueFile() const;
+    // A rescue file, else standard error; says where on standard error.
+    void RescueTable() const;
+
+signals:
+    void Recomputed(const vorlix::RecomputeResult& result);
+
+private:
+    Editor& input_;
+    Editor& output_;
+    QString path_;
+    // The line end a save writes between lines: that of the last loaded file, CR LF before.
+    std::string_view lineEnd_ = "\r\n";
+    vorlix::CorrectionTable& table_;
+    vorlix::RecomputeResult result_;
+    bool headerEdited_ = false;
+    bool headerExported_ = false;
+};

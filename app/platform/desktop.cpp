@@ -1,0 +1,126 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/platform/desktop.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTime>
+
+#include "app/document/window_files.h"
+
+namespace {
+
+// With its details hidden the dialog shows and reports a filter without its pattern:
+// "PNG images [*.png]" for "PNG images [*.png] (*.png)".
+int FilterIndex(const QStringList& filters, const QString& shown) {
+    for (int i = 0; i < filters.size(); ++i) {
+        const qsizetype pattern = filters[i].lastIndexOf(QLatin1String(" ("));
+        if (filters[i] == shown || (pattern >= 0 && filters[i].left(pattern) == shown)) return i;
+    }
+    return 0;
+}
+
+// "svg" for a filter whose pattern is "(*.svg)"; empty for any other pattern.
+QString SuffixOf(const QString& filter) {
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)\\)$")).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
+
+QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
+    int filter = 0;
+    return ChooseFileAndFilter(parent, dialog, filter);
+}
+
+QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) {
+    QFileDialog box(parent, dialog.title);
+    const bool open = dialog.kind == FileDialog::Kind::Open;
+    box.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // The open dialog takes a typed name of a file that does not exist; the save dialogs
+    // replace an existing file without asking.
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setOption(QFileDialog::DontConfirmOverwrite);
+    box.setOption(QFileDialog::HideNameFilterDetails);
+    box.setNameFilters(dialog.filters);
+    box.selectNameFilter(dialog.filters.value(0));
+    if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
+    // The suffix is added here, not by the dialog, which would add it to every name typed
+    // without one: "tbl" would become "tbl.txt" although "tbl" is the table's own file.
+    QString suffix = dialog.defaultSuffix;
+    if (dialog.suffixFollowsFilter) {
+        // "SVG drawings [*.svg] (*.svg)" adds ".svg" to a name typed without an extension. (The
+        // dialog itself already swaps the ending of a name that has one.)
+        QObject::connect(&box, &QFileDialog::filterSelected, &box, [&suffix, &dialog](const QString& shown) {
+            const QString chosen = SuffixOf(dialog.filters.value(FilterIndex(dialog.filters, shown)));
+            if (!chosen.isEmpty()) suffix = chosen;
+        });
+    }
+    filter = 0;
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
+    filter = FilterIndex(dialog.filters, box.selectedNameFilter());
+    const QString chosen = NameOfShownFile(box.selectedFiles().constFirst());
+    // A name that exists (a file, a FIFO, a device, a link) is used as it stands, in every
+    // dialog; the suffix is only for a new name typed without an extension.
+    if (suffix.isEmpty() || NameTaken(chosen) || QFileInfo(chosen).fileName().contains(u'.')) return chosen;
+    return chosen + u'.' + suffix;
+}
+
+bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) {
+    QPrintDialog box(&printer, parent);
+    auto* tab = new PrintOptionsTab(options);  // the dialog takes it over
+    box.setOptionTabs({tab});
+    if (box.exec() != QDialog::Accepted) return false;
+    options = tab->Options();
+    return true;
+}
+
+Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Cancel;
+}
+
+void QtDesktop::Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) {
+    // A box stands over its window: one that has never been on screen (a table named at start
+    // that cannot be read) comes up first.
+    if (parent && !parent->window()->windowHandle()) parent->window()->show();
+    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);  // "<CR>" in the help text is text, not a tag
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+ClockTexts QtDesktop::Now() {
+    const QLocale locale = QLocale::system();
+    const QString date = locale.toString(clock_.date(), QLocale::ShortFormat);
+    const QString time = locale.toString(clock_.time(), QLocale::LongFormat);
+    return {date.toLatin1().toStdString(), time.toLatin1().toStdString()};
+}
+
+void QtDesktop::Terminate() {
+    terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+bool Desktop::RunModal(QDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/platform/platform.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+void PreparePlatform() {
+    // FreeType draws the glyphs, as on Linux, so the diagram's texts take the same pixels and
+    // widths everywhere; Windows' own engines round and smooth them differently. (A platform
+    // asked for by name, offscreen for the tests, stays as asked.)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+    // Qt's own file dialogs, the ones the Linux window shows and its tests drive: the window's
+    // rules for them (a suffix that follows the chosen filter, a typed name that need not exist)
+    // are Qt's dialog's, and Wine's native dialogs misbehave.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}

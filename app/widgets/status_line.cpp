@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/widgets/status_line.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QStringList>
+
+#include "app/window/accessibility.h"
+#include "app/widgets/status_flash.h"
+#include "fileio/table_file.h"
+
+namespace {
+
+const QColor kWarningColour(255, 170, 0);
+const QColor kErrorColour(255, 110, 110);
+const QColor kLightGrey(192, 192, 192);  // a comparison's summary and a command's note
+
+}  // namespace
+
+StatusLine::StatusLine(QWidget* parent)
+    : QLabel(parent), flash_(new StatusFlash(*this, kLightGrey, this)) {
+    setObjectName(QStringLiteral("lblStatus"));
+    setTextFormat(Qt::PlainText);
+    setContentsMargins(4, 0, 4, 0);
+}
+
+void StatusLine::Show(const vorlix::RecomputeResult& result, std::string_view reason,
+                      const vorlix::Comparison* comparison, std::string_view head) {
+    QString text;
+    QString details;
+    QColor colour = kWarningColour;
+    if (!result.ok()) {
+        // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
+        const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(head));
+        text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? reason : form);
+        details = text;
+        colour = kErrorColour;
+    } else if (comparison) {
+        // While comparing, the summary; the warnings stay in its tooltip.
+        text = QString::fromLatin1(comparison->summary);
+        QStringList all{text};
+        for (const vorlix::Warning& warning : result.warnings) all << QString::fromLatin1(warning.text);
+        details = all.join(u'\n');
+        colour = kLightGrey;
+    } else if (!result.warnings.empty()) {
+        text = QString::fromLatin1(result.warnings.front().text);
+        if (result.warnings.size() > 1) text += QStringLiteral(" (+%1 more)").arg(result.warnings.size() - 1);
+        QStringList all;
+        for (const vorlix::Warning& warning : result.warnings) all << QString::fromLatin1(warning.text);
+        details = all.join(u'\n');
+    }
+    setText(text);
+    setToolTip(details);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, colour);
+    setPalette(colours);
+    AnnounceStatus(*this);
+    flash_->Settled();
+}
+
+void StatusLine::Flash(const QString& text) { flash_->Flash(text); }
+
+bool StatusLine::Flashing() const { return flash_->Flashing(); }
