@@ -99,7 +99,8 @@ std::wstring Folder(const std::wstring& path) {
 
 }  // namespace
 
-WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, const WriteProbes& probes) {
+WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, const WriteProbes& probes,
+                             const WriteWaits& /*waits*/) {
     if (path.empty()) return Failure(WriteStep::Create, ENOENT);
     const std::wstring target = Wide(path);
     bool readOnly = false;

@@ -135,6 +135,19 @@ QString Cause(QString text) {
 
 }  // namespace
 
+bool SameWindowFile(const QString& one, const QString& other) {
+    return !one.isEmpty() && !other.isEmpty() && vorlix::SameFile(NativeName(one), NativeName(other));
+}
+
+bool RegularFileAt(const QString& path) {
+#ifdef _WIN32
+    return QFileInfo(path).isFile();
+#else
+    struct stat info {};
+    return ::stat(NativeName(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+#endif
+}
+
 LoadedFile ReadWindowFile(const QString& path) {
     vorlix::TableFile file = vorlix::ReadTableFile(NativeName(path));
     if (file.ok()) return {QString(), std::move(file.bytes)};
@@ -144,10 +157,14 @@ LoadedFile ReadWindowFile(const QString& path) {
     return {QStringLiteral("Cannot open file \"%1\". %2").arg(path, Cause(cause)), {}};
 }
 
-QString WriteWindowFile(const QString& path, std::string_view bytes) {
-    const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(NativeName(path), bytes);
+QString WriteWindowFile(const QString& path, std::string_view bytes, const vorlix::WriteWaits& waits) {
+    const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(NativeName(path), bytes, waits);
     if (outcome.ok()) return {};
-    const QString cause = Cause(SystemText(outcome.error, outcome.cause));
+    if (outcome.failed == vorlix::WriteStep::Lock) return QStringLiteral("%1 is locked by another program").arg(path);
+    // The writer's own words where the system's would mislead ("no program is reading this FIFO").
+    const bool own = outcome.cause != vorlix::SystemErrorText(outcome.error);
+    QString cause = Cause(own ? QString::fromStdString(outcome.cause) : SystemText(outcome.error, outcome.cause));
+    if (own && !cause.isEmpty()) cause[0] = cause[0].toUpper();  // a sentence of its own, as Qt's words are
     if (outcome.failed == vorlix::WriteStep::Create)
         return QStringLiteral("Cannot create file \"%1\". %2").arg(path, cause);
     // The given words alone do not say which file nor why ("No space left on device").

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/safe_write.h"
+
 struct LoadedFile {
     QString error;      // the error box's text; empty when the bytes were read
     std::string bytes;
@@ -17,9 +19,16 @@ struct LoadedFile {
 // A table file: a regular file of at most a table's bound, read whole.
 LoadedFile ReadWindowFile(const QString& path);
 
-// Writes `bytes` as the file at `path` (see fileio/safe_write.h for what that keeps);
-// yields the error box's text, empty on success.
-QString WriteWindowFile(const QString& path, std::string_view bytes);
+// Writes `bytes` as the file at `path` (see fileio/safe_write.h for what that keeps), waiting
+// for another program's lock or a stream's reader as `waits` says; yields the error box's
+// text, empty on success.
+QString WriteWindowFile(const QString& path, std::string_view bytes, const vorlix::WriteWaits& waits = {});
+
+// Whether two names stand for one existing regular file, however spelt (links, hard links,
+// "./"): device and inode.
+bool SameWindowFile(const QString& one, const QString& other);
+// Whether `path` names an existing regular file, links followed: what a write would replace.
+bool RegularFileAt(const QString& path);
 
 // A file's name as the system has it (bytes) and as the window holds it. Names that are not
 // UTF-8 keep their bytes: each byte that is no part of a UTF-8 character stands in the text as

@@ -36,15 +36,16 @@ void TfrmMain::actSaveDiagramExecute() {
         dDiagram.fileName = QStringLiteral("diagram.png");
     }
     int filter = 0;
-    const QString path = desktop_.ChooseFileAndFilter(this, dDiagram, filter);
-    if (path.isEmpty()) return;
-    dDiagram.fileName = path;
+    const QString path = ChooseTarget(dDiagram, dDiagram.written, &filter);
+    if (path.isEmpty() || RefusedAsTheTable(path)) return;
     const QByteArray bytes = DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter));
-    if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                              Waits(path));
         !error.isEmpty()) {
-        ShowError(error);
+        if (!ending_) ShowError(error);
         return;
     }
+    dDiagram.written = path;
     lblStatus->Flash(QStringLiteral("Diagram saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
@@ -61,6 +62,7 @@ void TfrmMain::actPrintDiagramExecute() {
     printer.setDocName(QFileInfo(TableName()).completeBaseName());
     PrintOptions options;  // paper's colours, unless chosen otherwise
     if (!desktop_.ChoosePrinter(this, printer, options)) return;
+    if (!printer.outputFileName().isEmpty() && RefusedAsTheTable(printer.outputFileName())) return;
     if (PrintDiagram(printer, pbDiagram->Picture(), DiagramCaption(TableName(), table), options.screenColours)) {
         lblStatus->Flash(printer.outputFileName().isEmpty()
                                ? QStringLiteral("Diagram sent to the printer")

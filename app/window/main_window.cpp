@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <clocale>
 #include <climits>
+#include <memory>
+#include <optional>
 
 #include "app/window/accessibility.h"
 #include "app/widgets/focus_cycle.h"
@@ -29,6 +31,7 @@
 #include "app/widgets/menu_bar_style.h"
 #include "app/widgets/status_line.h"
 #include "app/window/texts.h"
+#include "app/document/window_files.h"
 #include "diagram/diagram.h"
 #include "engine/sample.h"
 #include "engine/text.h"
@@ -469,10 +472,10 @@ bool TfrmMain::LoadTableFromHeader(const QString& path) {
 bool TfrmMain::actSaveExecute() {
     // The table's own file is the first guess of where it goes.
     if (!document->Path().isEmpty()) dSave.fileName = document->Path();
-    const QString path = RunDialog(dSave);
+    const QString path = ChooseTarget(dSave, document->Path());
     if (path.isEmpty()) return false;
-    if (const QString error = document->SaveTable(path); !error.isEmpty()) {
-        ShowError(error);
+    if (const QString error = document->SaveTable(path, Waits(path)); !error.isEmpty()) {
+        if (!ending_) ShowError(error);  // a signal while it waited has rescued the table
         return false;
     }
     SetCaption(path);
@@ -481,12 +484,13 @@ bool TfrmMain::actSaveExecute() {
 }
 
 void TfrmMain::actExportExecute() {
-    const QString path = RunDialog(dExport);
-    if (path.isEmpty()) return;
-    if (const QString error = document->ExportHeader(path); !error.isEmpty()) {
-        ShowError(error);
+    const QString path = ChooseTarget(dExport, dExport.written);
+    if (path.isEmpty() || RefusedAsTheTable(path)) return;
+    if (const QString error = document->ExportHeader(path, Waits(path)); !error.isEmpty()) {
+        if (!ending_) ShowError(error);
         return;
     }
+    dExport.written = path;
     UpdateCommands();
     lblStatus->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
 }
@@ -500,6 +504,52 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
     const QString path = desktop_.ChooseFile(this, dialog);
     if (!path.isEmpty()) dialog.fileName = path;
     return path;
+}
+
+QString TfrmMain::ChooseTarget(FileDialog& dialog, const QString& own, int* filter) {
+    for (;;) {
+        int chosenFilter = 0;
+        const QString path = filter ? desktop_.ChooseFileAndFilter(this, dialog, chosenFilter) : desktop_.ChooseFile(this, dialog);
+        if (path.isEmpty()) return {};
+        dialog.fileName = path;
+        if (filter) *filter = chosenFilter;
+        // A device or a FIFO is written, not replaced; the table's own file (or the command's
+        // last) is the everyday case that asks nothing.
+        if (!RegularFileAt(path) || SameWindowFile(path, own) || desktop_.ConfirmReplace(this, path)) return path;
+    }
+}
+
+bool TfrmMain::RefusedAsTheTable(const QString& path) {
+    if (!SameWindowFile(path, document->Path())) return false;
+    ShowError(QStringLiteral("Cannot create file \"%1\". It is the open table's own file").arg(path));
+    return true;
+}
+
+vorlix::WriteWaits TfrmMain::Waits(const QString& path) {
+    vorlix::WriteWaits waits;
+    waits.lockMilliseconds = 10000;
+    waits.readerMilliseconds = 10000;
+    auto shown = std::make_shared<std::optional<vorlix::WaitFor>>();
+    auto steps = std::make_shared<int>(0);
+    waits.waiting = [this, path, shown, steps](vorlix::WaitFor what) {
+        if (ending_) return false;
+        // Said once, and again before the five seconds of a flash run out.
+        if (*shown != what || ++*steps % 60 == 0) {
+            *shown = what;
+            *steps = 0;
+            const QString name = QDir::toNativeSeparators(path);
+            lblStatus->Flash(what == vorlix::WaitFor::Lock
+                                 ? QStringLiteral("waiting for another program's lock on %1").arg(name)
+                                 : QStringLiteral("waiting for a program to read %1").arg(name));
+        }
+        // Painting, timers and the signals' notifier go on; keys and clicks wait, so no second
+        // command starts in the middle of this one.
+        waiting_ = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        waiting_ = false;
+        return !ending_;
+    };
+    return waits;
 }
 
 // No path: the table is untitled, so nothing is named after, or rescued beside, an older file.
@@ -544,7 +594,7 @@ void TfrmMain::actExitExecute() {
 }
 
 void TfrmMain::FormClose(QCloseEvent* event) {
-    if (!AskSaveChanges()) {
+    if (waiting_ || !AskSaveChanges()) {
         event->ignore();
         return;
     }
@@ -559,6 +609,12 @@ void TfrmMain::FormSignal(int /*signal*/) {
     ending_ = true;
     if (document->Modified()) document->RescueTable();
     desktop_.Terminate();
+}
+
+void TfrmMain::DisplayLost() {
+    if (ending_) return;
+    ending_ = true;
+    if (document->Modified()) document->RescueTable();
 }
 
 void TfrmMain::CommitData(QSessionManager& manager) {
