@@ -101,6 +101,8 @@ void RemoveTemporaryOnSignals();
 bool SameFile(const std::string& one, const std::string& other);
 // The same for an open descriptor (standard input redirected from a file) and a name.
 bool SameFile(int descriptor, const std::string& name);
+// The same for two open descriptors (standard input and output redirected to one file).
+bool SameFile(int one, int other);
 
 // The system's description of an errno value.
 std::string SystemErrorText(int error);

@@ -623,6 +623,12 @@ bool SameFile(int descriptor, const std::string& name) {
            a.st_ino == b.st_ino;
 }
 
+bool SameFile(int one, int other) {
+    struct stat a {}, b {};
+    return ::fstat(one, &a) == 0 && ::fstat(other, &b) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 void RemoveTemporaryOnSignals() {
     for (const int signal : kCleanupSignals) {
         struct sigaction action {};
