@@ -472,7 +472,7 @@ TEST_F(Faults, StandardOutputOntoItsOwnInputIsRefused) {
 // A reader that has gone: the tool says so ("Broken pipe") and exits 2, rather than die of
 // SIGPIPE without a word.
 TEST_F(Faults, AReaderThatLeftIsAWriteError) {
-    const std::string command = "cd '" + dir.string() + "' && { sleep 0.5; env SOURCE_DATE_EPOCH=0 " TOOL_EMULATOR " '" TOOL
+    const std::string command = "cd '" + dir.string() + "' && { sleep 0.5; env LC_ALL=C SOURCE_DATE_EPOCH=0 " TOOL_EMULATOR " '" TOOL
                                 "' table.txt 2>stderr; echo $? >status; } | exec 0<&-";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadBytes(Path("status")), "2\n");
