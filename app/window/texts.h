@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's texts as the user sees them. "Expot header", the caption "actright", "cariage"
-// and the like are the program's own words: do not correct them. tests/app/golden/window_texts.txt
+// and the like are the program's own words: do not correct them. tests/app/window/golden/window_texts.txt
 // holds every caption, menu and help line whole, and the window tests pin the dialogs' titles.
 // (The file messages stand with the document's files: app/document/file_texts.h.)
 #pragma once
