@@ -110,7 +110,7 @@ private:
         for (int i = 0; i < 1500; ++i) text += "20;13.6" + QByteArray(60, ' ') + "\r\n";
         Put(path, text);
         desktop->files << path;
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QCOMPARE(desktop->messages.size(), 0);
         Edit();
     }
@@ -223,7 +223,7 @@ private slots:
             Drop(ui->seIn, path);
         } else {
             desktop->files << path;
-            ui->actOpen->trigger();
+            ui->commands.actOpen->trigger();
         }
         QVERIFY2(clock.elapsed() < 5000, "refused at once, not after reading on");
         QCOMPARE(desktop->messages.size(), 1);
@@ -240,7 +240,7 @@ private slots:
     void headerWithALongLine() {
         Put(Path("long.h"), "#define ZERO_OFFSET 30\r\n#define DATA_NO " + QByteArray(1'000'000, '8') + "\r\n");
         desktop->files << Path("long.h");
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QCOMPARE(desktop->messages.size(), 1);
         const QString& text = desktop->messages[0].text;
         QVERIFY2(text.size() < 400, qPrintable(text.left(400)));
@@ -263,7 +263,7 @@ private slots:
         QFETCH(QString, status);
         Put(Path("t.txt"), bytes);
         desktop->files << Path("t.txt");
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QCOMPARE(desktop->messages.size(), 0);
         QCOMPARE(ui->lblStatus->text(), status);
         QCOMPARE(QByteArray::fromStdString(std::string(ui->seOut->Text())), QByteArray("[Error] in line: (1)"));
@@ -506,7 +506,7 @@ private slots:
             Put(Path("tables/table.txt"), "0;13;14\r\n5;13;14\r\n");
             QCOMPARE(::chmod(Local(Path("tables/table.txt")).c_str(), mode_t(tableMode)), 0);
             desktop->files << Path("tables/table.txt");
-            ui->actOpen->trigger();
+            ui->commands.actOpen->trigger();
         }
         if (taken) Put(Path("tables/table.txt.save"), "an older rescue");
         if (edited) Edit();
@@ -579,7 +579,7 @@ private slots:
         limit.rlim_cur = 8;
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
         desktop->files << Path("old.txt");
-        ui->actSave->trigger();
+        ui->commands.actSave->trigger();
         ::setrlimit(RLIMIT_FSIZE, &saved);
         QCOMPARE(desktop->messages.size(), 1);
         QCOMPARE(desktop->messages[0].text,
@@ -600,7 +600,7 @@ private slots:
         if (const QString why = Make("fifo", fifo); !why.isEmpty()) QSKIP(qPrintable(why));
         SignalWatch watch;
         desktop->files << fifo;
-        ui->actSave->trigger();
+        ui->commands.actSave->trigger();
         QCOMPARE(desktop->messages.size(), 1);
         QCOMPARE(desktop->messages[0].text,
                  QStringLiteral("Cannot create file \"%1\". No program is reading this FIFO.").arg(fifo));
@@ -622,7 +622,7 @@ private slots:
         ::close(opened[0]);
         ::close(opened[1]);
         desktop->files << fifo;
-        ui->actSave->trigger();
+        ui->commands.actSave->trigger();
         ::waitpid(reader, nullptr, 0);
         QCOMPARE(desktop->messages.size(), 2);
         QCOMPARE(desktop->messages[1].text, QStringLiteral("Stream write error\n\"%1\": %2.").arg(fifo, qt_error_string(EPIPE)));
@@ -676,7 +676,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         desktop->files << target;
-        ui->actSave->trigger();
+        ui->commands.actSave->trigger();
         const qint64 took = clock.elapsed();
         sampler.stop();
         if (readEnd >= 0) ::close(readEnd);
@@ -729,14 +729,14 @@ private slots:
         QVERIFY(QFile::link(Path("t.txt"), Path("link.txt")));
         QCOMPARE(::link(Local(Path("t.txt")).c_str(), Local(Path("twin.txt")).c_str()), 0);
         desktop->files << Path("t.txt");
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         const QString target = dir->path() + u'/' + spelt;
         if (command == "print") {
             desktop->printTo = target;
-            ui->actPrintDiagram->trigger();
+            ui->commands.actPrintDiagram->trigger();
         } else {
             desktop->files << target;
-            (command == "export" ? ui->actExport : ui->actSaveDiagram)->trigger();
+            (command == "export" ? ui->commands.actExport : ui->commands.actSaveDiagram)->trigger();
         }
         QCOMPARE(desktop->messages.size(), 1);
         QCOMPARE(desktop->messages[0].text,
@@ -747,10 +747,10 @@ private slots:
         desktop->messages.clear();
         if (command == "print") {
             desktop->printTo = Path("out.pdf");
-            ui->actPrintDiagram->trigger();
+            ui->commands.actPrintDiagram->trigger();
         } else {
             desktop->files << Path("out.file");
-            (command == "export" ? ui->actExport : ui->actSaveDiagram)->trigger();
+            (command == "export" ? ui->commands.actExport : ui->commands.actSaveDiagram)->trigger();
         }
         QCOMPARE(desktop->messages.size(), 0);
     }
@@ -762,7 +762,7 @@ private slots:
     void replaceQuestion() {
         Put(Path("other.txt"), "0;13;14\r\n5;13;14\r\n");
         desktop->files << Path("other.txt");
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         Edit();
         desktop->files << Path("other.txt");
         QVERIFY(window->actSaveExecute());  // its own file: no question
@@ -770,9 +770,9 @@ private slots:
 
         // A header opened: an untitled table, and Save proposes the file last saved.
         desktop->files << Path("out.h");
-        ui->actExport->trigger();  // a new file: no question
+        ui->commands.actExport->trigger();  // a new file: no question
         desktop->files << Path("out.h");
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QVERIFY(ui->document->Path().isEmpty());
         const QByteArray saved = Bytes(Path("other.txt"));
         desktop->files << Path("other.txt") << QString();  // No, then the dialog again: cancelled
@@ -792,11 +792,11 @@ private slots:
         ui->seIn->setCursorPosition(0, 0);
         QTest::keyClick(ui->seIn, Qt::Key_Space);  // a new header to export
         desktop->files << Path("out.h");
-        ui->actExport->trigger();
+        ui->commands.actExport->trigger();
         QTest::keyClick(ui->seIn, Qt::Key_Backspace);
         desktop->files << Path("kept.h");
         desktop->replaceAnswers << false;
-        ui->actExport->trigger();
+        ui->commands.actExport->trigger();
         QCOMPARE(desktop->replaced, QStringList{Path("kept.h")});
         QCOMPARE(Bytes(Path("kept.h")), QByteArray("kept"));
 
@@ -804,7 +804,7 @@ private slots:
         desktop->replaced.clear();
         desktop->files << Path("d.png") << Path("d.png") << Path("kept.h");
         desktop->replaceAnswers << false;
-        for (int i = 0; i < 3; ++i) ui->actSaveDiagram->trigger();
+        for (int i = 0; i < 3; ++i) ui->commands.actSaveDiagram->trigger();
         QCOMPARE(desktop->replaced, QStringList{Path("kept.h")});
         QCOMPARE(Bytes(Path("kept.h")), QByteArray("kept"));
         QCOMPARE(desktop->messages.size(), 0);
