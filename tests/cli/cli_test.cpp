@@ -338,6 +338,13 @@ TEST_F(Tool, CompareReadsHeadersAndStandardInputForOneSide) {
     EXPECT_EQ(Run("--compare edited.txt - < usertcdata.h"), 1);
     EXPECT_NE(out.find("largest change -50 mV"), std::string::npos) << out;
 
+    // A header saved with a UTF-8 byte-order mark reads alike on standard input and named .h:
+    // one rule, the mark passed over (it used to be read as a table there, "[Error] in line: (1)").
+    Write(dir / "bom.h", "\xEF\xBB\xBF" + Read(dir / "usertcdata.h"));
+    EXPECT_EQ(Run("--compare bom.h table.txt"), 0) << err;
+    EXPECT_EQ(Run("--compare - table.txt < bom.h"), 0) << err;
+    EXPECT_EQ(out, "0 of 81 degrees differ\n");
+
     // Any valid header serves, a header edited by hand too: its numbers as written.
     std::string header = Read(dir / "usertcdata.h");
     header.replace(header.find("-1   //"), 7, " 0   //");
