@@ -14,11 +14,11 @@
 #include "app/document/window_files.h"
 
 void TfrmMain::CreateDiagramCommands() {
-    actSaveDiagram = Command("actSaveDiagram", QStringLiteral("Save diagram.."), "save-diagram", {Qt::Key_F6},
+    actSaveDiagram = Command("actSaveDiagram", QStringLiteral("&Save diagram.."), "save-diagram", {Qt::Key_F6},
                              &TfrmMain::actSaveDiagramExecute);
-    actCopyDiagram = Command("actCopyDiagram", QStringLiteral("Copy diagram"), "copy-diagram",
+    actCopyDiagram = Command("actCopyDiagram", QStringLiteral("&Copy diagram"), "copy-diagram",
                              {Qt::CTRL | Qt::SHIFT | Qt::Key_C}, &TfrmMain::actCopyDiagramExecute);
-    actPrintDiagram = Command("actPrintDiagram", QStringLiteral("Print diagram.."), "print-diagram",
+    actPrintDiagram = Command("actPrintDiagram", QStringLiteral("&Print diagram.."), "print-diagram",
                               {Qt::CTRL | Qt::Key_P}, &TfrmMain::actPrintDiagramExecute);
 }
 

@@ -46,8 +46,9 @@ press() {
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-# Orca as installed, its log line by line, beside any other Orca of this user (run_orca.py).
-/usr/bin/python3 "$(dirname "$0")/run_orca.py" --debug-file "$log" -u "$work/orca" >"$work/orca.out" 2>&1 &
+# Orca as installed, its log line by line, beside any other Orca of this user (run_orca.py); its
+# own words ("slider", "combo box") in English whatever the locale the window runs in.
+LC_ALL=C.UTF-8 LANGUAGE=en /usr/bin/python3 "$(dirname "$0")/run_orca.py" --debug-file "$log" -u "$work/orca" >"$work/orca.out" 2>&1 &
 pids+=($!)
 hear "Screen reader on." || { cat "$work/orca.out" >&2; exit 1; }
 

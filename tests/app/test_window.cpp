@@ -899,11 +899,15 @@ private slots:
         const QStringList lines = box.text.split(u'\n');
         // The text itself stands in golden/window_texts.txt (test_texts.cpp): the 23 lines of the
         // rules, one for New from rule, one for each diagram command, led by its key, and one for
-        // comparing.
-        QCOMPARE(lines.size(), 28);
+        // comparing; then the keys the window reads itself: the focus round, the focused diagram's
+        // marker keys, the menus at the caret.
+        QCOMPARE(lines.size(), 31);
         const QAction* added[] = {ui->actSaveDiagram, ui->actCopyDiagram, ui->actPrintDiagram};
         for (int i = 0; i < 3; ++i)
             QVERIFY2(lines[24 + i].startsWith(added[i]->shortcut().toString() + u':'), qPrintable(lines[24 + i]));
+        for (const char* keys : {"Ctrl+Tab, Ctrl+Shift+Tab:", "Left, Right, Home, End in the focused diagram",
+                                 "Menu, Shift+F10:"})
+            QVERIFY2(box.text.contains(QLatin1String(keys)), keys);
         QVERIFY(!box.text.endsWith(u'\n'));
     }
 
