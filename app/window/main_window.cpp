@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
@@ -23,6 +24,7 @@
 #include <climits>
 
 #include "app/window/accessibility.h"
+#include "app/window/screen_fit.h"
 #include "app/widgets/focus_cycle.h"
 #include "app/widgets/pictures.h"
 #include "app/widgets/rule_dialog.h"
@@ -593,7 +595,26 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (framed_) return;
     framed_ = true;
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame == QSize(0, 0)) return;
-    setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
-    resize(kStartClientWidth, kStartHeight - frame.height());
+    if (frame != QSize(0, 0)) {
+        setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
+        resize(kStartClientWidth, kStartHeight - frame.height());
+    }
+    FitIntoScreen();
+}
+
+// The given place and size where they fit the screen's available area; else moved, and if
+// need be shrunk (below the least size too), into it, so that the status line and the menu row
+// stay on the screen.
+void TfrmMain::FitIntoScreen() {
+    const QScreen* shown = screen();
+    if (!shown) return;
+    const QRect frame = frameGeometry();
+    const QRect fitted = FitInto(frame, shown->availableGeometry());
+    if (fitted == frame) return;
+    const QSize extra = frame.size() - size();
+    if (fitted.size() != frame.size()) {
+        setMinimumSize(minimumSize().boundedTo(fitted.size() - extra));
+        resize(fitted.size() - extra);
+    }
+    move(fitted.topLeft());
 }

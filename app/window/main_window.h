@@ -145,6 +145,7 @@ private:
     void UpdateCommands();
     void ShowRecompute(const vorlix::RecomputeResult& result);
     void SetDiagramHeight();
+    void FitIntoScreen();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
