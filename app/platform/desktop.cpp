@@ -17,7 +17,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
-#include "app/document/window_files.h"
+#include "app/platform/native_names.h"
 
 namespace {
 
@@ -60,12 +60,7 @@ private:
 
 }  // namespace
 
-QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
-    int filter = 0;
-    return ChooseFileAndFilter(parent, dialog, filter);
-}
-
-QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) {
+QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog, int* filter) {
     const GiveBackFocus giveBack(parent);
     QFileDialog box(parent, dialog.title);
     const bool open = dialog.kind == FileDialog::Kind::Open;
@@ -89,9 +84,9 @@ QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog
             if (!chosen.isEmpty()) suffix = chosen;
         });
     }
-    filter = 0;
+    if (filter != nullptr) *filter = 0;
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
-    filter = FilterIndex(dialog.filters, box.selectedNameFilter());
+    if (filter != nullptr) *filter = FilterIndex(dialog.filters, box.selectedNameFilter());
     const QString chosen = NameOfShownFile(box.selectedFiles().constFirst());
     // A name that exists (a file, a FIFO, a device, a link) is used as it stands, in every
     // dialog; the suffix is only for a new name typed without an extension.

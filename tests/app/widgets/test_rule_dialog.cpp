@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(Text(ui->seOut), Header(kHeldTable));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
         QVERIFY(ui->seIn->Modified());
-        QVERIFY(ui->actSave->isEnabled());
+        QVERIFY(ui->commands.actSave->isEnabled());
         QCOMPARE(ui->lblStatus->text(), QString());
 
         // One undo gives the old table back, unmodified again; redo the drafted one.
@@ -215,7 +215,7 @@ private slots:
             }
             QTest::mouseClick(d.buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
         });
-        ui->actNewFromRule->trigger();
+        ui->commands.actNewFromRule->trigger();
         QCOMPARE(desktop->questions.size(), answers.size());
         for (const QString& question : desktop->questions)
             QCOMPARE(question, QStringLiteral("Warning|Save Changes to File?"));
@@ -238,8 +238,8 @@ private slots:
     void reachableWithoutCrowdingTheMenuBar() {
         // The caption, the key and both context menus' items, whole, stand in
         // golden/window_texts.txt (test_texts.cpp).
-        QCOMPARE(ui->pMenuIn->actions().first(), ui->actNewFromRule);
-        QVERIFY(!ui->pMenu->actions().contains(ui->actNewFromRule));
+        QCOMPARE(ui->commands.pMenuIn->actions().first(), ui->commands.actNewFromRule);
+        QVERIFY(!ui->commands.pMenu->actions().contains(ui->commands.actNewFromRule));
         QCOMPARE(window->menuBar()->actions().size(), 7);
         QCOMPARE(window->menuBar()->width(), 725);
         for (QAction* item : window->menuBar()->actions()) {
@@ -270,12 +270,12 @@ private slots:
             if (!shown) return;
             QAction* first = shown->actions().value(0);
             shown->close();
-            if (first == ui->actNewFromRule) first->trigger();
+            if (first == ui->commands.actNewFromRule) first->trigger();
         });
         const QPoint at(20, 20);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(editor->viewport(), &event);
-        QCOMPARE(shown, input ? ui->pMenuIn : ui->pMenu);
+        QCOMPARE(shown, input ? ui->commands.pMenuIn : ui->commands.pMenu);
         QCOMPARE(desktop->modals, input ? 1 : 0);
     }
 
@@ -298,7 +298,7 @@ private slots:
             checked = true;
             d.reject();
         });
-        ui->actNewFromRule->trigger();
+        ui->commands.actNewFromRule->trigger();
         QVERIFY(checked);
     }
 
@@ -314,7 +314,7 @@ private slots:
             checked = true;
             d.reject();
         });
-        ui->actNewFromRule->trigger();
+        ui->commands.actNewFromRule->trigger();
         QVERIFY(checked);
     }
 
