@@ -40,7 +40,7 @@ LoadedFile ReadWindowFile(const QString& path) {
 QString WriteWindowFile(const QString& path, std::string_view bytes, const vorlix::WriteWaits& waits) {
     const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(NativeName(path), bytes, waits);
     if (outcome.ok()) return {};
-    if (outcome.failed == vorlix::WriteStep::Lock) return QStringLiteral("%1 is locked by another program").arg(path);
+    if (outcome.failed == vorlix::WriteStep::Lock) return texts::LockedByAnother(path);
     // The writer's own words where the system's would mislead ("no program is reading this FIFO").
     const bool own = outcome.cause != vorlix::SystemErrorText(outcome.error);
     QString cause = Cause(own ? QString::fromStdString(outcome.cause) : SystemText(outcome.error, outcome.cause));

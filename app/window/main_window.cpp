@@ -437,7 +437,7 @@ QString TfrmMain::ChooseTarget(FileDialog& dialog, const QString& own, int* filt
 
 bool TfrmMain::RefusedAsTheTable(const QString& path) {
     if (!SameWindowFile(path, document->Path())) return false;
-    ShowError(texts::CannotCreate(path, QStringLiteral("It is the open table's own file")));
+    ShowError(texts::CannotCreate(path, texts::kOpenTableFile));
     return true;
 }
 
@@ -454,9 +454,7 @@ vorlix::WriteWaits TfrmMain::Waits(const QString& path) {
             *shown = what;
             *steps = 0;
             const QString name = QDir::toNativeSeparators(path);
-            lblStatus->Flash(what == vorlix::WaitFor::Lock
-                                 ? QStringLiteral("waiting for another program's lock on %1").arg(name)
-                                 : QStringLiteral("waiting for a program to read %1").arg(name));
+            lblStatus->Flash((what == vorlix::WaitFor::Lock ? texts::kWaitingForLock : texts::kWaitingForReader).arg(name));
         }
         // Painting, timers and the signals' notifier go on; keys and clicks wait, so no second
         // command starts in the middle of this one.
