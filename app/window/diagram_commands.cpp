@@ -1,17 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The diagram's commands: save it as a picture, copy it, print it.
+// The diagram's commands: save it as a picture, copy it, print it, copy its values.
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPrinter>
 
 #include "app/window/main_window.h"
 #include "app/view/print_options.h"
 #include "app/widgets/status_line.h"
 #include "app/document/window_files.h"
+#include "engine/compare.h"
+#include "engine/values.h"
 
 void TfrmMain::CreateDiagramCommands() {
     actSaveDiagram = Command("actSaveDiagram", QStringLiteral("Save diagram.."), "save-diagram", {Qt::Key_F6},
@@ -20,6 +23,7 @@ void TfrmMain::CreateDiagramCommands() {
                              {Qt::CTRL | Qt::SHIFT | Qt::Key_C}, &TfrmMain::actCopyDiagramExecute);
     actPrintDiagram = Command("actPrintDiagram", QStringLiteral("Print diagram.."), "print-diagram",
                               {Qt::CTRL | Qt::Key_P}, &TfrmMain::actPrintDiagramExecute);
+    actCopyValues = Command("actCopyValues", QStringLiteral("Copy values"), "", {}, &TfrmMain::actCopyValuesExecute);
 }
 
 QString TfrmMain::TableName() const {
@@ -71,4 +75,17 @@ void TfrmMain::actPrintDiagramExecute() {
         ShowError(QStringLiteral("Cannot print the diagram"));
     else
         ShowError(QStringLiteral("Cannot create file \"%1\"").arg(printer.outputFileName()));
+}
+
+// The thresholds the firmware reads, degree by degree, as vorlix-header --values writes them:
+// as text, which a spreadsheet splits at the commas, and as text/csv for programs that ask.
+void TfrmMain::actCopyValuesExecute() {
+    if (table.ErrorLine != 0) return;
+    const std::string csv = vorlix::ValuesText(vorlix::FirmwareReading(table), vorlix::ValuesFormat::Csv);
+    const QByteArray bytes(csv.data(), static_cast<qsizetype>(csv.size()));
+    auto* data = new QMimeData;
+    data->setText(QString::fromLatin1(bytes));
+    data->setData(QStringLiteral("text/csv"), bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    lblStatus->Flash(QStringLiteral("Values copied"));
 }

@@ -248,6 +248,7 @@ void TfrmMain::CreateMenus() {
     pDiagramMenu->setObjectName(QStringLiteral("pDiagramMenu"));
     pDiagramMenu->addAction(actSaveDiagram);
     pDiagramMenu->addAction(actCopyDiagram);
+    pDiagramMenu->addAction(actCopyValues);
     pDiagramMenu->addAction(actPrintDiagram);
     btnDiagram = new QToolButton(this);
     btnDiagram->setObjectName(QStringLiteral("btnDiagram"));
@@ -359,7 +360,7 @@ void TfrmMain::UpdateCommands() {
     // The header goes out while it shows a valid table, or as the user edited it; once
     // exported, not again until it changes.
     actExport->setEnabled(!document->HeaderExported() && (valid || document->HeaderChanged()));
-    for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(valid);
+    for (QAction* command : {actSaveDiagram, actCopyDiagram, actCopyValues, actPrintDiagram}) command->setEnabled(valid);
     const vorlix::MarkerSteps steps = pbDiagram->Steps();
     actLeft->setEnabled(steps.left);
     actRight->setEnabled(steps.right);

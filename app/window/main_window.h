@@ -59,6 +59,7 @@ public:
     void actSaveDiagramExecute();
     void actCopyDiagramExecute();
     void actPrintDiagramExecute();
+    void actCopyValuesExecute();
     void actCompareExecute();
     void actCompareSavedExecute();
     void actStopComparingExecute();
@@ -110,6 +111,7 @@ private:
     QAction* actSaveDiagram = nullptr;
     QAction* actCopyDiagram = nullptr;
     QAction* actPrintDiagram = nullptr;
+    QAction* actCopyValues = nullptr;  // the per-degree thresholds as CSV, for a spreadsheet
     QMenu* pDiagramMenu = nullptr;
     QToolButton* btnDiagram = nullptr;  // opens pDiagramMenu from the status line
     // Comparing with another table or header, in the diagram's menu and the input editor's.

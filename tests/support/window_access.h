@@ -33,6 +33,7 @@ struct WindowAccess {
     QMenu*& pMenuIn = w.pMenuIn;
     QAction*& actSaveDiagram = w.actSaveDiagram;
     QAction*& actCopyDiagram = w.actCopyDiagram;
+    QAction*& actCopyValues = w.actCopyValues;
     QAction*& actPrintDiagram = w.actPrintDiagram;
     QMenu*& pDiagramMenu = w.pDiagramMenu;
     QToolButton*& btnDiagram = w.btnDiagram;
