@@ -39,15 +39,20 @@ void NameControls(TfrmMain& w) {
 
 void NameControls(RuleDialog& d) {
     const QString perCell = QStringLiteral(" per cell at the reference temperature");
+    Describe(*d.cbPreset, QStringLiteral("Start from"),
+             QStringLiteral("Fill the fields with a typical datasheet's figures or a battery's published ones"));
+    Describe(*d.lblSource, QStringLiteral("Source"), QStringLiteral("Where the figures come from"));
     Describe(*d.cbBattery, QStringLiteral("Battery"), QStringLiteral("The battery the table is for"));
     Describe(*d.seReference, QStringLiteral("Reference temperature"),
              QStringLiteral("The temperature at which the datasheet gives its voltages, in degrees Celsius"));
     Describe(*d.edOn, QStringLiteral("Switch-on voltage"), QStringLiteral("Volts") + perCell);
     Describe(*d.edOnCoef, QStringLiteral("Switch-on coefficient"),
-             QStringLiteral("Millivolts per degree Celsius per cell"));
+             QStringLiteral("Millivolts per degree Celsius, per cell or for the whole battery"));
     Describe(*d.edOff, QStringLiteral("Switch-off voltage"), QStringLiteral("Volts") + perCell);
     Describe(*d.edOffCoef, QStringLiteral("Switch-off coefficient"),
-             QStringLiteral("Millivolts per degree Celsius per cell"));
+             QStringLiteral("Millivolts per degree Celsius, per cell or for the whole battery"));
+    Describe(*d.cbCoefficients, QStringLiteral("Coefficients"),
+             QStringLiteral("Whether the coefficients are per cell or for the whole battery"));
     Describe(*d.seLowest, QStringLiteral("Lowest temperature"), QStringLiteral("The table's first degree"));
     Describe(*d.seHighest, QStringLiteral("Highest temperature"), QStringLiteral("The table's last degree"));
     Describe(*d.chHold, QStringLiteral("Hold outside"),
