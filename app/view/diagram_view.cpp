@@ -148,7 +148,7 @@ QString DiagramView::HoverText(int x, int y) const {
 // The marked degree as the readouts show it; the paint clamps the marker the same way.
 QString DiagramView::Description() const {
     if (table_.ErrorLine != 0) return QString::fromLatin1(vorlix::kNoDiagram.data(), vorlix::kNoDiagram.size());
-    const int column = std::min<int>(view_.MarkerIndex, table_.DataNo);
+    const int column = vorlix::HeldMarker(view_.MarkerIndex, table_);
     return QString::fromLatin1(vorlix::MarkerDescription(table_, column));
 }
 
