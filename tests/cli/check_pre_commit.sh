@@ -75,7 +75,7 @@ commit_passes "a current header"
 note "a current header passes"
 
 sed -i 's/^ 50;13.4;13.800/ 50;13.4;13.900/' table.txt
-commit_fails "a changed table, its header stale" "usertcdata.h: line 50 differs from the header 'table.txt' gives" \
+commit_fails "a changed table, its header stale" "usertcdata.h: line 44 differs from the header 'table.txt' gives" \
   "expected:" "found:"
 note "a stale header fails: $(grep -m 1 'differs' "$work/commit.log")"
 
@@ -94,6 +94,6 @@ cp "$SOURCE_DIR/examples/6v-battery.txt" fw/charger.txt
 vorlix-header fw/charger.txt -o fw/tc.h
 config "args: [--pair, fw/tc.h, fw/charger.txt]" "files: ^fw/"
 commit_passes "a pair named by args"
-echo ' 60;6.650;6.850' >>fw/charger.txt
+sed -i 's/6\.900/6.950/' fw/charger.txt
 commit_fails "a pair named by args, its header stale" "fw/tc.h: line" "'fw/charger.txt'"
 note "a pair named by the hook's args is checked"

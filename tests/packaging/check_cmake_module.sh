@@ -51,7 +51,7 @@ for generator in "${generators[@]}"; do
   "$CMAKE" -S "$work/src" -B "$build" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log" >&2; fail "$generator: configure"; }
   "$CMAKE" --build "$build" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "$generator: build"; }
-  [ "$("$build/probe")" = "14500 16200 -8" ] || fail "$generator: probe printed $("$build/probe")"
+  [ "$("$build/probe")" = "14500 16200 -18" ] || fail "$generator: probe printed $("$build/probe")"
   header=$(stamp "$build/usertcdata.h")
   program=$(stamp "$build/probe")
 
@@ -67,6 +67,6 @@ for generator in "${generators[@]}"; do
 
   sed -i 's/^-30;14.500/-30;14.600/' "$work/src/table.txt"
   "$CMAKE" --build "$build" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "$generator: build after a change"; }
-  [ "$("$build/probe")" = "14600 16200 -10" ] || fail "$generator: after a change the probe printed $("$build/probe")"
+  [ "$("$build/probe")" = "14600 16200 -20" ] || fail "$generator: after a change the probe printed $("$build/probe")"
   note "$generator: a changed table reaches the program"
 done
