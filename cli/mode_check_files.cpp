@@ -3,7 +3,7 @@
 // --check-files: the headers among some files, and the headers of the tables among them,
 // against their tables; what a pre-commit hook hands over is the files of a commit.
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -15,8 +15,6 @@
 namespace vorlix::cli {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view kHeaderName = "usertcdata.h";
 constexpr std::string_view kTableName = "table.txt";
 
@@ -24,12 +22,42 @@ struct Pair {
     std::string header, table;
 };
 
-bool SameName(const std::string& a, const std::string& b) {
-    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || SameFile(a, b);
+// Names are the system's bytes (UTF-8 on Windows too), cut at either slash by hand: a path
+// object would take them through the ANSI code page there.
+bool IsSlash(char c) { return c == '/' || c == '\\'; }
+
+std::size_t NameStart(const std::string& file) {
+    std::size_t start = file.size();
+    while (start > 0 && !IsSlash(file[start - 1])) --start;
+    return start;
 }
 
-std::string Beside(const std::string& file, std::string_view name) {
-    return (fs::path(file).parent_path() / name).string();
+std::string Beside(const std::string& file, std::string_view name) { return file.substr(0, NameStart(file)) + std::string(name); }
+
+// "./fw//tc.h" and "fw/x/../tc.h" are "fw/tc.h".
+std::string Normal(const std::string& file) {
+    std::vector<std::string> parts;
+    std::string part;
+    const bool rooted = !file.empty() && IsSlash(file.front());
+    for (std::size_t i = 0; i <= file.size(); ++i) {
+        if (i < file.size() && !IsSlash(file[i])) {
+            part += file[i];
+            continue;
+        }
+        if (part == ".." && !parts.empty() && parts.back() != "..") parts.pop_back();
+        else if (!part.empty() && part != ".") parts.push_back(part);
+        part.clear();
+    }
+    std::string normal = rooted ? "/" : "";
+    for (std::size_t k = 0; k < parts.size(); ++k) normal += (k > 0 ? "/" : "") + parts[k];
+    return normal;
+}
+
+bool SameName(const std::string& a, const std::string& b) { return Normal(a) == Normal(b) || SameFile(a, b); }
+
+bool Missing(const std::string& file) {
+    const TableFile probe = ReadTableFile(file);
+    return probe.failure == ReadFailure::Open && probe.error == ENOENT;
 }
 
 }  // namespace
@@ -57,11 +85,10 @@ int CheckFilesMode(const Options& options) {
             }
         }
         if (inPair) continue;
-        const std::string name = fs::path(file).filename().string();
+        const std::string name = file.substr(NameStart(file));
         if (name == kHeaderName) {
             const Pair pair{file, Beside(file, kTableName)};
-            std::error_code error;
-            if (!fs::exists(pair.table, error)) {
+            if (Missing(pair.table)) {
                 // A header the hook cannot vouch for fails the commit rather than passing unseen.
                 SystemMessage(file + ": no " + std::string(kTableName) + " beside it to check it against (name its table with --pair HEADER TABLE)");
                 exit = std::max(exit, static_cast<int>(kTableError));
@@ -71,8 +98,7 @@ int CheckFilesMode(const Options& options) {
         } else if (name == kTableName) {
             // A table.txt is a common name: without a header beside it, it is none of ours.
             const Pair pair{Beside(file, kHeaderName), file};
-            std::error_code error;
-            if (fs::exists(pair.header, error)) add(pair);
+            if (!Missing(pair.header)) add(pair);
         }
     }
 
