@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -463,27 +465,40 @@ TEST_F(Tool, FileNamesWithLettersBeyondAscii) {
 
 namespace {
 
+// The three numbers of a line that follow its three markers, as "T,ON,OFF\n"; empty unless
+// each marker is there and a number follows it (the C library's scanf reads bytes beyond
+// ASCII differently from one system to another, so this reads them itself).
+std::string Record(std::string_view line, const std::array<std::string_view, 3>& markers) {
+    std::string record;
+    for (const std::string_view marker : markers) {
+        const std::size_t at = line.find(marker);
+        if (at == std::string_view::npos) return {};
+        line.remove_prefix(at + marker.size());
+        int value = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+        if (error != std::errc()) return {};
+        line.remove_prefix(static_cast<std::size_t>(end - line.data()));
+        record += (record.empty() ? "" : ",") + std::to_string(value);
+    }
+    return record + "\n";
+}
+
 // A line of --values's CSV for each line that --compare prints against a table sharing no
 // degree with it: "T °C: on - -> ON mV, off - -> OFF mV".
 std::string CsvOfComparison(const std::string& compared) {
     std::string csv = "degree_c,switch_on_mv,switch_off_mv\n";
     for (const auto line : vorlix::SplitLines(compared, vorlix::FinalLineEnd::AddsNothing)) {
-        int t = 0, on = 0, off = 0;
-        if (std::sscanf(std::string(line).c_str(), "%d \xC2\xB0" "C: on - -> %d mV, off - -> %d mV", &t, &on, &off) == 3)
-            csv += std::to_string(t) + "," + std::to_string(on) + "," + std::to_string(off) + "\n";
+        const std::string_view trimmed = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        if (trimmed.find("on - -> ") != std::string_view::npos) csv += Record(trimmed, {"", "on - -> ", "off - -> "});
     }
     return csv;
 }
 
-// The JSON's records as CSV lines, read loosely: the numbers of each object in order.
+// The JSON's records as CSV lines: the numbers of each object in order.
 std::string CsvOfJson(const std::string& json) {
     std::string csv = "degree_c,switch_on_mv,switch_off_mv\n";
-    for (const auto line : vorlix::SplitLines(json, vorlix::FinalLineEnd::AddsNothing)) {
-        int t = 0, on = 0, off = 0;
-        if (std::sscanf(std::string(line).c_str(), " {\"degree_c\": %d, \"switch_on_mv\": %d, \"switch_off_mv\": %d}", &t,
-                        &on, &off) == 3)
-            csv += std::to_string(t) + "," + std::to_string(on) + "," + std::to_string(off) + "\n";
-    }
+    for (const auto line : vorlix::SplitLines(json, vorlix::FinalLineEnd::AddsNothing))
+        csv += Record(line, {"{\"degree_c\": ", "\"switch_on_mv\": ", "\"switch_off_mv\": "});
     return csv;
 }
 
@@ -544,8 +559,8 @@ TEST_F(Tool, IfChangedLeavesACurrentHeaderAlone) {
     EXPECT_EQ(Run("table.txt -o usertcdata.h --if-changed"), 0) << err;
     EXPECT_EQ(err, "vorlix-header: usertcdata.h: written\n");
     EXPECT_EQ(Read(dir / "usertcdata.h"), ExpectedExport("12/22/25", "01:34:12"));
-    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
-    fs::last_write_time(dir / "usertcdata.h", old);
+    fs::last_write_time(dir / "usertcdata.h", fs::file_time_type::clock::now() - std::chrono::hours(48));
+    const auto old = fs::last_write_time(dir / "usertcdata.h");  // as the file system keeps it
 
     // Another clock changes the date line only: left as it is.
     EXPECT_EQ(Run("--strict table.txt -o usertcdata.h --if-changed", "SOURCE_DATE_EPOCH=86400"), 0) << err;

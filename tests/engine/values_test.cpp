@@ -4,7 +4,6 @@
 // comparison reads from every example table, wrapped differences included.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,8 +43,8 @@ TEST(ValuesText, CsvAndJsonOfAShortTable) {
               "]\n");
 }
 
-// Every example against the comparison's lines for it beside a table that shares no degree:
-// each line then reads "T °C: on - -> ON mV, off - -> OFF mV", the firmware's reading.
+// Every example against what the comparison reads of it beside a table that shares no degree:
+// each of its degrees then has the new side only, the firmware's reading.
 TEST(ValuesText, EqualsTheComparisonsReadingOfEveryExample) {
     const FirmwareThresholds elsewhere = TableReading("900;13.000;14.000\n901;13.000;14.000\n");
     int tables = 0;
@@ -55,10 +54,10 @@ TEST(ValuesText, EqualsTheComparisonsReadingOfEveryExample) {
         const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         const FirmwareThresholds values = TableReading(text);
         std::string expected = "degree_c,switch_on_mv,switch_off_mv\n";
-        for (const std::string& line : CompareThresholds(elsewhere, values).lines) {
-            int t = 0, on = 0, off = 0;
-            if (std::sscanf(line.c_str(), "%d \xB0" "C: on - -> %d mV, off - -> %d mV", &t, &on, &off) != 3) continue;
-            expected += std::to_string(t) + "," + std::to_string(on) + "," + std::to_string(off) + "\n";
+        for (const DegreeComparison& degree : CompareThresholds(elsewhere, values).degrees) {
+            if (!degree.newOn) continue;
+            expected += std::to_string(degree.temperature) + "," + std::to_string(*degree.newOn) + "," +
+                        std::to_string(*degree.newOff) + "\n";
         }
         EXPECT_EQ(ValuesText(values, ValuesFormat::Csv), expected) << entry.path();
         ++tables;
