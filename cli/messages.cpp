@@ -84,6 +84,11 @@ void SystemMessage(std::string_view text) {
 
 void Message(std::string_view text) { SystemMessage(Latin1ToUtf8(text)); }
 
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+std::string Quoted(std::string_view name) {
+    std::string quoted(1, '\'');
+    quoted.append(name);
+    quoted += '\'';
+    return quoted;
+}
 
 }  // namespace vorlix::cli

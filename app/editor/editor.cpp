@@ -6,6 +6,8 @@
 // their own (editor_*.cpp).
 #include "app/editor/editor.h"
 
+#include "app/platform/menu_key.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -165,8 +167,7 @@ void Editor::keyPressEvent(QKeyEvent* event) {
         inserting_ = QGuiApplication::clipboard()->text().toLatin1().toStdString();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     // The keyboard's way to the context menu, opened at the caret.
-    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
-        (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+    if (IsMenuKey(*event)) {
         event->accept();
         if (contextMenu_) ShowContextMenu(CaretPoint());
         return;

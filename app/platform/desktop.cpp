@@ -15,7 +15,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
-#include "app/document/window_files.h"
+#include "app/platform/native_names.h"
 
 namespace {
 
@@ -37,12 +37,7 @@ QString SuffixOf(const QString& filter) {
 
 }  // namespace
 
-QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
-    int filter = 0;
-    return ChooseFileAndFilter(parent, dialog, filter);
-}
-
-QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) {
+QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog, int* filter) {
     QFileDialog box(parent, dialog.title);
     const bool open = dialog.kind == FileDialog::Kind::Open;
     box.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -65,9 +60,9 @@ QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog
             if (!chosen.isEmpty()) suffix = chosen;
         });
     }
-    filter = 0;
+    if (filter != nullptr) *filter = 0;
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
-    filter = FilterIndex(dialog.filters, box.selectedNameFilter());
+    if (filter != nullptr) *filter = FilterIndex(dialog.filters, box.selectedNameFilter());
     const QString chosen = NameOfShownFile(box.selectedFiles().constFirst());
     // A name that exists (a file, a FIFO, a device, a link) is used as it stands, in every
     // dialog; the suffix is only for a new name typed without an extension.

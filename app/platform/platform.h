@@ -5,3 +5,7 @@
 #pragma once
 
 void PreparePlatform();
+
+// Whether there is a screen to open the window on. Qt ends a program without a display in an
+// abort; the start says plainly what is missing instead.
+bool HasGraphicalSession();

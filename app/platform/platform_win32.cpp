@@ -15,3 +15,6 @@ void PreparePlatform() {
     // are Qt's dialog's, and Wine's native dialogs misbehave.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
+
+// Every Windows session has its desktop.
+bool HasGraphicalSession() { return true; }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/view/diagram_view.h"
 
+#include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/window/accessibility.h"
+#include "app/platform/screen_reader.h"
 #include "app/view/paint_box.h"
 #include "diagram/describe.h"
 #include "diagram/hover.h"
@@ -18,7 +19,12 @@
 #include "diagram/texts.h"
 #include "qtcanvas/qt_canvas.h"
 
-DiagramView::DiagramView(const vorlix::CorrectionTable& table, QWidget* parent) : QWidget(parent), table_(table) {}
+DiagramView::DiagramView(const vorlix::CorrectionTable& table, RepaintPolicy policy, QWidget* parent)
+    : QWidget(parent), table_(table), repaintWhole_(policy == RepaintPolicy::Whole) {}
+
+bool DiagramView::PointerOver() const {
+    return isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+}
 
 void DiagramView::SetComparison(const vorlix::FirmwareThresholds* reference, const vorlix::Comparison* comparison) {
     reference_ = reference;

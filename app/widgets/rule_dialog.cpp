@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "app/window/accessibility.h"
+#include "app/platform/screen_reader.h"
 #include "app/view/paint_box.h"
 #include "diagram/diagram.h"
 #include "engine/battery.h"
@@ -75,6 +75,36 @@ QString Decimal(std::int64_t value, int decimals) {
 }
 
 }  // namespace
+
+// What a screen reader hears of the dialog: a name and a description for every control.
+void RuleDialog::NameControls(RuleDialog& d) {
+    const QString perCell = QStringLiteral(" per cell at the reference temperature");
+    Describe(*d.cbPreset, QStringLiteral("Start from"),
+             QStringLiteral("Fill the fields with a typical datasheet's figures or a battery's published ones"));
+    Describe(*d.lblSource, QStringLiteral("Source"), QStringLiteral("Where the figures come from"));
+    Describe(*d.cbBattery, QStringLiteral("Battery"), QStringLiteral("The battery the table is for"));
+    Describe(*d.seReference, QStringLiteral("Reference temperature"),
+             QStringLiteral("The temperature at which the datasheet gives its voltages, in degrees Celsius"));
+    Describe(*d.edOn, QStringLiteral("Switch-on voltage"), QStringLiteral("Volts") + perCell);
+    Describe(*d.edOnCoef, QStringLiteral("Switch-on coefficient"),
+             QStringLiteral("Millivolts per degree Celsius, per cell or for the whole battery"));
+    Describe(*d.edOff, QStringLiteral("Switch-off voltage"), QStringLiteral("Volts") + perCell);
+    Describe(*d.edOffCoef, QStringLiteral("Switch-off coefficient"),
+             QStringLiteral("Millivolts per degree Celsius, per cell or for the whole battery"));
+    Describe(*d.cbCoefficients, QStringLiteral("Coefficients"),
+             QStringLiteral("Whether the coefficients are per cell or for the whole battery"));
+    Describe(*d.seLowest, QStringLiteral("Lowest temperature"), QStringLiteral("The table's first degree"));
+    Describe(*d.seHighest, QStringLiteral("Highest temperature"), QStringLiteral("The table's last degree"));
+    Describe(*d.chHold, QStringLiteral("Hold outside"),
+             QStringLiteral("Keep the thresholds constant below and above the compensation window"));
+    Describe(*d.seHoldLow, QStringLiteral("Compensation from"), QStringLiteral("Below this degree the thresholds hold"));
+    Describe(*d.seHoldHigh, QStringLiteral("Compensation to"), QStringLiteral("Above this degree the thresholds hold"));
+    Describe(*d.pbPreview, QStringLiteral("Preview"), QStringLiteral("The diagram of the drafted table"));
+    Describe(*d.lblReason, QStringLiteral("Reason"), QStringLiteral("Why the rule cannot be drafted"));
+    Describe(*d.btnOk, QStringLiteral("OK"), QStringLiteral("Replace the input table by the drafted one"));
+    if (QPushButton* cancel = d.buttons->button(QDialogButtonBox::Cancel))
+        Describe(*cancel, QStringLiteral("Cancel"), QStringLiteral("Close the dialog and keep the table"));
+}
 
 RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dRule"));

@@ -4,6 +4,8 @@
 // with a live preview of its diagram and, while the rule cannot be a table, the reason.
 #pragma once
 
+#include "app/view/diagram_view.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -57,13 +59,14 @@ public:
 
     // The least size of the window's own diagram, below which readouts and labels would be cut
     // or run together; the preview grows with the dialog.
-    static constexpr int kPreviewWidth = 725;
-    static constexpr int kPreviewHeight = 200;
+    static constexpr int kPreviewWidth = DiagramView::kLeastWidth;
+    static constexpr int kPreviewHeight = DiagramView::kLeastHeight;
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    static void NameControls(RuleDialog& dialog);
     void Redraft();
     void StartFrom(int index);          // fills the fields with the chosen figures
     void CoefficientsChanged(int index);  // converts the figures shown, so the rule stays

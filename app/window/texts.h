@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's texts as the user sees them. "Expot header", the caption "actright", "cariage"
-// and the like are the program's own words: do not correct them. tests/app/golden/window_texts.txt
+// and the like are the program's own words: do not correct them. tests/app/window/golden/window_texts.txt
 // holds every caption, menu and help line whole, and the window tests pin the dialogs' titles.
-// (The file messages stand with the file handling in window_files.cpp.)
+// (The file messages stand with the document's files: app/document/file_texts.h.)
 #pragma once
 
 #include <QString>
@@ -27,6 +27,14 @@ inline const QString kNewFromRule = QStringLiteral("New from rule\u2026");
 inline const QString kCompare = QStringLiteral("Compare with\u2026");
 inline const QString kCompareSaved = QStringLiteral("Compare with saved");
 inline const QString kStopComparing = QStringLiteral("Stop comparing");
+inline const QString kSaveDiagram = QStringLiteral("Save diagram..");
+inline const QString kCopyDiagram = QStringLiteral("Copy diagram");
+inline const QString kCopyValues = QStringLiteral("Copy values");
+inline const QString kPrintDiagram = QStringLiteral("Print diagram..");
+
+// The diagram's menu, and the button on the status line that opens it.
+inline const QString kDiagramMenu = QStringLiteral("Diagram");
+inline const QString kDiagramButtonTip = QStringLiteral("Save, copy or print the diagram");
 
 // The menu bar's own captions.
 inline const QString kMenuOpen = QStringLiteral("F3:&Open..");
@@ -50,10 +58,19 @@ inline const QStringList kTableFilters = {QStringLiteral("Text files [*.txt] (*.
 inline const QStringList kHeaderFilters = {QStringLiteral("C header files [*.h] (*.h)")};
 inline const QString kExportName = QStringLiteral("usertcdata");
 inline const QString kCompareTitle = QStringLiteral("Compare With..");
+inline const QString kSaveDiagramTitle = QStringLiteral("Save Diagram As..");
 // A reference for a comparison that is no valid table or header: the path and the reason.
 inline const QString kCannotCompare = QStringLiteral("Cannot compare with \"%1\": %2");
-// A header opened to get its table back, when no table gives it: the path and the reason.
-inline const QString kNoTableGivesHeader = QStringLiteral("No table gives the header \"%1\": %2");
+
+// The status line's notes after a command; %1 is a file's path.
+inline const QString kTableSaved = QStringLiteral("Table saved to %1");
+inline const QString kHeaderExported = QStringLiteral("Header exported to %1");
+inline const QString kDiagramSaved = QStringLiteral("Diagram saved to %1");
+inline const QString kDiagramCopied = QStringLiteral("Diagram copied");
+inline const QString kValuesCopied = QStringLiteral("Values copied");
+inline const QString kDiagramSentToPrinter = QStringLiteral("Diagram sent to the printer");
+inline const QString kDiagramPrinted = QStringLiteral("Diagram printed to %1");
+inline const QString kCannotPrint = QStringLiteral("Cannot print the diagram");
 
 // The help box, one entry a line; %1 is the point limit.
 inline const QStringList kHelpLines = {

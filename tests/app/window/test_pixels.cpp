@@ -27,7 +27,7 @@ namespace {
 // differs from the one before in its time, as it does while the user types.
 class TickingDesktop final : public Desktop {
 public:
-    QString ChooseFile(QWidget*, const FileDialog&) override { return {}; }
+    QString ChooseFile(QWidget*, const FileDialog&, int* = nullptr) override { return {}; }
     Answer Ask(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
     void Show(QWidget*, MessageKind, const QString&, const QString&) override {}
     ClockTexts Now() override {
@@ -154,8 +154,7 @@ QImage Settle(TfrmMain& w) {
 
 std::vector<QImage> Run(bool repaintWhole) {
     TickingDesktop desktop;
-    TfrmMain window(desktop);
-    WindowAccess(window).pbDiagram->SetRepaintWhole(repaintWhole);
+    TfrmMain window(desktop, repaintWhole ? RepaintPolicy::Whole : RepaintPolicy::Touched);
     // A blinking caret would make the pictures depend on the time they were taken.
     for (Editor* editor : {WindowAccess(window).seIn, WindowAccess(window).seOut}) editor->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
     window.show();
@@ -238,8 +237,8 @@ private slots:
         const QImage once = Diagram(right.window);
         QCOMPARE(StemColumn(once), 33);
         QVERIFY(once != Diagram(start.window));  // the readouts of -29 degrees too
-        QVERIFY(WindowAccess(right.window).actLeft->isEnabled());
-        QVERIFY(WindowAccess(right.window).actRight->isEnabled());
+        QVERIFY(WindowAccess(right.window).commands.actLeft->isEnabled());
+        QVERIFY(WindowAccess(right.window).commands.actRight->isEnabled());
         // There and back, or a click just right of the stem: the same degree, the same pixels.
         SampleWindow back;
         for (Qt::Key key : {Qt::Key_F9, Qt::Key_F9, Qt::Key_F8}) QTest::keyClick(WindowAccess(back.window).seIn, key);
@@ -258,10 +257,10 @@ private slots:
         QVERIFY(box != nullptr);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(104, 100));
         QCOMPARE(StemColumn(Diagram(w.window)), 105);  // 104 lies between 97 and 105
-        QVERIFY(WindowAccess(w.window).actLeft->isEnabled());
+        QVERIFY(WindowAccess(w.window).commands.actLeft->isEnabled());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 100));
         QCOMPARE(StemColumn(Diagram(w.window)), 25);
-        QVERIFY(!WindowAccess(w.window).actLeft->isEnabled());
+        QVERIFY(!WindowAccess(w.window).commands.actLeft->isEnabled());
     }
 };
 

@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "app/platform/desktop.h"
-#include "app/view/print_options.h"
+#include "app/platform/print_options.h"
 #include "app/document/window_files.h"
 
 namespace {
@@ -246,7 +246,7 @@ private slots:
             QMetaObject::invokeMethod(&box, "accept");
         });
         int filter = -1;
-        QCOMPARE(desktop.ChooseFileAndFilter(nullptr, asked, filter), dir.filePath(expected));
+        QCOMPARE(desktop.ChooseFile(nullptr, asked, &filter), dir.filePath(expected));
         QCOMPARE(filter, 2);
         QCOMPARE(proposed, QStringLiteral("charger.svg"));  // the ending follows the filter
     }

@@ -58,7 +58,20 @@ class CompareTest : public QObject {
     // Chooses `path` in the dialog of Compare with….
     void CompareWith(const QString& path) {
         desktop->files = {path};
-        ui->actCompare->trigger();
+        ui->commands.actCompare->trigger();
+    }
+
+    // A new window that repaints by `policy`, shown, its marker off the curves' first pixels.
+    void Open(RepaintPolicy policy) {
+        ui.reset();
+        window.reset();
+        window = std::make_unique<TfrmMain>(*desktop, policy);
+        ui = std::make_unique<WindowAccess>(*window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTRY_COMPARE(ui->pbDiagram->size(), QSize(725, 200));
+        ui->commands.actRight->trigger();
+        ui->commands.actRight->trigger();
     }
 
 private slots:
@@ -66,13 +79,7 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         desktop = std::make_unique<FakeDesktop>();
-        window = std::make_unique<TfrmMain>(*desktop);
-        ui = std::make_unique<WindowAccess>(*window);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QTRY_COMPARE(ui->pbDiagram->size(), QSize(725, 200));
-        ui->actRight->trigger();  // the marker off the curves' first pixels
-        ui->actRight->trigger();
+        Open(RepaintPolicy::Touched);
     }
     void cleanup() {
         ui.reset();
@@ -114,9 +121,10 @@ private slots:
         QCOMPARE(compared.pixel(25, 118), kGreen);
         QCOMPARE(compared.pixel(25, 44), kRed);
 
-        ui->actStopComparing->trigger();
+        ui->commands.actStopComparing->trigger();
         QCOMPARE(Shown(), plain);
-        ui->pbDiagram->SetRepaintWhole(true);
+        Open(RepaintPolicy::Whole);
+        Load(Moved());
         CompareWith(Path(QStringLiteral("sample.txt")));
         QCOMPARE(Shown(), compared);  // the whole way round paints the same
     }
@@ -127,7 +135,7 @@ private slots:
         for (int y = 40; y <= 170; ++y)
             for (int x = 25; x <= 665; ++x) QVERIFY(!IsReference(shown.pixel(x, y)));
         QVERIFY(!ui->reference);
-        QVERIFY(!ui->actStopComparing->isEnabled());
+        QVERIFY(!ui->commands.actStopComparing->isEnabled());
     }
 
     // A reference reaching beyond the range and the voltage axis stays inside the plot.
@@ -167,7 +175,7 @@ private slots:
         Load(Moved());
         QCOMPARE(ui->lblStatus->text(), summary);  // the reference outlives the error
 
-        ui->actStopComparing->trigger();
+        ui->commands.actStopComparing->trigger();
         QCOMPARE(ui->lblStatus->text(), QString());
         QVERIFY(!ui->pbDiagram->HoverText(425, 100).contains(QStringLiteral("was")));
     }
@@ -175,16 +183,16 @@ private slots:
     // The saved file is the reference of Ctrl+K; F7 asks for one, Ctrl+Shift+K ends it, all
     // with the input editor's focus; none of them enters the menu row.
     void keysAndCommands() {
-        QCOMPARE(ui->actCompare->text(), QString::fromUtf8("Compare with\u2026"));
-        QCOMPARE(ui->actCompare->shortcut(), QKeySequence(Qt::Key_F7));
-        QCOMPARE(ui->actCompareSaved->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
-        QCOMPARE(ui->actStopComparing->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+        QCOMPARE(ui->commands.actCompare->text(), QString::fromUtf8("Compare with\u2026"));
+        QCOMPARE(ui->commands.actCompare->shortcut(), QKeySequence(Qt::Key_F7));
+        QCOMPARE(ui->commands.actCompareSaved->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+        QCOMPARE(ui->commands.actStopComparing->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
         QCOMPARE(window->menuBar()->actions().size(), 7);
-        QVERIFY2(!ui->actCompareSaved->isEnabled(), "untitled: nothing saved");
+        QVERIFY2(!ui->commands.actCompareSaved->isEnabled(), "untitled: nothing saved");
 
         const QString table = Write(QStringLiteral("table.txt"), Sample());
         window->OpenAtStart(table);
-        QVERIFY(ui->actCompareSaved->isEnabled());
+        QVERIFY(ui->commands.actCompareSaved->isEnabled());
         ui->seIn->setFocus();
         QTest::keyClick(ui->seIn, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(ui->seIn, Qt::Key_Space);  // an edit that leaves the thresholds as they were
@@ -208,7 +216,7 @@ private slots:
     // table nor a valid header is refused with its reason, the reference kept.
     void headersAndRefusals() {
         desktop->files = {Path(QStringLiteral("usertcdata.h"))};
-        ui->actExport->trigger();
+        ui->commands.actExport->trigger();
         QVERIFY(desktop->messages.isEmpty());
         CompareWith(Path(QStringLiteral("usertcdata.h")));
         QVERIFY(desktop->messages.isEmpty());
@@ -232,7 +240,7 @@ private slots:
         QCOMPARE(Rgb(DiagramImage(ui->pbDiagram->Picture(), 1)), shown);
         desktop->files = {Path(QStringLiteral("diagram.png"))};
         desktop->filters = {0};
-        ui->actSaveDiagram->trigger();
+        ui->commands.actSaveDiagram->trigger();
         QCOMPARE(Rgb(QImage(Path(QStringLiteral("diagram.png")))), shown);
     }
 };

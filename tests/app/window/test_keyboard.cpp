@@ -102,7 +102,7 @@ private slots:
     // No editor gets a tab character from it.
     void ctrlTabGoesRound() {
         const std::string input(ui->seIn->Text()), output(ui->seOut->Text());
-        const QList<QWidget*> ring{ui->seIn, ui->seOut, ui->pbDiagram, ui->btnDiagram};
+        const QList<QWidget*> ring{ui->seIn, ui->seOut, ui->pbDiagram, ui->commands.btnDiagram};
         for (int i = 1; i <= 8; ++i) {
             Key(Qt::Key_Tab, Qt::ControlModifier);
             QCOMPARE(Focused(), ring[i % 4]);
@@ -132,8 +132,8 @@ private slots:
                                 Step{Qt::Key_Home, 0}, Step{Qt::Key_Left, 0}}) {
             Key(step.key);
             QCOMPARE(int(ui->view.MarkerIndex), step.marker);
-            QCOMPARE(ui->actLeft->isEnabled(), step.marker != 0);
-            QCOMPARE(ui->actRight->isEnabled(), step.marker != 80);
+            QCOMPARE(ui->commands.actLeft->isEnabled(), step.marker != 0);
+            QCOMPARE(ui->commands.actRight->isEnabled(), step.marker != 80);
         }
         Key(Qt::Key_F9);
         QCOMPARE(int(ui->view.MarkerIndex), 1);
@@ -165,9 +165,9 @@ private slots:
         // All round: nearly all of the edge is ground (the readouts reach the right edge).
         QVERIFY2(frame > 2 * edge * (framed.width() + framed.height()) * 9 / 10, qPrintable(QString::number(frame)));
         // The button shows the focus too.
-        const QImage button = ui->btnDiagram->grab().toImage();
-        ui->btnDiagram->setFocus();
-        QVERIFY(ui->btnDiagram->grab().toImage() != button);
+        const QImage button = ui->commands.btnDiagram->grab().toImage();
+        ui->commands.btnDiagram->setFocus();
+        QVERIFY(ui->commands.btnDiagram->grab().toImage() != button);
     }
 
     // Shift+F10 and the Menu key open the editor's menu at the caret, the given items first and
@@ -202,7 +202,7 @@ private slots:
             undoShown = MenuProbe::Shown(menu, menu->actions().value(menu->actions().size() - 7));
         });
         QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(shown, input ? ui->pMenuIn : ui->pMenu);
+        QCOMPARE(shown, input ? ui->commands.pMenuIn : ui->commands.pMenu);
         // At the caret, or, on an axis where the menu would leave the screen, moved back just
         // inside its edge.
         const QRect screen = editor->screen()->availableGeometry();
@@ -211,7 +211,7 @@ private slots:
         QVERIFY2(xFits && yFits,
                  qPrintable(QString("menu at %1,%2, caret at %3,%4").arg(at.x()).arg(at.y()).arg(caret.x()).arg(caret.y())));
         QStringList given;
-        for (QAction* item : (input ? ui->pMenuIn : ui->pMenu)->actions())
+        for (QAction* item : (input ? ui->commands.pMenuIn : ui->commands.pMenu)->actions())
             given << (item->isSeparator() ? QStringLiteral("-") : item->text() + (item->isEnabled() ? "" : " (off)"));
         // The editing commands join the menu only while it is open.
         QCOMPARE(items.mid(0, given.size()), given);
@@ -251,7 +251,7 @@ private slots:
         fromMenu(QStringLiteral("&Undo"));
         QCOMPARE(std::string(editor->Text()), sample);
         QVERIFY(!editor->Modified());
-        QVERIFY(ui->actExport->isEnabled());
+        QVERIFY(ui->commands.actExport->isEnabled());
         editor->setSelection(0, 0, 0, 3);  // "-30"
         fromMenu(QStringLiteral("Delete"));
         QCOMPARE(std::string(editor->Text()), sample.substr(3));
@@ -263,8 +263,8 @@ private slots:
     // would hide them.
     void diagramMenuShowsTheKeys() {
         QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, true);
-        const QString save = MenuProbe::Shown(ui->pDiagramMenu, ui->actSaveDiagram);
-        const QString copy = MenuProbe::Shown(ui->pDiagramMenu, ui->actCopyDiagram);
+        const QString save = MenuProbe::Shown(ui->commands.pDiagramMenu, ui->commands.actSaveDiagram);
+        const QString copy = MenuProbe::Shown(ui->commands.pDiagramMenu, ui->commands.actCopyDiagram);
         QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
         QCOMPARE(save, QStringLiteral("Save diagram..\tF6"));
         QCOMPARE(copy, QStringLiteral("Copy diagram\t") +
@@ -276,13 +276,13 @@ private slots:
         ui->pbDiagram->setFocus();
         QCursor::setPos(ui->seOut->mapToGlobal(QPoint(50, 50)));
         Key(Qt::Key_F10, Qt::ShiftModifier);
-        QTRY_VERIFY(ui->pDiagramMenu->isVisible());
-        QCOMPARE(ui->pDiagramMenu->pos(), ui->pbDiagram->mapToGlobal(QPoint(ui->view.MarkerX, 40)));
-        ui->pDiagramMenu->close();
+        QTRY_VERIFY(ui->commands.pDiagramMenu->isVisible());
+        QCOMPARE(ui->commands.pDiagramMenu->pos(), ui->pbDiagram->mapToGlobal(QPoint(ui->view.MarkerX, 40)));
+        ui->commands.pDiagramMenu->close();
     }
 
     void everyControlHasANameAndADescription() {
-        for (QWidget* control : QList<QWidget*>{ui->seIn, ui->seOut, ui->btnDiagram, ui->Splitter1,
+        for (QWidget* control : QList<QWidget*>{ui->seIn, ui->seOut, ui->commands.btnDiagram, ui->Splitter1,
                                                 ui->Splitter2}) {
             QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(!control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
@@ -307,7 +307,7 @@ private slots:
         const QString degree = QString(QChar(0xB0));
         QCOMPARE(ui->pbDiagram->accessibleDescription(),
                  "-30 " + degree + "C: switch-off 16.200 V, switch-on 14.500 V");
-        ui->actRight->trigger();
+        ui->commands.actRight->trigger();
         QCOMPARE(ui->pbDiagram->accessibleDescription(),
                  "-29 " + degree + "C: switch-off 16.170 V, switch-on 14.482 V");
         ui->seIn->ReplaceText("x");
@@ -365,26 +365,26 @@ private slots:
 
         const QString header = dir->filePath(QStringLiteral("usertcdata.h"));
         desktop->files = {header};
-        ui->actExport->trigger();
+        ui->commands.actExport->trigger();
         QCOMPARE(ui->lblStatus->text(), "Header exported to " + QDir::toNativeSeparators(header));
         QTRY_COMPARE_WITH_TIMEOUT(ui->lblStatus->text(), QString(), StatusFlash::kMilliseconds + 2000);
 
         const QString table = dir->filePath(QStringLiteral("table.txt"));
         desktop->files = {table};
-        ui->actSave->trigger();
+        ui->commands.actSave->trigger();
         QCOMPARE(ui->lblStatus->text(), "Table saved to " + QDir::toNativeSeparators(table));
         const QString picture = dir->filePath(QStringLiteral("table.png"));
         desktop->files = {picture};
-        ui->actSaveDiagram->trigger();
+        ui->commands.actSaveDiagram->trigger();
         QCOMPARE(ui->lblStatus->text(), "Diagram saved to " + QDir::toNativeSeparators(picture));
-        ui->actCopyDiagram->trigger();
+        ui->commands.actCopyDiagram->trigger();
         QCOMPARE(ui->lblStatus->text(), QStringLiteral("Diagram copied"));
         QTest::keyClick(ui->seIn, Qt::Key_X);
         QCOMPARE(ui->lblStatus->text(), reason);
         QVERIFY(!ui->lblStatus->Flashing());
         // A cancelled dialog says nothing.
         desktop->files = {QString()};
-        ui->actExport->trigger();
+        ui->commands.actExport->trigger();
         QCOMPARE(ui->lblStatus->text(), reason);
     }
 };

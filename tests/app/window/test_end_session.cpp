@@ -89,7 +89,7 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const WindowAccess ui(*window);
-        ui.actOpen->trigger();
+        ui.commands.actOpen->trigger();
         if (edited) {
             ui.seIn->setCursorPosition(0, 0);
             QTest::keyClick(ui.seIn, Qt::Key_Space);

@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(Text(ui->seOut), Header(kHeldTable));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
         QVERIFY(ui->seIn->Modified());
-        QVERIFY(ui->actSave->isEnabled());
+        QVERIFY(ui->commands.actSave->isEnabled());
         QCOMPARE(ui->lblStatus->text(), QString());
 
         // One undo gives the old table back, unmodified again; redo the drafted one.
@@ -250,7 +250,7 @@ private slots:
             checked = true;
             QTest::mouseClick(d.btnOk, Qt::LeftButton);
         });
-        ui->actNewFromRule->trigger();
+        ui->commands.actNewFromRule->trigger();
         QVERIFY(checked);
         QCOMPARE(Text(ui->seIn), WithCrLf(kDefaultTable));
     }
@@ -284,7 +284,7 @@ private slots:
             }
             QTest::mouseClick(d.buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
         });
-        ui->actNewFromRule->trigger();
+        ui->commands.actNewFromRule->trigger();
         QCOMPARE(desktop->questions.size(), answers.size());
         for (const QString& question : desktop->questions)
             QCOMPARE(question, QStringLiteral("Warning|Save Changes to File?"));
@@ -307,8 +307,8 @@ private slots:
     void reachableWithoutCrowdingTheMenuBar() {
         // The caption, the key and both context menus' items, whole, stand in
         // golden/window_texts.txt (test_texts.cpp).
-        QCOMPARE(ui->pMenuIn->actions().first(), ui->actNewFromRule);
-        QVERIFY(!ui->pMenu->actions().contains(ui->actNewFromRule));
+        QCOMPARE(ui->commands.pMenuIn->actions().first(), ui->commands.actNewFromRule);
+        QVERIFY(!ui->commands.pMenu->actions().contains(ui->commands.actNewFromRule));
         QCOMPARE(window->menuBar()->actions().size(), 7);
         QCOMPARE(window->menuBar()->width(), 725);
         for (QAction* item : window->menuBar()->actions()) {
@@ -339,12 +339,12 @@ private slots:
             if (!shown) return;
             QAction* first = shown->actions().value(0);
             shown->close();
-            if (first == ui->actNewFromRule) first->trigger();
+            if (first == ui->commands.actNewFromRule) first->trigger();
         });
         const QPoint at(20, 20);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(editor->viewport(), &event);
-        QCOMPARE(shown, input ? ui->pMenuIn : ui->pMenu);
+        QCOMPARE(shown, input ? ui->commands.pMenuIn : ui->commands.pMenu);
         QCOMPARE(desktop->modals, input ? 1 : 0);
     }
 
@@ -367,7 +367,7 @@ private slots:
             checked = true;
             d.reject();
         });
-        ui->actNewFromRule->trigger();
+        ui->commands.actNewFromRule->trigger();
         QVERIFY(checked);
     }
 
@@ -383,7 +383,7 @@ private slots:
             checked = true;
             d.reject();
         });
-        ui->actNewFromRule->trigger();
+        ui->commands.actNewFromRule->trigger();
         QVERIFY(checked);
     }
 

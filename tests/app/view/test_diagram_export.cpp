@@ -112,7 +112,7 @@ class DiagramExportTest : public QObject {
     void Save(const QString& name, int filter) {
         desktop->files = {Path(name)};
         desktop->filters = {filter};
-        ui->actSaveDiagram->trigger();
+        ui->commands.actSaveDiagram->trigger();
     }
 
 private slots:
@@ -125,8 +125,8 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTRY_COMPARE(ui->pbDiagram->size(), QSize(725, 200));
-        ui->actRight->trigger();  // the marker off the plot's edge, so that it shows in the pictures
-        ui->actRight->trigger();
+        ui->commands.actRight->trigger();  // the marker off the plot's edge, so that it shows in the pictures
+        ui->commands.actRight->trigger();
     }
     void cleanup() {
         ui.reset();
@@ -257,7 +257,7 @@ private slots:
         QFETCH(bool, screenColours);
         desktop->printTo = Path(QStringLiteral("diagram.pdf"));
         desktop->screenColours = screenColours;
-        ui->actPrintDiagram->trigger();
+        ui->commands.actPrintDiagram->trigger();
         QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
         QVERIFY(!desktop->printOptions.screenColours);  // the dialog offers paper's colours first
         const QString page = Path(QStringLiteral("page"));
@@ -279,7 +279,7 @@ private slots:
         const QString table = Path(QStringLiteral("charger-12v.txt"));
         QVERIFY(ui->document->SaveTable(table).isEmpty());
         window->seInDropFiles({table});
-        ui->actSaveDiagram->trigger();
+        ui->commands.actSaveDiagram->trigger();
         QCOMPARE(desktop->dialogs.size(), 1);
         QCOMPARE(desktop->dialogs[0].fileName, Path(QStringLiteral("charger-12v.png")));
         QCOMPARE(desktop->dialogs[0].filters.size(), 3);
@@ -295,15 +295,15 @@ private slots:
         QVERIFY(ui->document->SaveTable(table).isEmpty());
         window->seInDropFiles({table});
         desktop->files = {Path(QStringLiteral("charger-12v.h"))};
-        ui->actExport->trigger();
+        ui->commands.actExport->trigger();
         desktop->files = {Path(QStringLiteral("charger-12v.h"))};
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
-        ui->actSaveDiagram->trigger();
+        ui->commands.actSaveDiagram->trigger();
         QCOMPARE(desktop->dialogs.last().fileName, QStringLiteral("diagram.png"));
         desktop->printTo = Path(QStringLiteral("diagram.pdf"));
-        ui->actPrintDiagram->trigger();
+        ui->commands.actPrintDiagram->trigger();
         const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), desktop->printTo, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("untitled: ")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("charger-12v")), qPrintable(text));
@@ -334,7 +334,7 @@ private slots:
 
     void printedPdfHasOnePageWithLegendAndCaption() {
         desktop->printTo = Path(QStringLiteral("diagram.pdf"));
-        ui->actPrintDiagram->trigger();
+        ui->commands.actPrintDiagram->trigger();
         QCOMPARE(desktop->printDialogs, 1);
         QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
         const QString info = Run(QStringLiteral("pdfinfo"), {desktop->printTo});
@@ -359,7 +359,7 @@ private slots:
 
     void printToAFileThatCannotBeCreatedSaysSo() {
         desktop->printTo = Path(QStringLiteral("no-such-folder/diagram.pdf"));
-        ui->actPrintDiagram->trigger();
+        ui->commands.actPrintDiagram->trigger();
         QCOMPARE(desktop->messages.size(), 1);
         QVERIFY2(desktop->messages[0].text.contains(desktop->printTo), qPrintable(desktop->messages[0].text));
     }
@@ -383,7 +383,7 @@ private slots:
     void copyValuesPutsTheCsvOnTheClipboard() {
         Load(QStringLiteral("10;13.000;14.000\r\n12;13.400;14.002"));
         QGuiApplication::clipboard()->clear();
-        ui->actCopyValues->trigger();
+        ui->commands.actCopyValues->trigger();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data != nullptr);
         const QString csv = QStringLiteral("degree_c,switch_on_mv,switch_off_mv\n10,13000,14000\n11,12944,14001\n"
@@ -403,7 +403,8 @@ private slots:
         QVERIFY(!ui->seIn->Modified());
 
         Load(QStringLiteral("x"));
-        for (const QAction* command : {ui->actSaveDiagram, ui->actCopyDiagram, ui->actCopyValues, ui->actPrintDiagram})
+        for (const QAction* command : {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actCopyValues,
+                                        ui->commands.actPrintDiagram})
             QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
         QTest::keyClick(ui->seIn, Qt::Key_F6);
         QTest::keyClick(ui->seIn, Qt::Key_P, Qt::ControlModifier);
@@ -411,7 +412,8 @@ private slots:
         QCOMPARE(desktop->printDialogs, 1);
 
         Load(QStringLiteral("-30;14.5;16.2\r\n50;13.4;13.8"));
-        for (const QAction* command : {ui->actSaveDiagram, ui->actCopyDiagram, ui->actCopyValues, ui->actPrintDiagram})
+        for (const QAction* command : {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actCopyValues,
+                                        ui->commands.actPrintDiagram})
             QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
     }
 
@@ -426,21 +428,22 @@ private slots:
             const QRect place = window->menuBar()->actionGeometry(item);
             QVERIFY2(!place.isEmpty() && place.right() < 725, qPrintable(item->text()));
         }
-        QCOMPARE(ui->btnDiagram->menu(), ui->pDiagramMenu);
-        QVERIFY(ui->btnDiagram->isVisible());
-        QList<QAction*> menu = ui->pDiagramMenu->actions();
+        QCOMPARE(ui->commands.btnDiagram->menu(), ui->commands.pDiagramMenu);
+        QVERIFY(ui->commands.btnDiagram->isVisible());
+        QList<QAction*> menu = ui->commands.pDiagramMenu->actions();
         QCOMPARE(menu.size(), 8);
         QVERIFY(menu[4]->isSeparator());
         menu.removeAt(4);
-        QCOMPARE(menu, (QList<QAction*>{ui->actSaveDiagram, ui->actCopyDiagram, ui->actCopyValues, ui->actPrintDiagram,
-                                        ui->actCompare, ui->actCompareSaved, ui->actStopComparing}));
+        QCOMPARE(menu, (QList<QAction*>{ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actCopyValues,
+                                        ui->commands.actPrintDiagram,
+                                        ui->commands.actCompare, ui->commands.actCompareSaved, ui->commands.actStopComparing}));
         // The button runs the menu in a loop of its own; it is looked at and closed from there.
         bool shown = false;
-        QTimer::singleShot(100, ui->pDiagramMenu, [&] {
-            shown = ui->pDiagramMenu->isVisible();
-            ui->pDiagramMenu->close();
+        QTimer::singleShot(100, ui->commands.pDiagramMenu, [&] {
+            shown = ui->commands.pDiagramMenu->isVisible();
+            ui->commands.pDiagramMenu->close();
         });
-        QTest::mouseClick(ui->btnDiagram, Qt::LeftButton);
+        QTest::mouseClick(ui->commands.btnDiagram, Qt::LeftButton);
         QTRY_VERIFY(shown);
     }
 
@@ -451,9 +454,9 @@ private slots:
         QCursor::setPos(ui->pbDiagram->mapToGlobal(QPoint(300, 100)));
         for (const QKeyCombination key : {QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)}) {
             QTest::keyClick(ui->seIn, key.key(), key.keyboardModifiers());
-            QTRY_VERIFY(ui->pDiagramMenu->isVisible());
-            ui->pDiagramMenu->close();
-            QTRY_VERIFY(!ui->pDiagramMenu->isVisible());
+            QTRY_VERIFY(ui->commands.pDiagramMenu->isVisible());
+            ui->commands.pDiagramMenu->close();
+            QTRY_VERIFY(!ui->commands.pDiagramMenu->isVisible());
         }
         // Elsewhere the editor's own menu opens, at its caret.
         QCursor::setPos(ui->seIn->mapToGlobal(QPoint(50, 50)));
@@ -463,13 +466,13 @@ private slots:
             if (shown) shown->close();
         });
         QTest::keyClick(ui->seIn, Qt::Key_F10, Qt::ShiftModifier);
-        QCOMPARE(shown, ui->pMenuIn);
-        QVERIFY(!ui->pDiagramMenu->isVisible());
+        QCOMPARE(shown, ui->commands.pMenuIn);
+        QVERIFY(!ui->commands.pDiagramMenu->isVisible());
 
         QTest::mouseClick(ui->pbDiagram, Qt::RightButton, {}, QPoint(104, 100));
         QCOMPARE(ui->view.MarkerIndex, std::uint8_t{10});
         QTest::qWait(50);
-        QVERIFY(!ui->pDiagramMenu->isVisible());
+        QVERIFY(!ui->commands.pDiagramMenu->isVisible());
     }
 
     void hover_data() {

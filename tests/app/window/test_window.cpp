@@ -139,25 +139,25 @@ private slots:
         QCOMPARE(Text(ui->seIn), SampleText());
         QVERIFY(!ui->seIn->Modified());
         QCOMPARE(Text(ui->seOut), ExpectedOutput(SampleLines(), desktop->clock));
-        QVERIFY(ui->actOpen->isEnabled());
-        QVERIFY(!ui->actSave->isEnabled());
-        QVERIFY(ui->actExport->isEnabled());
-        QVERIFY(ui->actHelp->isEnabled());
-        QVERIFY(!ui->actLeft->isEnabled());
-        QVERIFY(ui->actRight->isEnabled());
-        QVERIFY(ui->actExit->isEnabled());
+        QVERIFY(ui->commands.actOpen->isEnabled());
+        QVERIFY(!ui->commands.actSave->isEnabled());
+        QVERIFY(ui->commands.actExport->isEnabled());
+        QVERIFY(ui->commands.actHelp->isEnabled());
+        QVERIFY(!ui->commands.actLeft->isEnabled());
+        QVERIFY(ui->commands.actRight->isEnabled());
+        QVERIFY(ui->commands.actExit->isEnabled());
         QCOMPARE(ui->lblStatus->text(), QString());
-        QCOMPARE(ui->actOpen->shortcuts(), (QList<QKeySequence>{Qt::Key_F3, Qt::CTRL | Qt::Key_O}));
-        QCOMPARE(ui->actExport->shortcuts(), (QList<QKeySequence>{Qt::Key_F5, Qt::CTRL | Qt::Key_E}));
+        QCOMPARE(ui->commands.actOpen->shortcuts(), (QList<QKeySequence>{Qt::Key_F3, Qt::CTRL | Qt::Key_O}));
+        QCOMPARE(ui->commands.actExport->shortcuts(), (QList<QKeySequence>{Qt::Key_F5, Qt::CTRL | Qt::Key_E}));
     }
 
     // The captions of the menus and commands stand in golden/window_texts.txt (test_texts.cpp).
     void menus() {
         // The menu bar's items follow their commands.
         QAction* miExport = window->menuBar()->actions().at(2);
-        ui->actExport->setEnabled(false);
+        ui->commands.actExport->setEnabled(false);
         QVERIFY(!miExport->isEnabled());
-        ui->actExport->setEnabled(true);
+        ui->commands.actExport->setEnabled(true);
         QVERIFY(miExport->isEnabled());
     }
 
@@ -211,8 +211,8 @@ private slots:
             const std::string expected = step.errorLine ? vorlix::ErrorReport(step.errorLine)
                                                         : ExpectedOutput(ui->seIn->Lines(), desktop->clock);
             QVERIFY2(Text(ui->seOut) == expected, step.name);
-            QVERIFY2(ui->actExport->isEnabled() == step.exportEnabled, step.name);
-            QVERIFY2(ui->actSave->isEnabled() == step.saveEnabled, step.name);
+            QVERIFY2(ui->commands.actExport->isEnabled() == step.exportEnabled, step.name);
+            QVERIFY2(ui->commands.actSave->isEnabled() == step.saveEnabled, step.name);
             QVERIFY2(ui->seIn->Modified() == step.modified, step.name);
         }
     }
@@ -229,21 +229,21 @@ private slots:
         const QString path = Path("table.txt");
         WriteFile(path, "0;13;14\r\n5;13;14");
         desktop->files << path;
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         Show();
         ui->seIn->setFocus();
         ui->seIn->setCursorPosition(1, 0);
         QTest::keyClick(ui->seIn, Qt::Key_Minus);  // -5 after 0: not rising
         QCOMPARE(QString::fromStdString(Text(ui->seOut)).left(18), QStringLiteral("[Error] in line: ("));
-        QVERIFY(ui->actSave->isEnabled());
+        QVERIFY(ui->commands.actSave->isEnabled());
         desktop->files << path;
         QTest::keyClick(ui->seIn, key.key(), key.keyboardModifiers());
         QCOMPARE(desktop->dialogs.size(), 2);
         QCOMPARE(desktop->dialogs[1].fileName, path);
         QCOMPARE(ReadFile(path), QByteArray("0;13;14\r\n-5;13;14"));
         QVERIFY(!ui->seIn->Modified());
-        QVERIFY(!ui->actSave->isEnabled());
-        QVERIFY(!ui->actExport->isEnabled());
+        QVERIFY(!ui->commands.actSave->isEnabled());
+        QVERIFY(!ui->commands.actExport->isEnabled());
     }
 
     // F8 and F9 follow the table after every recompute, not only after a marker move: a table
@@ -267,16 +267,16 @@ private slots:
         QFETCH(int, afterF9);
         WriteFile(Path("t.txt"), "0;13;14\n10;13;14");
         desktop->files << Path("t.txt");
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         Show();
         ui->seIn->setFocus();
         for (int i = 0; i < rights; ++i) QTest::keyClick(ui->seIn, Qt::Key_F9);
         QCOMPARE(int(ui->view.MarkerIndex), rights);
-        QCOMPARE(ui->actRight->isEnabled(), rights != 10);
+        QCOMPARE(ui->commands.actRight->isEnabled(), rights != 10);
         ui->seIn->ReplaceAsEdit(table.toStdString());  // as the user's edit: the cycle runs
         ui->pbDiagram->repaint();
-        QCOMPARE(ui->actLeft->isEnabled(), left);
-        QCOMPARE(ui->actRight->isEnabled(), right);
+        QCOMPARE(ui->commands.actLeft->isEnabled(), left);
+        QCOMPARE(ui->commands.actRight->isEnabled(), right);
         QTest::keyClick(ui->seIn, Qt::Key_F9);
         ui->pbDiagram->repaint();
         QCOMPARE(int(ui->view.MarkerIndex), afterF9);
@@ -356,11 +356,11 @@ private slots:
     void outputEditsEnableExport() {
         CaretToEnd(ui->seIn, 3);
         QTest::keyClick(ui->seIn, Qt::Key_X);
-        QVERIFY(!ui->actExport->isEnabled());
+        QVERIFY(!ui->commands.actExport->isEnabled());
         QTest::keyClick(ui->seOut, Qt::Key_Space);
-        QVERIFY(ui->actExport->isEnabled());
+        QVERIFY(ui->commands.actExport->isEnabled());
         QTest::keyClick(ui->seIn, Qt::Key_Y);  // still broken: the cycle disables it again
-        QVERIFY(!ui->actExport->isEnabled());
+        QVERIFY(!ui->commands.actExport->isEnabled());
         QCOMPARE(Text(ui->seOut), vorlix::ErrorReport(3));
     }
 
@@ -529,7 +529,7 @@ private slots:
         switch (via) {
         case 0: QTest::keyClick(ui->seIn, Qt::Key_Escape); break;
         case 1: QTest::keyClick(ui->seOut, Qt::Key_Escape); break;
-        case 2: ui->actExit->trigger(); break;
+        case 2: ui->commands.actExit->trigger(); break;
         case 3: window->close(); break;
         case 4: QTest::keyClick(window.get(), Qt::Key_Escape); break;
         }
@@ -547,8 +547,8 @@ private slots:
     void afterSaveExitAsksNothing() {
         EditKeepingValid();
         desktop->files << Path("t.txt");
-        ui->actSave->trigger();
-        QVERIFY(!ui->actSave->isEnabled());
+        ui->commands.actSave->trigger();
+        QVERIFY(!ui->commands.actSave->isEnabled());
         QCOMPARE(window->windowTitle(), "Vorlix - " + Path("t.txt"));
         window->actExitExecute();
         QVERIFY(desktop->questions.isEmpty());
@@ -596,7 +596,7 @@ private slots:
             Drop(ui->seIn, {source});
         } else {
             desktop->files << source;
-            ui->actOpen->trigger();
+            ui->commands.actOpen->trigger();
         }
         QCOMPARE(changes.count(), 0);
         QList<QByteArray> shown;
@@ -604,14 +604,14 @@ private slots:
         QCOMPARE(shown, lines);
         QCOMPARE(window->windowTitle(), "Vorlix - " + source);
         QVERIFY(!ui->seIn->Modified());
-        QVERIFY(!ui->actSave->isEnabled());
+        QVERIFY(!ui->commands.actSave->isEnabled());
         QCOMPARE(Text(ui->seOut), ExpectedOutput(ui->seIn->Lines(), desktop->clock));
         QCOMPARE(ui->seIn->isUndoAvailable(), false);
 
         const QString target = Path("out.txt");
         WriteFile(target, "an older, longer file that the save replaces whole");
         desktop->files << target;
-        ui->actSave->trigger();  // disabled: not modified
+        ui->commands.actSave->trigger();  // disabled: not modified
         QVERIFY(desktop->files.size() == 1);
         QVERIFY(window->actSaveExecute());
         QCOMPARE(ReadFile(target), saved);
@@ -625,12 +625,12 @@ private slots:
         const std::string header = vorlix::Recompute(*built, table, "01.01.70", "00:00:00").output;
         WriteFile(Path("usertcdata.H"), QByteArray::fromStdString(header));
         desktop->files << Path("usertcdata.H");
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QVERIFY(desktop->messages.isEmpty());
         QCOMPARE(Text(ui->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
         QVERIFY(ui->seIn->Modified());
-        QVERIFY(ui->actSave->isEnabled());
+        QVERIFY(ui->commands.actSave->isEnabled());
         QCOMPARE(Text(ui->seOut), ExpectedOutput(table, desktop->clock));
 
         // One that no table gives leaves everything as it was and says why.
@@ -639,7 +639,7 @@ private slots:
         WriteFile(Path("broken.h"), QByteArray::fromStdString(broken));
         desktop->files << Path("broken.h");
         desktop->answers << Answer::No;
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QCOMPARE(desktop->messages.size(), 1);
         QCOMPARE(desktop->messages[0].kind, MessageKind::Error);
         QCOMPARE(desktop->messages[0].text,
@@ -685,7 +685,7 @@ private slots:
         };
         const auto see = [&](TfrmMain& w, FakeDesktop& d, const QString& target) {
             Seen seen{w.windowTitle(), Text(WindowAccess(w).seIn), Text(WindowAccess(w).seOut), WindowAccess(w).seIn->Modified(),
-                      WindowAccess(w).actSave->isEnabled(), WindowAccess(w).actExport->isEnabled(), {}, {}};
+                      WindowAccess(w).commands.actSave->isEnabled(), WindowAccess(w).commands.actExport->isEnabled(), {}, {}};
             for (const Message& box : d.messages) seen.boxes << box.caption + u'|' + box.text;
             d.files << target;
             if (w.actSaveExecute()) seen.saved = ReadFile(target);
@@ -697,7 +697,7 @@ private slots:
         FakeDesktop byHand;
         TfrmMain other(byHand);
         byHand.files << path;
-        WindowAccess(other).actOpen->trigger();
+        WindowAccess(other).commands.actOpen->trigger();
         const Seen opened = see(other, byHand, Path("opened.txt"));
         QVERIFY(started == opened);
 
@@ -707,7 +707,7 @@ private slots:
         if (!opens) QVERIFY(started.boxes[0].startsWith("Vorlix|Cannot open file \"" + path + "\". "));
         // The open dialog then proposes that file, as after choosing it there.
         desktop->dialogs.clear();
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QCOMPARE(desktop->dialogs.size(), 1);
         QCOMPARE(desktop->dialogs[0].fileName, path);
     }
@@ -722,7 +722,7 @@ private slots:
         QTest::keyClick(ui->seOut, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClicks(ui->seOut, "/* mine */");
         desktop->files << Path("usertcdata.h");
-        ui->actExport->trigger();
+        ui->commands.actExport->trigger();
         QCOMPARE(desktop->dialogs.size(), 1);
         QCOMPARE(desktop->dialogs[0].fileName, QStringLiteral("usertcdata"));
         QCOMPARE(desktop->dialogs[0].defaultSuffix, QStringLiteral("h"));
@@ -734,7 +734,7 @@ private slots:
         QVERIFY(written.contains("#endif /* _USERTCDATA_H_ */\r\n"));
         QVERIFY(!written.endsWith('\n') && !written.endsWith('\r'));
         QVERIFY(!written.contains("\r\r") && written.count("\r\n") == written.count('\r'));
-        QVERIFY(!ui->actExport->isEnabled());
+        QVERIFY(!ui->commands.actExport->isEnabled());
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
         // The dialog proposes the name last chosen in it.
         desktop->files << QString();
@@ -783,7 +783,7 @@ private slots:
         QCOMPARE(Text(ui->seIn), loaded ? std::string("-10;14;15\n10;13.5;14.5") : before);
         QCOMPARE(window->windowTitle(), loaded ? "Vorlix - " + paths[0] : QStringLiteral("Vorlix - untitled"));
         QCOMPARE(ui->seIn->Modified(), edit);
-        QCOMPARE(ui->actSave->isEnabled(), edit);  // the cycle after a load follows the flag
+        QCOMPARE(ui->commands.actSave->isEnabled(), edit);  // the cycle after a load follows the flag
         QCOMPARE(Text(ui->seOut), ExpectedOutput(ui->seIn->Lines(), desktop->clock));
     }
 
@@ -804,11 +804,11 @@ private slots:
         const std::string before = Text(ui->seIn);
         desktop->answers = answers;
         desktop->files << (answers[0] == Answer::Yes ? QString() : Path("t.txt"));
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QCOMPARE(desktop->dialogs.size(), dialogs);
         QCOMPARE(Text(ui->seIn), loaded ? std::string("0;13;14\n5;13;14") : before);
         QVERIFY(ui->seIn->Modified());
-        QVERIFY(ui->actSave->isEnabled());
+        QVERIFY(ui->commands.actSave->isEnabled());
     }
 
     void fileErrors_data() {
@@ -838,10 +838,10 @@ private slots:
         desktop->files << path;
         desktop->answers << Answer::No;  // open and drop ask about the edit first
         switch (command) {
-        case 0: ui->actOpen->trigger(); break;
+        case 0: ui->commands.actOpen->trigger(); break;
         case 1: Drop(ui->seIn, {path}); break;
-        case 2: ui->actSave->trigger(); break;
-        case 3: ui->actExport->trigger(); break;
+        case 2: ui->commands.actSave->trigger(); break;
+        case 3: ui->commands.actExport->trigger(); break;
         }
         QCOMPARE(desktop->messages.size(), 1);
         const Message& box = desktop->messages[0];
@@ -857,8 +857,8 @@ private slots:
         QCOMPARE(Text(ui->seIn), input);
         QCOMPARE(Text(ui->seOut), output);
         QVERIFY(ui->seIn->Modified());
-        QVERIFY(ui->actSave->isEnabled());
-        QVERIFY(ui->actExport->isEnabled());
+        QVERIFY(ui->commands.actSave->isEnabled());
+        QVERIFY(ui->commands.actExport->isEnabled());
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
     }
 
@@ -885,13 +885,13 @@ private slots:
         QCOMPARE(ReadFile(path), QByteArray("the old file"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"old.txt"});
         QVERIFY(ui->seIn->Modified());
-        QVERIFY(ui->actSave->isEnabled());
-        QVERIFY(ui->actExport->isEnabled());
+        QVERIFY(ui->commands.actSave->isEnabled());
+        QVERIFY(ui->commands.actExport->isEnabled());
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
     }
 
     void help() {
-        ui->actHelp->trigger();
+        ui->commands.actHelp->trigger();
         QCOMPARE(desktop->messages.size(), 1);
         const Message& box = desktop->messages[0];
         QCOMPARE(box.kind, MessageKind::Plain);
@@ -901,7 +901,7 @@ private slots:
         // rules, one for New from rule, one for each diagram command, led by its key, and one for
         // comparing.
         QCOMPARE(lines.size(), 28);
-        const QAction* added[] = {ui->actSaveDiagram, ui->actCopyDiagram, ui->actPrintDiagram};
+        const QAction* added[] = {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actPrintDiagram};
         for (int i = 0; i < 3; ++i)
             QVERIFY2(lines[24 + i].startsWith(added[i]->shortcut().toString() + u':'), qPrintable(lines[24 + i]));
         QVERIFY(!box.text.endsWith(u'\n'));

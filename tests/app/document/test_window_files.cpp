@@ -188,7 +188,7 @@ private slots:
             Drop(ui->seIn, path);
         } else {
             desktop->files << path;
-            ui->actOpen->trigger();
+            ui->commands.actOpen->trigger();
         }
         QVERIFY2(clock.elapsed() < 5000, "refused at once, not after reading on");
         QCOMPARE(desktop->messages.size(), 1);
@@ -205,7 +205,7 @@ private slots:
     void headerWithALongLine() {
         Put(Path("long.h"), "#define ZERO_OFFSET 30\r\n#define DATA_NO " + QByteArray(1'000'000, '8') + "\r\n");
         desktop->files << Path("long.h");
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QCOMPARE(desktop->messages.size(), 1);
         const QString& text = desktop->messages[0].text;
         QVERIFY2(text.size() < 400, qPrintable(text.left(400)));
@@ -228,7 +228,7 @@ private slots:
         QFETCH(QString, status);
         Put(Path("t.txt"), bytes);
         desktop->files << Path("t.txt");
-        ui->actOpen->trigger();
+        ui->commands.actOpen->trigger();
         QCOMPARE(desktop->messages.size(), 0);
         QCOMPARE(ui->lblStatus->text(), status);
         QCOMPARE(QByteArray::fromStdString(std::string(ui->seOut->Text())), QByteArray("[Error] in line: (1)"));
@@ -471,7 +471,7 @@ private slots:
             Put(Path("tables/table.txt"), "0;13;14\r\n5;13;14\r\n");
             QCOMPARE(::chmod(Local(Path("tables/table.txt")).c_str(), mode_t(tableMode)), 0);
             desktop->files << Path("tables/table.txt");
-            ui->actOpen->trigger();
+            ui->commands.actOpen->trigger();
         }
         if (taken) Put(Path("tables/table.txt.save"), "an older rescue");
         if (edited) Edit();
@@ -544,7 +544,7 @@ private slots:
         limit.rlim_cur = 8;
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
         desktop->files << Path("old.txt");
-        ui->actSave->trigger();
+        ui->commands.actSave->trigger();
         ::setrlimit(RLIMIT_FSIZE, &saved);
         QCOMPARE(desktop->messages.size(), 1);
         QCOMPARE(desktop->messages[0].text,

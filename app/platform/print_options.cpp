@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/view/print_options.h"
+#include "app/platform/print_options.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
 
-#include "app/window/accessibility.h"
+#include "app/platform/screen_reader.h"
 
 PrintOptionsTab::PrintOptionsTab(const PrintOptions& options, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tabPrintOptions"));
