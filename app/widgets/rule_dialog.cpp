@@ -78,6 +78,8 @@ QString Decimal(std::int64_t value, int decimals) {
 
 // What a screen reader hears of the dialog: a name and a description for every control.
 void RuleDialog::NameControls(RuleDialog& d) {
+    InstallScreenReaderParts();
+    HearChoices(*d.cbBattery);
     const QString perCell = QStringLiteral(" per cell at the reference temperature");
     Describe(*d.cbPreset, QStringLiteral("Start from"),
              QStringLiteral("Fill the fields with a typical datasheet's figures or a battery's published ones"));

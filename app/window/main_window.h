@@ -117,6 +117,7 @@ private:
     void ShowCaption();
     void ShowStatus();
     void SetDiagramHeight();
+    void FitIntoScreen();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
