@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/document/table_document.h"
 
+#include <QDir>
 #include <cstdio>
 
 #include "app/editor/editor.h"
@@ -55,7 +56,7 @@ QString TableDocument::LoadTable(const QString& path) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].size() > kMaxLineLength)
             return QStringLiteral("Cannot open file \"%1\". %2")
-                .arg(path, Editor::LongLineText(QStringLiteral("Its line %1 has").arg(i + 1), lines[i].size()));
+                .arg(QDir::toNativeSeparators(path), Editor::LongLineText(QStringLiteral("Its line %1 has").arg(i + 1), lines[i].size()));
     lineEnd_ = vorlix::DetectLineEnd(text);
     input_.LoadBytes(WideText(text) ? std::string(text) : vorlix::JoinLines(lines, lineEnd_), lineEnd_);
     return {};
@@ -65,7 +66,7 @@ QString TableDocument::LoadHeader(const QString& path) {
     const LoadedFile file = ReadWindowFile(path);
     if (!file.error.isEmpty()) return file.error;
     const auto recovered = vorlix::RecoverTable(file.bytes);
-    if (!recovered.ok) return texts::kNoTableGivesHeader.arg(path, QString::fromLatin1(recovered.reason));
+    if (!recovered.ok) return texts::kNoTableGivesHeader.arg(QDir::toNativeSeparators(path), QString::fromLatin1(recovered.reason));
     input_.ReplaceText(recovered.Text());
     input_.MarkModified();
     return {};

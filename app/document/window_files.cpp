@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/document/window_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "app/platform/platform.h"
 #include "fileio/safe_write.h"
 #include "fileio/table_file.h"
 
@@ -81,14 +83,6 @@ QString PathFromNative(std::string_view name) {
     return path + QString::fromUtf8(name.data() + run, static_cast<qsizetype>(name.size() - run));
 }
 
-QString PathFromCommandLine(const char* argument) {
-#ifdef _WIN32
-    return QFile::decodeName(argument);
-#else
-    return PathFromNative(argument);
-#endif
-}
-
 bool NameTaken(const QString& path) {
 #ifdef _WIN32
     const QFileInfo info(path);
@@ -121,12 +115,6 @@ QString NameOfShownFile(const QString& path) {
 
 namespace {
 
-// The window's words for an errno value: Qt's, as its file classes give them (English for the
-// common causes, whatever the locale).
-QString SystemText(int error, const std::string& cause) {
-    return error != 0 ? qt_error_string(error) : QString::fromLocal8Bit(cause);
-}
-
 // The system's description of a cause, as the error box quotes it.
 QString Cause(QString text) {
     while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'.')) text.chop(1);
@@ -139,18 +127,19 @@ LoadedFile ReadWindowFile(const QString& path) {
     vorlix::TableFile file = vorlix::ReadTableFile(NativeName(path));
     if (file.ok()) return {QString(), std::move(file.bytes)};
     const QString cause = file.failure == vorlix::ReadFailure::Open || file.failure == vorlix::ReadFailure::Read
-                              ? SystemText(file.error, file.cause)
+                              ? SystemErrorWords(file.error, file.cause)
                               : QString::fromStdString(vorlix::RefusalText("It", file));
-    return {QStringLiteral("Cannot open file \"%1\". %2").arg(path, Cause(cause)), {}};
+    return {QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), Cause(cause)), {}};
 }
 
 QString WriteWindowFile(const QString& path, std::string_view bytes) {
     const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(NativeName(path), bytes);
     if (outcome.ok()) return {};
-    const QString cause = Cause(SystemText(outcome.error, outcome.cause));
+    const QString cause = Cause(SystemErrorWords(outcome.error, outcome.cause));
+    const QString shown = QDir::toNativeSeparators(path);
     if (outcome.failed == vorlix::WriteStep::Create)
-        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, cause);
+        return QStringLiteral("Cannot create file \"%1\". %2").arg(shown, cause);
     // The given words alone do not say which file nor why ("No space left on device").
     if (cause.isEmpty()) return QStringLiteral("Stream write error");
-    return QStringLiteral("Stream write error\n\"%1\": %2").arg(path, cause);
+    return QStringLiteral("Stream write error\n\"%1\": %2").arg(shown, cause);
 }

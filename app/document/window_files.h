@@ -27,8 +27,6 @@ QString WriteWindowFile(const QString& path, std::string_view bytes);
 // such a byte U+FFFD, and the name could no longer be found.)
 std::string NativeName(const QString& path);
 QString PathFromNative(std::string_view name);
-// A name given on the command line (in the ANSI code page on Windows).
-QString PathFromCommandLine(const char* argument);
 
 // Whether the name is taken in its folder: a file of any kind, a dangling link included.
 bool NameTaken(const QString& path);

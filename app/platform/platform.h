@@ -1,7 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The platform's part of the start, run before the application object exists: one file per
-// platform (platform_posix.cpp, platform_win32.cpp).
+// What differs between the platforms around the window: one file per platform
+// (platform_posix.cpp, platform_win32.cpp).
 #pragma once
 
+#include <QString>
+#include <QStringList>
+#include <string>
+
+// The platform's part of the start, run before the application object exists.
 void PreparePlatform();
+
+// The program's arguments after its own name, as the system holds them. On Windows that is
+// the wide command line: argv has them in the ANSI code page, which spells few names (a file
+// manager's "Open with" and a file dropped onto the program pass any name). Elsewhere argv's
+// bytes, a name that is not UTF-8 keeping them (see PathFromNative).
+QStringList CommandLineArguments(int argc, char* argv[]);
+
+// The system's words for why a file could not be read or written: `error` is the errno value
+// where there is one, `cause` the words fileio found for the failure (UTF-8).
+QString SystemErrorWords(int error, const std::string& cause);

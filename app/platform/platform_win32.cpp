@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 #include <QtGlobal>
+#include <cstring>
+
+#include <windows.h>
+#include <shellapi.h>
 
 void PreparePlatform() {
     // FreeType draws the glyphs, as on Linux, so the diagram's texts take the same pixels and
@@ -14,4 +18,22 @@ void PreparePlatform() {
     // rules for them (a suffix that follows the chosen filter, a typed name that need not exist)
     // are Qt's dialog's, and Wine's native dialogs misbehave.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+QStringList CommandLineArguments(int /*argc*/, char* /*argv*/[]) {
+    QStringList arguments;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) arguments << QString::fromWCharArray(wide[i]);
+    LocalFree(wide);
+    return arguments;
+}
+
+// fileio names each failure once, in the system's own words: FormatMessageW's for a Windows
+// error, the C library's for one it found itself. (Qt's qt_error_string takes a Windows error
+// code there, so an errno value would be read as another error: EACCES as "Invalid data".)
+QString SystemErrorWords(int error, const std::string& cause) {
+    if (!cause.empty()) return QString::fromStdString(cause);
+    return QString::fromLocal8Bit(std::strerror(error));
 }

@@ -70,5 +70,5 @@ void TfrmMain::actPrintDiagramExecute() {
     if (printer.outputFileName().isEmpty())
         ShowError(QStringLiteral("Cannot print the diagram"));
     else
-        ShowError(QStringLiteral("Cannot create file \"%1\"").arg(printer.outputFileName()));
+        ShowError(QStringLiteral("Cannot create file \"%1\"").arg(QDir::toNativeSeparators(printer.outputFileName())));
 }

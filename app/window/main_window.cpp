@@ -507,7 +507,7 @@ void TfrmMain::SetCaption(const QString& path) {
     document->SetPath(path);
     UpdateCommands();  // Save follows the modified flag, Compare with saved needs a saved file
     setWindowTitle(QCoreApplication::applicationName() +
-                   (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + path));
+                   (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::ShowError(QString text) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing the table with another table or header: the reference, its commands and what
 // follows from it in the diagram, the tooltip and the status line.
+#include <QDir>
 #include <QAction>
 #include <QMenu>
 
@@ -62,7 +63,7 @@ bool TfrmMain::CompareWith(const QString& path) {
     }
     vorlix::ComparisonSide side = vorlix::ReadComparisonSide(path.toStdString(), file.bytes);
     if (!side.ok()) {
-        ShowError(texts::kCannotCompare.arg(path, QString::fromLatin1(side.reason())));
+        ShowError(texts::kCannotCompare.arg(QDir::toNativeSeparators(path), QString::fromLatin1(side.reason())));
         return false;
     }
     reference = std::move(side.thresholds);
