@@ -114,6 +114,24 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, co
         return WriteAndClose(descriptor, bytes, false);
     }
     if (kind == windows::Kind::Regular && readOnly) return Failure(WriteStep::Create, EACCES, path);
+    if (kind == windows::Kind::Regular) {
+        // A file another program holds open without sharing it cannot be replaced; asked
+        // first, the system says why in its own words (the rename would only say "access
+        // denied"), and no temporary file is made in vain.
+        HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
+                SetLastError(code);
+                WriteOutcome failed = Win32Failure(WriteStep::Create);
+                failed.file = path;
+                return failed;
+            }
+        } else {
+            CloseHandle(probe);
+        }
+    }
 
     const std::wstring folder = Folder(target);
     std::wstring temporary;
