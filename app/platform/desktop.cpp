@@ -11,11 +11,13 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTime>
 
 #include "app/document/window_files.h"
+#include "app/platform/platform.h"
 
 namespace {
 
@@ -83,6 +85,8 @@ bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& 
     options = tab->Options();
     return true;
 }
+
+bool QtDesktop::CanPrint() { return !PrintDialogNeedsPrinter() || !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);

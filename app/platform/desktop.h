@@ -48,6 +48,9 @@ public:
     // The system's print dialog on `printer`, with the program's options in a tab of their
     // own (set from `options`, read back into it); false when the user cancelled.
     virtual bool ChoosePrinter(QWidget* /*parent*/, QPrinter& /*printer*/, PrintOptions& /*options*/) { return false; }
+    // Whether that dialog can print at all: false where it offers installed printers only and
+    // none is installed.
+    virtual bool CanPrint() { return true; }
     // A warning box with Yes (the default), No and Cancel; Esc and closing it count as Cancel.
     virtual Answer Ask(QWidget* parent, const QString& caption, const QString& text) = 0;
     virtual void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) = 0;
@@ -71,6 +74,7 @@ public:
     QString ChooseFile(QWidget* parent, const FileDialog& dialog) override;
     QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) override;
     bool ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) override;
+    bool CanPrint() override;
     Answer Ask(QWidget* parent, const QString& caption, const QString& text) override;
     void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;
     ClockTexts Now() override;

@@ -17,6 +17,10 @@ void PreparePlatform();
 // bytes, a name that is not UTF-8 keeping them (see PathFromNative).
 QStringList CommandLineArguments(int argc, char* argv[]);
 
+// Whether the print dialog offers installed printers only (and so cannot open without one);
+// else it also prints to a PDF file.
+bool PrintDialogNeedsPrinter();
+
 // The system's words for why a file could not be read or written: `error` is the errno value
 // where there is one, `cause` the words fileio found for the failure (UTF-8).
 QString SystemErrorWords(int error, const std::string& cause);

@@ -7,6 +7,9 @@
 // Linux and the other POSIX desktops take Qt's own choices: its dialogs and fontconfig's faces.
 void PreparePlatform() {}
 
+// Qt's own print dialog, which prints to a PDF file too.
+bool PrintDialogNeedsPrinter() { return false; }
+
 QStringList CommandLineArguments(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << PathFromNative(argv[i]);

@@ -20,6 +20,9 @@ void PreparePlatform() {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
+// Windows' own print dialog lists the installed printers; with none it does not open at all.
+bool PrintDialogNeedsPrinter() { return true; }
+
 QStringList CommandLineArguments(int /*argc*/, char* /*argv*/[]) {
     QStringList arguments;
     int count = 0;

@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include "app/window/main_window.h"
+#include "app/window/texts.h"
 #include "app/view/print_options.h"
 #include "app/widgets/status_line.h"
 #include "app/document/window_files.h"
@@ -39,7 +40,8 @@ void TfrmMain::actSaveDiagramExecute() {
     const QString path = desktop_.ChooseFileAndFilter(this, dDiagram, filter);
     if (path.isEmpty()) return;
     dDiagram.fileName = path;
-    const QByteArray bytes = DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter));
+    const QByteArray bytes =
+        DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter), DiagramCaption(TableName(), table));
     if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         !error.isEmpty()) {
         ShowError(error);
@@ -56,6 +58,10 @@ void TfrmMain::actCopyDiagramExecute() {
 
 void TfrmMain::actPrintDiagramExecute() {
     if (table.ErrorLine != 0) return;
+    if (!desktop_.CanPrint()) {
+        ShowError(texts::kNoPrinter);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     // The print dialog names its PDF after the document: charger-12v.pdf.
     printer.setDocName(QFileInfo(TableName()).completeBaseName());

@@ -1,17 +1,24 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Windows: why a save or an open failed, in the words the error box shows. Each failure is
-// named once, in the system's words: the C library's where they say what Windows says (as the
-// tool and Linux word them), the system's own (FormatMessageW) where they would say less. The
-// box names the file in Windows' form, backslashes and all.
+// Windows, as its users meet the window. Why a save or an open failed, in the words the error
+// box shows: each failure is named once, in the system's words, the C library's where they say
+// what Windows says (as the tool and Linux word them), the system's own (FormatMessageW) where
+// they would say less; the box names the file in Windows' form, backslashes and all. Print
+// where no printer is installed; the diagram saved as a PDF document instead; the help.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
 #include <windows.h>
 
 #include "app/document/window_files.h"
+#include "app/platform/desktop.h"
+#include "app/window/main_window.h"
+#include "app/window/texts.h"
+#include "tests/support/fake_desktop.h"
+#include "tests/support/window_access.h"
 
 namespace {
 
@@ -54,7 +61,7 @@ QByteArray Bytes(const QString& path) {
 
 }  // namespace
 
-class FileReasonsTest : public QObject {
+class WindowsUserTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -118,7 +125,51 @@ private slots:
         QCOMPARE(ReadWindowFile(held).error, QStringLiteral("Cannot open file \"%1\". %2")
                                                  .arg(QDir::toNativeSeparators(held), SystemWords(ERROR_SHARING_VIOLATION)));
     }
+
+    // Windows' print dialog does not open without a printer (and Wine has none): the window
+    // says so; F6 saves the page as a PDF document instead, A4 with the faces in it.
+    void withoutAPrinterThePdfComesFromF6() {
+        QtDesktop system;
+        QVERIFY(!system.CanPrint());
+        FakeDesktop desktop;
+        desktop.canPrint = system.CanPrint();
+        TfrmMain window(desktop);
+        WindowAccess ui(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ui.actPrintDiagram->trigger();
+        QCOMPARE(desktop.printDialogs, 0);
+        QCOMPARE(desktop.messages.size(), 1);
+        QCOMPARE(desktop.messages[0].text,
+                 QStringLiteral("No printer is installed.\nF6 (Save diagram..) saves the diagram as a PDF document."));
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString pdf = dir.filePath(QStringLiteral("diagram.pdf"));
+        desktop.files = {pdf};
+        desktop.filters = {2};  // PNG, PNG at twice the size, PDF: no SVG here
+        ui.actSaveDiagram->trigger();
+        QCOMPARE(desktop.dialogs.last().filters,
+                 QStringList({QStringLiteral("PNG images [*.png] (*.png)"), QStringLiteral("PNG images, twice the size [*.png] (*.png)"),
+                              QStringLiteral("PDF document [*.pdf] (*.pdf)")}));
+        QCOMPARE(desktop.messages.size(), 1);
+        const QByteArray bytes = Bytes(pdf);
+        QVERIFY2(bytes.startsWith("%PDF-"), bytes.left(20).constData());
+        // One A4 page (595 x 842 points), both faces embedded (TrueType font files).
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 595(\\.\\d+)? 841\\.8|/MediaBox \\[0 0 595(\\.\\d+)? 842"))
+                     .match(QString::fromLatin1(bytes)).hasMatch(),
+                 "no A4 MediaBox");
+        QCOMPARE(bytes.count("/FontFile2"), 2);
+    }
+
+    // The help names the types this build saves: no SVG on Windows, and the PDF document.
+    void helpNamesWhatThisBuildSaves() {
+        const QString help = texts::kHelpLines.join(u'\n');
+        QVERIFY(help.contains(QStringLiteral("F6: save the diagram as a PNG picture or a PDF document.")));
+        QVERIFY(!help.contains(QStringLiteral("SVG")));
+    }
 };
 
-QTEST_MAIN(FileReasonsTest)
-#include "test_file_reasons.moc"
+QTEST_MAIN(WindowsUserTest)
+#include "test_windows_user.moc"
