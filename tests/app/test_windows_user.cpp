@@ -17,6 +17,7 @@
 #include "app/platform/desktop.h"
 #include "app/window/main_window.h"
 #include "app/window/texts.h"
+#include "fileio/rescue_file.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/window_access.h"
 
@@ -161,6 +162,28 @@ private slots:
                      .match(QString::fromLatin1(bytes)).hasMatch(),
                  "no A4 MediaBox");
         QCOMPARE(bytes.count("/FontFile2"), 2);
+    }
+
+    // An untitled table, or one whose folder takes no new file, is rescued into the user's own
+    // folder, then the temporary one: Windows has no HOME and no /tmp.
+    void rescueGoesToTheUsersFolders() {
+        QTemporaryDir profile, temporary;
+        QVERIFY(profile.isValid() && temporary.isValid());
+        const QByteArray oldProfile = qgetenv("USERPROFILE"), oldTemp = qgetenv("TEMP");
+        qputenv("USERPROFILE", QDir::toNativeSeparators(profile.path()).toLocal8Bit());
+        qputenv("TEMP", QDir::toNativeSeparators(temporary.path()).toLocal8Bit());
+        const vorlix::RescueFolders folders = vorlix::RescueFoldersFromEnvironment();
+        qputenv("USERPROFILE", oldProfile);
+        qputenv("TEMP", oldTemp);
+        QCOMPARE(QString::fromStdString(folders.home), profile.path());
+        QCOMPARE(QString::fromStdString(folders.temporary), temporary.path());
+        QVERIFY(folders.runtime.empty());
+        const std::vector<vorlix::RescuePlace> places = vorlix::RescuePlaces({}, folders);
+        QCOMPARE(places.size(), std::size_t(2));
+        const std::string rescued = vorlix::WriteRescueFile(places, " 20;13.6\r\n");
+        QCOMPARE(QString::fromStdString(rescued), QString::fromStdString(folders.home) + QStringLiteral("/vorlix-untitled.save"));
+        QCOMPARE(Bytes(QString::fromStdString(rescued)), QByteArray(" 20;13.6\r\n"));
+        QVERIFY(QFile::remove(QString::fromStdString(rescued)));
     }
 
     // The help names the types this build saves: no SVG on Windows, and the PDF document.
