@@ -1,20 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Vorlix: the window program.
+// Vorlix: the window program. Reads its command line, then starts the window.
 #include <QApplication>
 #include <QFileInfo>
-#include <QIconEngine>
-#include <QProxyStyle>
-#include <QStyleOption>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "app/platform/desktop.h"
-#include "app/window/main_window.h"
+#include "app/platform/native_names.h"
 #include "app/platform/platform.h"
 #include "app/platform/signal_watch.h"
-#include "qtcanvas/faces.h"
+#include "app/startup.h"
+#include "app/window/main_window.h"
 
 namespace {
 
@@ -41,68 +38,6 @@ enum Exit { kOk = 0, kNoDisplay = 1, kUsageError = 2 };
 void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
-
-// Qt ends a program without a display in an abort; say plainly what is missing instead.
-bool HasGraphicalSession() {
-#if defined(__unix__) && !defined(__APPLE__)
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-#else
-    return true;
-#endif
-}
-
-// Qt's menu bar asks the style for the picture of its overflow button as it is made, and Qt's
-// style reads it from PNG files; the first PNG read has Qt load every image plugin it has, some
-// milliseconds of the start-up for a button that shows only when the menu row does not fit,
-// which it always does. So the picture is read when the button first shows it.
-class OverflowPicture : public QIconEngine {
-public:
-    OverflowPicture(const QStyle& style, const QStyleOption* option)
-        : style_(style), rightToLeft_(option != nullptr && option->direction == Qt::RightToLeft) {}
-
-    QIconEngine* clone() const override { return new OverflowPicture(*this); }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Icon().pixmap(size, 1, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-        return Icon().pixmap(size / scale, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return Icon().availableSizes(mode, state);
-    }
-
-private:
-    const QIcon& Icon() {
-        if (icon_.isNull()) {
-            QStyleOption option;
-            option.direction = rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight;
-            icon_ = style_.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
-        }
-        return icon_;
-    }
-
-    const QStyle& style_;
-    bool rightToLeft_;
-    QIcon icon_;
-};
-
-class StartStyle : public QProxyStyle {
-public:
-    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
-        if (which == SP_ToolBarHorizontalExtensionButton) return QIcon(new OverflowPicture(*baseStyle(), option));
-        return QProxyStyle::standardIcon(which, option, widget);
-    }
-};
 
 }  // namespace
 
@@ -137,9 +72,7 @@ int main(int argc, char* argv[]) {
     PreparePlatform();
     int qtArgc = 1;  // the arguments are ours: Qt reads none of them
     QApplication application(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorlix"));
-    vorlix::UseBundledFaces();  // before any widget asks for a font
-    QApplication::setStyle(new StartStyle);
+    SetUpApplication();
     // Ties the running window to its desktop entry and icon (Wayland asks for it).
     QGuiApplication::setDesktopFileName(QStringLiteral(VORLIX_APP_ID));
     QtDesktop desktop;
@@ -151,5 +84,7 @@ int main(int argc, char* argv[]) {
     if (haveTable) frmMain.OpenAtStart(QFileInfo(table).absoluteFilePath());
     if (desktop.Terminated()) return kOk;  // a signal came while an error box was open
     frmMain.show();
+    // Without a window manager nothing else gives the new window the keyboard.
+    frmMain.activateWindow();
     return QApplication::exec();
 }

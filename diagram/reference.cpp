@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "diagram/format.h"
-#include "diagram/plot.h"
+#include "diagram/layout.h"
 #include "engine/text.h"
 
 namespace vorlix {

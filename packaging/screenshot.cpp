@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "app/platform/desktop.h"
+#include "app/startup.h"
 #include "app/window/main_window.h"
-#include "qtcanvas/faces.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -23,8 +23,7 @@ int main(int argc, char* argv[]) {
     qputenv("LC_ALL", "de_DE.UTF-8");
     qputenv("TZ", "UTC");
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorlix"));
-    vorlix::UseBundledFaces();  // as the program starts
+    SetUpApplication();  // as the program starts
     QtDesktop desktop({.date = [] { return QDate(2026, 12, 22); }, .time = [] { return QTime(2, 0); }});
     TfrmMain frmMain(desktop);
     frmMain.show();

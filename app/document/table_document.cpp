@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/editor/editor.h"
-#include "app/window/texts.h"
+#include "app/document/file_texts.h"
 #include "app/document/window_files.h"
 #include "engine/recover.h"
 #include "engine/text.h"
@@ -41,11 +41,13 @@ void TableDocument::Recompute(const ClockTexts& now) {
     headerEdited_ = false;
     headerExported_ = false;
     emit Recomputed(result_);
+    emit Changed();
 }
 
 void TableDocument::HeaderEdited() {
     headerEdited_ = true;
     headerExported_ = false;
+    emit Changed();
 }
 
 QString TableDocument::LoadTable(const QString& path) {
@@ -55,10 +57,12 @@ QString TableDocument::LoadTable(const QString& path) {
     const auto lines = vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsEmptyLine);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].size() > kMaxLineLength)
-            return QStringLiteral("Cannot open file \"%1\". %2")
-                .arg(QDir::toNativeSeparators(path), Editor::LongLineText(QStringLiteral("Its line %1 has").arg(i + 1), lines[i].size()));
+            return texts::CannotOpen(path,
+                                     Editor::LongLineText(QStringLiteral("Its line %1 has").arg(i + 1), lines[i].size()));
     lineEnd_ = vorlix::DetectLineEnd(text);
     input_.LoadBytes(WideText(text) ? std::string(text) : vorlix::JoinLines(lines, lineEnd_), lineEnd_);
+    path_ = path;
+    emit Changed();
     return {};
 }
 
@@ -69,6 +73,8 @@ QString TableDocument::LoadHeader(const QString& path) {
     if (!recovered.ok) return texts::kNoTableGivesHeader.arg(QDir::toNativeSeparators(path), QString::fromLatin1(recovered.reason));
     input_.ReplaceText(recovered.Text());
     input_.MarkModified();
+    path_.clear();
+    emit Changed();
     return {};
 }
 
@@ -76,14 +82,24 @@ QString TableDocument::SaveTable(const QString& path) {
     const QString error = WriteWindowFile(path, FileBytes(input_, lineEnd_));
     if (!error.isEmpty()) return error;
     input_.MarkNotModified();
+    path_ = path;
+    emit Changed();
     return {};
 }
 
 // A header always goes out with CR LF, whatever the table's files have.
 QString TableDocument::ExportHeader(const QString& path) {
     const QString error = WriteWindowFile(path, FileBytes(output_, "\r\n"));
-    if (error.isEmpty()) headerExported_ = true;
-    return error;
+    if (!error.isEmpty()) return error;
+    headerExported_ = true;
+    emit Changed();
+    return {};
+}
+
+void TableDocument::TakeDraft(const std::string& table) {
+    input_.ReplaceAsEdit(table);
+    path_.clear();
+    emit Changed();
 }
 
 QString TableDocument::WriteRescueFile() const {

@@ -25,10 +25,11 @@ public:
     TableDocument(vorlix::CorrectionTable& table, Editor& input, Editor& output, QObject* parent);
 
     const vorlix::RecomputeResult& Result() const { return result_; }
+    const vorlix::CorrectionTable& Table() const { return table_; }
 
-    // The file last opened, dropped or saved; empty while the table is untitled.
+    // The file last opened, dropped or saved; empty while the table is untitled (a header's
+    // table, a drafted one).
     const QString& Path() const { return path_; }
-    void SetPath(const QString& path) { path_ = path; }
     bool Modified() const;  // unsaved work in the input
 
     // The input's table from the header again, and the output's header since: edited by the
@@ -38,14 +39,16 @@ public:
     bool HeaderChanged() const { return headerEdited_; }
     bool HeaderExported() const { return headerExported_; }
 
-    // Each yields the error box's text, empty on success; on failure nothing has changed. The
-    // path is the caller's to set.
-    // A table file into the input, its line ends remembered for the next save.
+    // Each yields the error box's text, empty on success; on failure nothing has changed.
+    // A table file into the input, its line ends remembered for the next save; the file is
+    // the table's from now on.
     QString LoadTable(const QString& path);
     // The table that gives the header at `path` again, as a new, unsaved (and untitled) table.
     QString LoadHeader(const QString& path);
-    QString SaveTable(const QString& path);  // then no longer modified
+    QString SaveTable(const QString& path);  // then no longer modified, and the table's file
     QString ExportHeader(const QString& path);
+    // A drafted table replaces the input as one edit (Ctrl+Z brings the old one back), untitled.
+    void TakeDraft(const std::string& table);
 
     // The input's text in a new rescue file; its path, empty when none could be written.
     QString WriteRescueFile() const;
@@ -54,6 +57,9 @@ public:
 
 signals:
     void Recomputed(const vorlix::RecomputeResult& result);
+    // After every change of what the document tells: its path, the modified flag, the header's
+    // states, a recompute.
+    void Changed();
 
 private:
     Editor& input_;

@@ -6,6 +6,8 @@
 // their own (editor_*.cpp).
 #include "app/editor/editor.h"
 
+#include "app/platform/menu_key.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -56,8 +58,8 @@ void Editor::CreateEditCommands() {
     editCut_ = EditCommand(QStringLiteral("Cu&t"), QKeySequence::Cut, &Editor::cut);
     editCopy_ = EditCommand(QStringLiteral("&Copy"), QKeySequence::Copy, &Editor::copy);
     editPaste_ = EditCommand(QStringLiteral("&Paste"), QKeySequence::Paste, &Editor::paste);
-    editDelete_ = EditCommand(QStringLiteral("Delete"), QKeySequence::Delete, &Editor::removeSelectedText);
-    editSelectAll_ = EditCommand(QStringLiteral("Select All"), QKeySequence::SelectAll, &Editor::SelectAllText);
+    editDelete_ = EditCommand(QStringLiteral("&Delete"), QKeySequence::Delete, &Editor::removeSelectedText);
+    editSelectAll_ = EditCommand(QStringLiteral("Select &All"), QKeySequence::SelectAll, &Editor::SelectAllText);
 }
 
 QAction* Editor::EditCommand(const QString& caption, QKeySequence::StandardKey key, void (Editor::*edit)()) {
@@ -165,8 +167,7 @@ void Editor::keyPressEvent(QKeyEvent* event) {
         inserting_ = QGuiApplication::clipboard()->text().toLatin1().toStdString();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     // The keyboard's way to the context menu, opened at the caret.
-    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
-        (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+    if (IsMenuKey(*event)) {
         event->accept();
         if (contextMenu_) ShowContextMenu(CaretPoint());
         return;

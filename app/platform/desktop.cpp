@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/platform/desktop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialog>
@@ -10,13 +11,14 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTime>
 
-#include "app/document/window_files.h"
+#include "app/platform/native_names.h"
 #include "app/platform/platform.h"
 
 namespace {
@@ -37,14 +39,31 @@ QString SuffixOf(const QString& filter) {
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// While a dialog is open its window has the keyboard; when it closes the window that opened it
+// gets it back, with the focus where it was. A window manager does that by itself; without one
+// the window stayed inactive, so that typing still reached the editor but no key of the
+// window's commands (F-keys, Ctrl+Tab, Esc) worked until a click.
+class GiveBackFocus {
+public:
+    explicit GiveBackFocus(QWidget* parent)
+        : window_(parent ? parent->window() : nullptr), focus_(QApplication::focusWidget()) {}
+    ~GiveBackFocus() {
+        if (!window_ || !window_->isVisible()) return;
+        window_->activateWindow();
+        if (focus_ && focus_->window() == window_) focus_->setFocus(Qt::OtherFocusReason);
+    }
+    GiveBackFocus(const GiveBackFocus&) = delete;
+    GiveBackFocus& operator=(const GiveBackFocus&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;
+};
+
 }  // namespace
 
-QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog) {
-    int filter = 0;
-    return ChooseFileAndFilter(parent, dialog, filter);
-}
-
-QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) {
+QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog, int* filter) {
+    const GiveBackFocus giveBack(parent);
     QFileDialog box(parent, dialog.title);
     const bool open = dialog.kind == FileDialog::Kind::Open;
     box.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -67,9 +86,9 @@ QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog
             if (!chosen.isEmpty()) suffix = chosen;
         });
     }
-    filter = 0;
+    if (filter != nullptr) *filter = 0;
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
-    filter = FilterIndex(dialog.filters, box.selectedNameFilter());
+    if (filter != nullptr) *filter = FilterIndex(dialog.filters, box.selectedNameFilter());
     const QString chosen = NameOfShownFile(box.selectedFiles().constFirst());
     // A name that exists (a file, a FIFO, a device, a link) is used as it stands, in every
     // dialog; the suffix is only for a new name typed without an extension.
@@ -78,6 +97,7 @@ QString QtDesktop::ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog
 }
 
 bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) {
+    const GiveBackFocus giveBack(parent);
     QPrintDialog box(&printer, parent);
     auto* tab = new PrintOptionsTab(options);  // the dialog takes it over
     box.setOptionTabs({tab});
@@ -89,6 +109,7 @@ bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& 
 bool QtDesktop::CanPrint() { return !PrintDialogNeedsPrinter() || !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {
+    const GiveBackFocus giveBack(parent);
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
@@ -106,6 +127,7 @@ void QtDesktop::Show(QWidget* parent, MessageKind kind, const QString& caption, 
     // A box stands over its window: one that has never been on screen (a table named at start
     // that cannot be read) comes up first.
     if (parent && !parent->window()->windowHandle()) parent->window()->show();
+    const GiveBackFocus giveBack(parent);
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);  // "<CR>" in the help text is text, not a tag
@@ -126,5 +148,6 @@ void QtDesktop::Terminate() {
 }
 
 bool Desktop::RunModal(QDialog& dialog) {
+    const GiveBackFocus giveBack(dialog.parentWidget());
     return dialog.exec() == QDialog::Accepted;
 }

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "app/view/print_options.h"
+#include "app/platform/print_options.h"
 
 class QDialog;
 class QPrinter;
@@ -38,13 +38,9 @@ struct ClockTexts {
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    // The full path chosen, or an empty text when the user cancelled.
-    virtual QString ChooseFile(QWidget* parent, const FileDialog& dialog) = 0;
-    // Likewise, and which of the dialog's filters was selected (an index into its filters).
-    virtual QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) {
-        filter = 0;
-        return ChooseFile(parent, dialog);
-    }
+    // The full path chosen, or an empty text when the user cancelled; and, when `filter` is
+    // given, which of the dialog's filters was selected (an index into its filters).
+    virtual QString ChooseFile(QWidget* parent, const FileDialog& dialog, int* filter = nullptr) = 0;
     // The system's print dialog on `printer`, with the program's options in a tab of their
     // own (set from `options`, read back into it); false when the user cancelled.
     virtual bool ChoosePrinter(QWidget* /*parent*/, QPrinter& /*printer*/, PrintOptions& /*options*/) { return false; }
@@ -71,8 +67,7 @@ struct SystemClock {
 class QtDesktop final : public Desktop {
 public:
     explicit QtDesktop(SystemClock clock = {}) : clock_(std::move(clock)) {}
-    QString ChooseFile(QWidget* parent, const FileDialog& dialog) override;
-    QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) override;
+    QString ChooseFile(QWidget* parent, const FileDialog& dialog, int* filter = nullptr) override;
     bool ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) override;
     bool CanPrint() override;
     Answer Ask(QWidget* parent, const QString& caption, const QString& text) override;

@@ -6,9 +6,6 @@
 #include <QtGlobal>
 #include <cstring>
 
-#include <windows.h>
-#include <shellapi.h>
-
 void PreparePlatform() {
     // FreeType draws the glyphs, as on Linux, so the diagram's texts take the same pixels and
     // widths everywhere; Windows' own engines round and smooth them differently. (A platform
@@ -23,20 +20,12 @@ void PreparePlatform() {
 // Windows' own print dialog lists the installed printers; with none it does not open at all.
 bool PrintDialogNeedsPrinter() { return true; }
 
-QStringList CommandLineArguments(int /*argc*/, char* /*argv*/[]) {
-    QStringList arguments;
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr) return arguments;
-    for (int i = 1; i < count; ++i) arguments << QString::fromWCharArray(wide[i]);
-    LocalFree(wide);
-    return arguments;
-}
-
-// fileio names each failure once, in the system's own words: FormatMessageW's for a Windows
-// error, the C library's for one it found itself. (Qt's qt_error_string takes a Windows error
+// fileio names each failure once, in the system's own words (see fileio/windows_path.h). (Qt's qt_error_string takes a Windows error
 // code there, so an errno value would be read as another error: EACCES as "Invalid data".)
 QString SystemErrorWords(int error, const std::string& cause) {
     if (!cause.empty()) return QString::fromStdString(cause);
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+// Every Windows session has its desktop.
+bool HasGraphicalSession() { return true; }

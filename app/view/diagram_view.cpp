@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/view/diagram_view.h"
 
+#include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/window/accessibility.h"
+#include "app/platform/screen_reader.h"
 #include "app/view/paint_box.h"
 #include "diagram/describe.h"
 #include "diagram/hover.h"
@@ -18,7 +19,12 @@
 #include "diagram/texts.h"
 #include "qtcanvas/qt_canvas.h"
 
-DiagramView::DiagramView(const vorlix::CorrectionTable& table, QWidget* parent) : QWidget(parent), table_(table) {}
+DiagramView::DiagramView(const vorlix::CorrectionTable& table, RepaintPolicy policy, QWidget* parent)
+    : QWidget(parent), table_(table), repaintWhole_(policy == RepaintPolicy::Whole) {}
+
+bool DiagramView::PointerOver() const {
+    return isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+}
 
 void DiagramView::SetComparison(const vorlix::FirmwareThresholds* reference, const vorlix::Comparison* comparison) {
     reference_ = reference;
@@ -73,6 +79,27 @@ void DiagramView::ClickMarker(int x) {
 
 void DiagramView::ResetMarker() {
     view_.MarkerIndex = 0;
+    MarkerChanged();
+}
+
+QVariant DiagramView::MarkedDegree() const {
+    if (table_.ErrorLine != 0) return {};
+    return table_.MinTemp + std::min<int>(view_.MarkerIndex, table_.DataNo);
+}
+
+QVariant DiagramView::FirstDegree() const {
+    if (table_.ErrorLine != 0) return {};
+    return table_.MinTemp;
+}
+
+QVariant DiagramView::LastDegree() const {
+    if (table_.ErrorLine != 0) return {};
+    return table_.MinTemp + table_.DataNo;
+}
+
+void DiagramView::MarkDegree(int degree) {
+    if (table_.ErrorLine != 0) return;
+    view_.MarkerIndex = static_cast<std::uint8_t>(std::clamp(degree - table_.MinTemp, 0, table_.DataNo));
     MarkerChanged();
 }
 
@@ -148,7 +175,7 @@ QString DiagramView::HoverText(int x, int y) const {
 // The marked degree as the readouts show it; the paint clamps the marker the same way.
 QString DiagramView::Description() const {
     if (table_.ErrorLine != 0) return QString::fromLatin1(vorlix::kNoDiagram.data(), vorlix::kNoDiagram.size());
-    const int column = std::min<int>(view_.MarkerIndex, table_.DataNo);
+    const int column = vorlix::HeldMarker(view_.MarkerIndex, table_);
     return QString::fromLatin1(vorlix::MarkerDescription(table_, column));
 }
 

@@ -7,6 +7,7 @@
 // touched.
 #pragma once
 
+#include <QVariant>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -18,11 +19,25 @@
 #include "engine/correction_table.h"
 #include "qtcanvas/diagram_cache.h"
 
+// How a change reaches the screen: Touched repaints only what the change touched (the grid from
+// its picture); Whole paints the whole window afresh at every change and key and writes the
+// output editor whole. Both give the same pixels: the program runs Touched, and tests hold it
+// against Whole.
+enum class RepaintPolicy { Touched, Whole };
+
 class DiagramView : public QWidget {
     Q_OBJECT
 
 public:
-    DiagramView(const vorlix::CorrectionTable& table, QWidget* parent);
+    DiagramView(const vorlix::CorrectionTable& table, RepaintPolicy policy, QWidget* parent);
+
+    // The least size of the diagram, below which readouts and labels would be cut or run
+    // together; at 725 pixels an 80-degree table's columns lie 8 pixels apart.
+    static constexpr int kLeastWidth = 725;
+    static constexpr int kLeastHeight = 200;
+
+    // The mouse pointer over the shown diagram.
+    bool PointerOver() const;
 
     const vorlix::ViewState& View() const { return view_; }
     // A comparison's reference and its outcome, drawn and told while set; null for none.
@@ -33,6 +48,12 @@ public:
     void MarkerToEnd(std::uint8_t step);
     void ClickMarker(int x);
     void ResetMarker();
+    // The marked degree and the table's first and last, as a slider's value and ends (the
+    // notice's table has none: null).
+    QVariant MarkedDegree() const;
+    QVariant FirstDegree() const;
+    QVariant LastDegree() const;
+    void MarkDegree(int degree);  // the marker on that degree, or the nearer end
     vorlix::MarkerSteps Steps() const { return vorlix::MarkerStepsFor(view_, table_); }
 
     // The table or the comparison changed: repaints what the change touched.
@@ -41,11 +62,6 @@ public:
     QString HoverText(int x, int y) const;  // the tooltip over the plot; empty off it
     QString Description() const;            // the diagram in words, for a screen reader
     DiagramPicture Picture() const;         // the diagram as it stands, to take out
-
-    // How a change reaches the screen: false, only what it touched (the grid from its
-    // picture); true, the whole diagram painted afresh. Both give the same pixels.
-    void SetRepaintWhole(bool whole) { repaintWhole_ = whole; }
-    bool RepaintWhole() const { return repaintWhole_; }
 
 signals:
     void Painted(int plotHeight);  // a paint of a valid table
@@ -68,6 +84,6 @@ private:
     vorlix::CachedDiagram cache_;
     const vorlix::FirmwareThresholds* reference_ = nullptr;
     const vorlix::Comparison* comparison_ = nullptr;
-    bool repaintWhole_ = false;
+    const bool repaintWhole_;
     std::optional<vorlix::DiagramShapes> painted_;  // what is on the screen, after the last paint
 };

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "app/window/accessibility.h"
+#include "app/platform/screen_reader.h"
 #include "app/view/paint_box.h"
 #include "diagram/diagram.h"
 #include "engine/battery.h"
@@ -74,6 +74,33 @@ QString Decimal(std::int64_t value, int decimals) {
 }
 
 }  // namespace
+
+// What a screen reader hears of the dialog: a name and a description for every control.
+void RuleDialog::NameControls(RuleDialog& d) {
+    InstallScreenReaderParts();
+    HearChoices(*d.cbBattery);
+    const QString perCell = QStringLiteral(" per cell at the reference temperature");
+    Describe(*d.cbBattery, QStringLiteral("Battery"), QStringLiteral("The battery the table is for"));
+    Describe(*d.seReference, QStringLiteral("Reference temperature"),
+             QStringLiteral("The temperature at which the datasheet gives its voltages, in degrees Celsius"));
+    Describe(*d.edOn, QStringLiteral("Switch-on voltage"), QStringLiteral("Volts") + perCell);
+    Describe(*d.edOnCoef, QStringLiteral("Switch-on coefficient"),
+             QStringLiteral("Millivolts per degree Celsius per cell"));
+    Describe(*d.edOff, QStringLiteral("Switch-off voltage"), QStringLiteral("Volts") + perCell);
+    Describe(*d.edOffCoef, QStringLiteral("Switch-off coefficient"),
+             QStringLiteral("Millivolts per degree Celsius per cell"));
+    Describe(*d.seLowest, QStringLiteral("Lowest temperature"), QStringLiteral("The table's first degree"));
+    Describe(*d.seHighest, QStringLiteral("Highest temperature"), QStringLiteral("The table's last degree"));
+    Describe(*d.chHold, QStringLiteral("Hold outside"),
+             QStringLiteral("Keep the thresholds constant below and above the compensation window"));
+    Describe(*d.seHoldLow, QStringLiteral("Compensation from"), QStringLiteral("Below this degree the thresholds hold"));
+    Describe(*d.seHoldHigh, QStringLiteral("Compensation to"), QStringLiteral("Above this degree the thresholds hold"));
+    Describe(*d.pbPreview, QStringLiteral("Preview"), QStringLiteral("The diagram of the drafted table"));
+    Describe(*d.lblReason, QStringLiteral("Reason"), QStringLiteral("Why the rule cannot be drafted"));
+    Describe(*d.btnOk, QStringLiteral("OK"), QStringLiteral("Replace the input table by the drafted one"));
+    if (QPushButton* cancel = d.buttons->button(QDialogButtonBox::Cancel))
+        Describe(*cancel, QStringLiteral("Cancel"), QStringLiteral("Close the dialog and keep the table"));
+}
 
 RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dRule"));

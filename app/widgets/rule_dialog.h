@@ -4,6 +4,8 @@
 // with a live preview of its diagram and, while the rule cannot be a table, the reason.
 #pragma once
 
+#include "app/view/diagram_view.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -54,13 +56,14 @@ public:
 
     // The least size of the window's own diagram, below which readouts and labels would be cut
     // or run together; the preview grows with the dialog.
-    static constexpr int kPreviewWidth = 725;
-    static constexpr int kPreviewHeight = 200;
+    static constexpr int kPreviewWidth = DiagramView::kLeastWidth;
+    static constexpr int kPreviewHeight = DiagramView::kLeastHeight;
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    static void NameControls(RuleDialog& dialog);
     void Redraft();
     void OkClicked();
     QString ReadRule(vorlix::CompensationRule& rule) const;  // the reason a field is unreadable

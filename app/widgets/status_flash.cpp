@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "app/window/accessibility.h"
+#include "app/platform/screen_reader.h"
 
 StatusFlash::StatusFlash(QLabel& status, const QColor& colour, QObject* parent)
     : QObject(parent), status_(status), colour_(colour) {

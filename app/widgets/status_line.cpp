@@ -6,7 +6,8 @@
 #include <QPalette>
 #include <QStringList>
 
-#include "app/window/accessibility.h"
+#include "app/platform/screen_reader.h"
+#include "app/widgets/colours.h"
 #include "app/widgets/status_flash.h"
 #include "fileio/table_file.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 const QColor kWarningColour(255, 170, 0);
 const QColor kErrorColour(255, 110, 110);
-const QColor kLightGrey(192, 192, 192);  // a comparison's summary and a command's note
 
 }  // namespace
 

@@ -1,19 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one window, as its menu reads: built from its parts (the table document, the
-// diagram view, the editors, the status line), and a handler for each command and event that
-// runs its short list of steps over them.
+// diagram view, the comparison, the commands, the editors, the status line), and a handler for
+// each command and event that runs its short list of steps over them.
 #include "app/window/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QMenuBar>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
@@ -21,23 +24,31 @@
 #include <algorithm>
 #include <clocale>
 #include <climits>
+#include <utility>
 
-#include "app/window/accessibility.h"
+#include "app/window/screen_fit.h"
+#include "app/document/file_texts.h"
+#include "app/document/table_document.h"
+#include "app/document/window_files.h"
+#include "app/editor/editor.h"
+#include "app/platform/print_options.h"
+#include "app/view/diagram_export.h"
+#include "app/widgets/colours.h"
 #include "app/widgets/focus_cycle.h"
 #include "app/widgets/pictures.h"
 #include "app/widgets/rule_dialog.h"
-#include "app/widgets/menu_bar_style.h"
 #include "app/widgets/status_line.h"
+#include "app/window/accessibility.h"
+#include "app/window/comparison.h"
 #include "app/window/texts.h"
+#include "app/window/window_commands.h"
 #include "diagram/diagram.h"
+#include "engine/compare.h"
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "qtcanvas/faces.h"
 
 namespace {
-
-const QColor kSplitterColour(40, 40, 40);
-const QColor kFocusColour(61, 174, 233);  // the frame of the focused diagram and button
 
 QFont SansSerif() {
     QFont font(vorlix::FamilyFor(u"MS Sans Serif"));
@@ -51,10 +62,7 @@ QSplitter* Splitter(Qt::Orientation orientation, const char* name, QWidget* pare
     splitter->setObjectName(QLatin1String(name));
     splitter->setHandleWidth(3);
     splitter->setChildrenCollapsible(false);
-    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: rgb(%1, %2, %3); }")
-                                .arg(kSplitterColour.red())
-                                .arg(kSplitterColour.green())
-                                .arg(kSplitterColour.blue()));
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }").arg(StyleColour(kSplitterColour)));
     return splitter;
 }
 
@@ -69,55 +77,28 @@ QString Extension(const QString& path) {
 
 }  // namespace
 
-TfrmMain::TfrmMain(Desktop& desktop, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
+// The diagram's width at start, and the least width of the window, so that the menu row
+// always shows whole.
+constexpr int kStartClientWidth = DiagramView::kLeastWidth;
+constexpr int kStartHeight = 500;  // outer, also the least height
+
+TfrmMain::TfrmMain(Desktop& desktop, RepaintPolicy policy, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
     setObjectName(QStringLiteral("frmMain"));
-    CreateActions();
-    CreateLayout();
-    CreateMenus();
+    CreateLayout(policy);
+    commands = new WindowCommands(*this, *seIn, *seOut);
+    // The editors keep Tab for themselves; Ctrl+Tab goes round all four.
+    setTabOrder(seOut, pbDiagram);
+    setTabOrder(pbDiagram, commands->btnDiagram);
+    new FocusCycle({seIn, seOut, pbDiagram, commands->btnDiagram}, this);
     CreateDialogs();
+    FollowRepaintPolicy(policy);
+    ConnectParts();
     NameControls(*this);
     if (qGuiApp) connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TfrmMain::CommitData);
     FormCreate();
 }
 
-void TfrmMain::CreateActions() {
-    actOpen = Command("actOpen", texts::kOpen, "open", {Qt::Key_F3, Qt::CTRL | Qt::Key_O}, &TfrmMain::actOpenExecute);
-    actSave = Command("actSave", texts::kSave, "save", {Qt::Key_F2, Qt::CTRL | Qt::Key_S}, nullptr);
-    connect(actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
-    actExport = Command("actExport", texts::kExport, "export", {Qt::Key_F5, Qt::CTRL | Qt::Key_E},
-                        &TfrmMain::actExportExecute);
-    actHelp = Command("actHelp", texts::kHelp, "help", {Qt::Key_F1}, &TfrmMain::actHelpExecute);
-    actLeft = Command("actLeft", texts::kLeft, "left", {Qt::Key_F8}, &TfrmMain::actLeftExecute);
-    actRight = Command("actRight", texts::kRight, "right", {Qt::Key_F9}, &TfrmMain::actRightExecute);
-    actExit = Command("actExit", texts::kExit, "exit", {}, &TfrmMain::actExitExecute);
-    actNewFromRule = Command("actNewFromRule", texts::kNewFromRule, "new", {Qt::CTRL | Qt::Key_N},
-                             &TfrmMain::actNewFromRuleExecute);
-    CreateDiagramCommands();
-    CreateCompareCommands();
-}
-
-QAction* TfrmMain::Command(const char* name, const QString& caption, const char* picture,
-                           const QList<QKeySequence>& keys, void (TfrmMain::*handler)()) {
-    auto* command = new QAction(CommandPicture(picture), caption, this);
-    command->setObjectName(QLatin1String(name));
-    command->setShortcuts(keys);
-    command->setShortcutContext(Qt::WindowShortcut);
-    command->setIconVisibleInMenu(true);
-    // Every menu that carries it shows its key, whatever the desktop's habit for menus that
-    // do not drop from the menu bar (the Diagram button's, the context menus).
-    command->setShortcutVisibleInContextMenu(true);
-    addAction(command);  // its keys work wherever the focus is in the window
-    if (handler) connect(command, &QAction::triggered, this, handler);
-    return command;
-}
-
-// The diagram's width at start; its columns then lie 8 pixels apart for an 80-degree table.
-// Also the least width of the window, so that the menu row always shows whole.
-constexpr int kStartClientWidth = 725;
-constexpr int kStartHeight = 500;       // outer, also the least height
-constexpr int kMinDiagramHeight = 200;
-
-void TfrmMain::CreateLayout() {
+void TfrmMain::CreateLayout(RepaintPolicy policy) {
     setMinimumSize(kStartClientWidth, kStartHeight);
     resize(kStartClientWidth, kStartHeight);
     move(291, 214);
@@ -137,10 +118,10 @@ void TfrmMain::CreateLayout() {
     Splitter2 = Splitter(Qt::Vertical, "Splitter2", client);
     clientLayout->addWidget(Splitter2);
 
-    pbDiagram = new DiagramView(table, Splitter2);
+    pbDiagram = new DiagramView(table, policy, Splitter2);
     pbDiagram->setObjectName(QStringLiteral("pbDiagram"));
-    pbDiagram->setMinimumSize(kStartClientWidth, kMinDiagramHeight);
-    pbDiagram->resize(kStartClientWidth, kMinDiagramHeight);
+    pbDiagram->setMinimumSize(DiagramView::kLeastWidth, DiagramView::kLeastHeight);
+    pbDiagram->resize(DiagramView::kLeastWidth, DiagramView::kLeastHeight);
     pbDiagram->setAutoFillBackground(true);  // cleared to black before every paint
     QPalette diagram = pbDiagram->palette();
     diagram.setColor(QPalette::Window, Qt::black);
@@ -150,10 +131,6 @@ void TfrmMain::CreateLayout() {
     pbDiagram->setFont(SansSerif());
     connect(pbDiagram, &DiagramView::Painted, this, &TfrmMain::pbDiagramPaint);
     connect(pbDiagram, &DiagramView::MouseDown, this, &TfrmMain::pbDiagramMouseDown);
-    connect(pbDiagram, &DiagramView::MarkerMoved, this, [this] {
-        UpdateCommands();
-        if (pbDiagram->RepaintWhole()) update();
-    });
     // Reached by Ctrl+Tab, not by a click: a click moves the marker and leaves the keyboard
     // with the editor the user types in.
     pbDiagram->setFocusPolicy(Qt::TabFocus);
@@ -192,10 +169,9 @@ void TfrmMain::CreateLayout() {
     for (Editor* editor : {seIn, seOut}) {
         connect(editor, &Editor::KeyDown, this, &TfrmMain::FormKeyDown);
         connect(editor, &Editor::FilesDropped, this, &TfrmMain::seInDropFiles);
-        editor->installEventFilter(this);
     }
     document = new TableDocument(table, *seIn, *seOut, this);
-    connect(document, &TableDocument::Recomputed, this, &TfrmMain::ShowRecompute);
+    comparison = new Comparison(table, this);
     connect(seIn, &Editor::Changed, this, &TfrmMain::seInChange);
     connect(seOut, &Editor::Changed, this, &TfrmMain::seOutChange);
     connect(seIn, &Editor::InsertionRefused, this, &TfrmMain::ShowError);
@@ -208,82 +184,57 @@ void TfrmMain::CreateLayout() {
     statusBar()->addWidget(lblStatus, 1);
 }
 
-void TfrmMain::CreateMenus() {
-    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    auto* style = new MenuBarStyle();
-    style->setParent(this);
-    menuBar()->setStyle(style);
-    MenuItem("miOpen", texts::kMenuOpen, actOpen);
-    MenuItem("miSave", texts::kMenuSave, actSave);
-    MenuItem("miExport", texts::kMenuExport, actExport);
-    MenuItem("miLeft", texts::kMenuLeft, actLeft);
-    MenuItem("miRight", texts::kMenuRight, actRight);
-    MenuItem("miHelp", texts::kMenuHelp, actHelp);
-    MenuItem("miExit", texts::kMenuExit, actExit);
+// Each command to its handler, and each part's changes to what follows them.
+void TfrmMain::ConnectParts() {
+    const std::pair<QAction*, void (TfrmMain::*)()> handlers[] = {
+        {commands->actOpen, &TfrmMain::actOpenExecute},
+        {commands->actExport, &TfrmMain::actExportExecute},
+        {commands->actHelp, &TfrmMain::actHelpExecute},
+        {commands->actLeft, &TfrmMain::actLeftExecute},
+        {commands->actRight, &TfrmMain::actRightExecute},
+        {commands->actExit, &TfrmMain::actExitExecute},
+        {commands->actNewFromRule, &TfrmMain::actNewFromRuleExecute},
+        {commands->actSaveDiagram, &TfrmMain::actSaveDiagramExecute},
+        {commands->actCopyDiagram, &TfrmMain::actCopyDiagramExecute},
+        {commands->actPrintDiagram, &TfrmMain::actPrintDiagramExecute},
+        {commands->actCompare, &TfrmMain::actCompareExecute},
+        {commands->actCompareSaved, &TfrmMain::actCompareSavedExecute},
+        {commands->actStopComparing, &TfrmMain::actStopComparingExecute},
+    };
+    for (const auto& [command, handler] : handlers) connect(command, &QAction::triggered, this, handler);
+    connect(commands->actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
 
-    // The context menu's items are the commands themselves: caption, first key and picture.
-    pMenu = new QMenu(this);
-    pMenu->setObjectName(QStringLiteral("pMenu"));
-    pMenu->addAction(actOpen);
-    pMenu->addAction(actSave);
-    pMenu->addSeparator();
-    pMenu->addAction(actExport);
-    pMenu->addSeparator();
-    pMenu->addAction(actHelp);
-    // The menu row keeps to its seven items (with their pictures, in the bundled sans-serif
-    // face, they take 647 of 725 pixels); a table drafted from a rule replaces the input, so the
-    // input editor's menu offers it.
-    pMenuIn = new QMenu(this);
-    pMenuIn->setObjectName(QStringLiteral("pMenuIn"));
-    pMenuIn->addAction(actNewFromRule);
-    pMenuIn->addSeparator();
-    pMenuIn->addActions(pMenu->actions());
-    seIn->SetContextMenu(pMenuIn);
-    seOut->SetContextMenu(pMenu);
-
-    // The menu row keeps to its seven items: they end at pixel 646 of 725, and an eighth with
-    // its picture and a caption would leave the row no room to spare. So the diagram's menu opens
-    // from a button at the right end of the status line, and from the keyboard over the diagram.
-    pDiagramMenu = new QMenu(QStringLiteral("Diagram"), this);
-    pDiagramMenu->setObjectName(QStringLiteral("pDiagramMenu"));
-    pDiagramMenu->addAction(actSaveDiagram);
-    pDiagramMenu->addAction(actCopyDiagram);
-    pDiagramMenu->addAction(actPrintDiagram);
-    btnDiagram = new QToolButton(this);
-    btnDiagram->setObjectName(QStringLiteral("btnDiagram"));
-    btnDiagram->setText(QStringLiteral("Diagram"));
-    btnDiagram->setToolTip(QStringLiteral("Save, copy or print the diagram"));
-    btnDiagram->setMenu(pDiagramMenu);
-    btnDiagram->setPopupMode(QToolButton::InstantPopup);
-    btnDiagram->setAutoRaise(true);
-    btnDiagram->setFocusPolicy(Qt::TabFocus);  // a click leaves the keyboard with the editor
-    // Light on the black status line, and the splitters' grey behind it while pointed at; a
-    // frame while it has the focus, in the room its padding had.
-    btnDiagram->setStyleSheet(QStringLiteral("QToolButton { color: rgb(192, 192, 192); border: 1px solid transparent;"
-                                             " padding: 0px 5px; }"
-                                             "QToolButton:hover, QToolButton:pressed { background: rgb(%1, %2, %3); }"
-                                             "QToolButton:focus { border-color: %4; }")
-                                  .arg(kSplitterColour.red())
-                                  .arg(kSplitterColour.green())
-                                  .arg(kSplitterColour.blue())
-                                  .arg(kFocusColour.name()));
-    statusBar()->addPermanentWidget(btnDiagram);
-    AddCompareMenuItems();
-    // The editors keep Tab for themselves; Ctrl+Tab goes round all four.
-    setTabOrder(seOut, pbDiagram);
-    setTabOrder(pbDiagram, btnDiagram);
-    new FocusCycle({seIn, seOut, pbDiagram, btnDiagram}, this);
+    // A recompute: the header or the report (FollowRepaintPolicy), then the comparison of the
+    // new table, and with it the diagram and the status line.
+    connect(document, &TableDocument::Recomputed, comparison, &Comparison::Follow);
+    connect(comparison, &Comparison::Changed, this, &TfrmMain::ShowComparison);
+    connect(document, &TableDocument::Changed, this, &TfrmMain::ShowCaption);
+    commands->Follow(*document, *pbDiagram, *comparison);
 }
 
-// A menu bar item carries a caption of its own, runs its command and follows its enabled state.
-QAction* TfrmMain::MenuItem(const char* name, const QString& caption, QAction* command) {
-    auto* item = new QAction(command->icon(), caption, this);
-    item->setObjectName(QLatin1String(name));
-    item->setEnabled(command->isEnabled());
-    connect(command, &QAction::enabledChanged, item, &QAction::setEnabled);
-    connect(item, &QAction::triggered, command, &QAction::trigger);
-    menuBar()->addAction(item);
-    return item;
+// The one place the repaint policy is read (besides the view, which is given it).
+void TfrmMain::FollowRepaintPolicy(RepaintPolicy policy) {
+    if (policy == RepaintPolicy::Touched) {
+        // Only the lines that differ are written again.
+        connect(document, &TableDocument::Recomputed, seOut, [this](const vorlix::RecomputeResult& result) {
+            seOut->ShowText(result.output);
+        });
+        return;
+    }
+    connect(document, &TableDocument::Recomputed, seOut, [this](const vorlix::RecomputeResult& result) {
+        seOut->Clear();
+        if (result.ok()) seOut->ReplaceText(result.output);
+        else seOut->AppendLine(result.output);
+    });
+    const auto whole = [this] { update(); };
+    connect(pbDiagram, &DiagramView::MarkerMoved, this, whole);
+    connect(comparison, &Comparison::Changed, this, whole);
+    for (Editor* editor : {seIn, seOut}) {
+        connect(editor, &Editor::KeyDown, this, [this] {
+            update();
+            pbDiagram->Changed();
+        });
+    }
 }
 
 void TfrmMain::CreateDialogs() {
@@ -293,8 +244,10 @@ void TfrmMain::CreateDialogs() {
     dSave = {FileDialog::Kind::Save, texts::kSaveTitle, texts::kTableFilters, QStringLiteral("txt"), QString()};
     dExport = {FileDialog::Kind::Save, texts::kExportTitle, texts::kHeaderFilters, QStringLiteral("h"),
                texts::kExportName};
-    dDiagram = {FileDialog::Kind::Save, QStringLiteral("Save Diagram As.."), DiagramFilters(),
-                QStringLiteral("png"), QString(), true};
+    dDiagram = {FileDialog::Kind::Save, texts::kSaveDiagramTitle, DiagramFilters(), QStringLiteral("png"), QString(),
+                true};
+    dCompare = {FileDialog::Kind::Open, texts::kCompareTitle, texts::kTableFilters + texts::kHeaderFilters,
+                QStringLiteral("txt"), QString()};
 }
 
 int TfrmMain::OuterHeight() const {
@@ -305,10 +258,10 @@ int TfrmMain::OuterHeight() const {
 
 void TfrmMain::FormCreate() {
     QCoreApplication::setApplicationName(texts::kTitle);
-    SetCaption({});
+    ShowCaption();
     // Every number read or written, the C library's included, uses '.', whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
-    pbDiagram->ResetMarker();  // actLeft disabled, as UpdateCommands works out
+    pbDiagram->ResetMarker();  // actLeft disabled, as the commands' Update works out
     HeightRatio = 4;
     SetDiagramHeight();
     seInChange();
@@ -320,7 +273,7 @@ void TfrmMain::FormResize() {
 
 // The diagram keeps the share of the window's height it had at the last valid paint.
 void TfrmMain::SetDiagramHeight() {
-    const int height = std::max(kMinDiagramHeight, vorlix::RoundToInt32(vorlix::Extended(OuterHeight()) / HeightRatio));
+    const int height = std::max(DiagramView::kLeastHeight, vorlix::RoundToInt32(vorlix::Extended(OuterHeight()) / HeightRatio));
     const int total = Splitter2->height() - Splitter2->handleWidth();
     Splitter2->setSizes({height, std::max(0, total - height)});
 }
@@ -329,55 +282,26 @@ void TfrmMain::seInChange() {
     // What the user typed goes to the screen first: the input editor's repaint, already asked
     // for, is served before the recompute and the diagram's repaint; the picture they end in is
     // the same.
-    if (!pbDiagram->RepaintWhole()) QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     document->Recompute(desktop_.Now());
 }
 
-// What a recompute gave, on the screen: the header or the report, the commands, the status line
-// and the diagram.
-void TfrmMain::ShowRecompute(const vorlix::RecomputeResult& result) {
-    if (!pbDiagram->RepaintWhole()) {
-        seOut->ShowText(result.output);
-    } else {
-        seOut->Clear();
-        if (result.ok()) seOut->ReplaceText(result.output);
-        else seOut->AppendLine(result.output);
-    }
-    UpdateComparison();
-    UpdateCommands();
-    ShowStatus(result);
-    Invalidate();
+// The comparison follows every recompute, and a reference set or dropped: the diagram draws
+// it, the status line tells it.
+void TfrmMain::ShowComparison() {
+    pbDiagram->SetComparison(comparison->Reference() ? &*comparison->Reference() : nullptr,
+                             comparison->Outcome() ? &*comparison->Outcome() : nullptr);
+    ShowStatus();
+    // The editors, the menus and the status line repaint by themselves what changes in them.
+    pbDiagram->Changed();
 }
 
-// Every command's enabled state, worked out afresh from the table, the document and the
-// diagram view, after every change of any of them; no state is kept from before the change. Open, Help,
-// Exit and New from rule are always enabled.
-void TfrmMain::UpdateCommands() {
-    const bool valid = table.ErrorLine == 0;
-    // Unsaved work can always be saved, a table in error too: it may be work in progress.
-    actSave->setEnabled(document->Modified());
-    // The header goes out while it shows a valid table, or as the user edited it; once
-    // exported, not again until it changes.
-    actExport->setEnabled(!document->HeaderExported() && (valid || document->HeaderChanged()));
-    for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(valid);
-    const vorlix::MarkerSteps steps = pbDiagram->Steps();
-    actLeft->setEnabled(steps.left);
-    actRight->setEnabled(steps.right);
-    actCompareSaved->setEnabled(!document->Path().isEmpty());
-    actStopComparing->setEnabled(reference.has_value());
-}
-
-void TfrmMain::ShowStatus(const vorlix::RecomputeResult& result) {
+void TfrmMain::ShowStatus() {
+    const vorlix::RecomputeResult& result = document->Result();
     // The words are about the line the margin marks, which may not be the report's.
     const vorlix::ParseOutcome::Marked marked = result.outcome.Mark(result.errorLine);
-    lblStatus->Show(result, marked.reason, comparison ? &*comparison : nullptr, seIn->Head(4));
+    lblStatus->Show(result, marked.reason, comparison->Outcome() ? &*comparison->Outcome() : nullptr, seIn->Head(4));
     seIn->MarkLine(static_cast<int>(std::min<std::size_t>(marked.line, INT_MAX)));
-}
-
-// The editors, the menus and the status line repaint by themselves what changes in them.
-void TfrmMain::Invalidate() {
-    if (pbDiagram->RepaintWhole()) update();
-    pbDiagram->Changed();
 }
 
 // ---- the diagram
@@ -452,7 +376,6 @@ bool TfrmMain::LoadTable(const QString& path) {
         ShowError(error);
         return false;
     }
-    SetCaption(path);
     return true;
 }
 
@@ -462,7 +385,6 @@ bool TfrmMain::LoadTableFromHeader(const QString& path) {
         ShowError(error);
         return false;
     }
-    SetCaption({});
     return true;
 }
 
@@ -475,8 +397,7 @@ bool TfrmMain::actSaveExecute() {
         ShowError(error);
         return false;
     }
-    SetCaption(path);
-    lblStatus->Flash(QStringLiteral("Table saved to %1").arg(QDir::toNativeSeparators(path)));
+    lblStatus->Flash(texts::kTableSaved.arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -487,13 +408,11 @@ void TfrmMain::actExportExecute() {
         ShowError(error);
         return;
     }
-    UpdateCommands();
-    lblStatus->Flash(QStringLiteral("Header exported to %1").arg(QDir::toNativeSeparators(path)));
+    lblStatus->Flash(texts::kHeaderExported.arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::seOutChange() {
     document->HeaderEdited();
-    UpdateCommands();
 }
 
 QString TfrmMain::RunDialog(FileDialog& dialog) {
@@ -503,9 +422,8 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
 }
 
 // No path: the table is untitled, so nothing is named after, or rescued beside, an older file.
-void TfrmMain::SetCaption(const QString& path) {
-    document->SetPath(path);
-    UpdateCommands();  // Save follows the modified flag, Compare with saved needs a saved file
+void TfrmMain::ShowCaption() {
+    const QString& path = document->Path();
     setWindowTitle(QCoreApplication::applicationName() +
                    (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + QDir::toNativeSeparators(path)));
 }
@@ -528,15 +446,13 @@ void TfrmMain::actNewFromRuleExecute() {
     RuleDialog dialog(this);
     dialog.confirm = [this] { return AskSaveChanges(); };
     if (!desktop_.RunModal(dialog)) return;
-    seIn->ReplaceAsEdit(dialog.Draft().table);
-    SetCaption({});
+    document->TakeDraft(dialog.Draft().table);
 }
 
 void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
     if (key == Qt::Key_Escape && AskSaveChanges()) desktop_.Terminate();
     // A key by itself changes nothing the diagram draws (what it changes, the recompute and the
     // marker commands repaint), so painting it again here would only hold up the key's echo.
-    if (pbDiagram->RepaintWhole()) Invalidate();
 }
 
 void TfrmMain::actExitExecute() {
@@ -573,7 +489,99 @@ void TfrmMain::CommitData(QSessionManager& manager) {
     if (!goOn) manager.cancel();
 }
 
+// ---- the diagram out of the window
+
+QString TfrmMain::TableName() const {
+    return document->Path().isEmpty() ? QStringLiteral("untitled") : QFileInfo(document->Path()).fileName();
+}
+
+// The name proposed is the table's with the picture's extension, beside the table.
+void TfrmMain::actSaveDiagramExecute() {
+    if (!document->Path().isEmpty()) {
+        const QFileInfo source(document->Path());
+        dDiagram.fileName = source.dir().filePath(source.completeBaseName() + QStringLiteral(".png"));
+    } else if (dDiagram.fileName.isEmpty()) {
+        dDiagram.fileName = QStringLiteral("diagram.png");
+    }
+    int filter = 0;
+    const QString path = desktop_.ChooseFile(this, dDiagram, &filter);
+    if (path.isEmpty()) return;
+    dDiagram.fileName = path;
+    const QByteArray bytes =
+        DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter), DiagramCaption(TableName(), table));
+    if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        !error.isEmpty()) {
+        ShowError(error);
+        return;
+    }
+    lblStatus->Flash(texts::kDiagramSaved.arg(QDir::toNativeSeparators(path)));
+}
+
+void TfrmMain::actCopyDiagramExecute() {
+    QGuiApplication::clipboard()->setMimeData(DiagramMimeData(pbDiagram->Picture()));
+    lblStatus->Flash(texts::kDiagramCopied);
+}
+
+void TfrmMain::actPrintDiagramExecute() {
+    if (!desktop_.CanPrint()) {
+        ShowError(texts::kNoPrinter);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    // The print dialog names its PDF after the document: charger-12v.pdf.
+    printer.setDocName(QFileInfo(TableName()).completeBaseName());
+    PrintOptions options;  // paper's colours, unless chosen otherwise
+    if (!desktop_.ChoosePrinter(this, printer, options)) return;
+    if (PrintDiagram(printer, pbDiagram->Picture(), DiagramCaption(TableName(), table), options.screenColours)) {
+        lblStatus->Flash(printer.outputFileName().isEmpty()
+                               ? texts::kDiagramSentToPrinter
+                               : texts::kDiagramPrinted.arg(QDir::toNativeSeparators(printer.outputFileName())));
+        return;
+    }
+    if (printer.outputFileName().isEmpty())
+        ShowError(texts::kCannotPrint);
+    else
+        ShowError(texts::CannotCreate(printer.outputFileName()));
+}
+
+// ---- comparing
+
+void TfrmMain::actCompareExecute() {
+    const QString path = RunDialog(dCompare);
+    if (!path.isEmpty()) CompareWith(path);
+}
+
+void TfrmMain::actCompareSavedExecute() {
+    if (!document->Path().isEmpty()) CompareWith(document->Path());
+}
+
+void TfrmMain::actStopComparingExecute() {
+    comparison->Stop();
+}
+
+bool TfrmMain::CompareWith(const QString& path) {
+    const LoadedFile file = ReadWindowFile(path);
+    if (!file.error.isEmpty()) {
+        ShowError(file.error);
+        return false;
+    }
+    vorlix::ComparisonSide side = vorlix::ReadComparisonSide(path.toStdString(), file.bytes);
+    if (!side.ok()) {
+        ShowError(texts::kCannotCompare.arg(QDir::toNativeSeparators(path), QString::fromLatin1(side.reason())));
+        return false;
+    }
+    comparison->Start(std::move(side.thresholds));
+    return true;
+}
+
 // ---- events
+
+// Which keys go where: a command's keys to the command (a disabled one's first key to nobody),
+// the diagram's menu keys over the diagram, every other key of the window to FormKeyDown.
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    if (commands->TakeKey(*event, *pbDiagram)) return;
+    FormKeyDown(event->key(), event->modifiers());
+}
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
@@ -593,7 +601,26 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (framed_) return;
     framed_ = true;
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame == QSize(0, 0)) return;
-    setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
-    resize(kStartClientWidth, kStartHeight - frame.height());
+    if (frame != QSize(0, 0)) {
+        setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
+        resize(kStartClientWidth, kStartHeight - frame.height());
+    }
+    FitIntoScreen();
+}
+
+// The given place and size where they fit the screen's available area; else moved, and if
+// need be shrunk (below the least size too), into it, so that the status line and the menu row
+// stay on the screen.
+void TfrmMain::FitIntoScreen() {
+    const QScreen* shown = screen();
+    if (!shown) return;
+    const QRect frame = frameGeometry();
+    const QRect fitted = FitInto(frame, shown->availableGeometry());
+    if (fitted == frame) return;
+    const QSize extra = frame.size() - size();
+    if (fitted.size() != frame.size()) {
+        setMinimumSize(minimumSize().boundedTo(fitted.size() - extra));
+        resize(fitted.size() - extra);
+    }
+    move(fitted.topLeft());
 }

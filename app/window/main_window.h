@@ -1,37 +1,35 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's one window: the diagram above the input and output editors, the commands,
-// menus and dialogs, and the recompute cycle that turns the input table into the header.
+// The program's one window: the diagram above the input and output editors, laid out, and a
+// handler for each of its commands and events. What the handlers work on are parts of their
+// own: the table document (its files and the recompute), the diagram view, the comparison,
+// the commands with their menus, the status line.
 #pragma once
 
 #include <QMainWindow>
-#include <cstdint>
-#include <optional>
 
 #include "app/platform/desktop.h"
-#include "app/view/diagram_export.h"
-#include "app/editor/editor.h"
 #include "app/view/diagram_view.h"
-#include "app/widgets/status_line.h"
-#include "app/document/table_document.h"
-#include "diagram/view_state.h"
-#include "engine/compare.h"
 #include "engine/correction_table.h"
+#include "engine/extended.h"
 #include "engine/recompute.h"
 
+class Comparison;
+class Editor;
 class QFrame;
 class QKeyEvent;
-class QLabel;
-class QMenu;
 class QSessionManager;
 class QSplitter;
-class QToolButton;
+class StatusLine;
+class TableDocument;
+class WindowCommands;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmMain(Desktop& desktop, QWidget* parent = nullptr);
+    // The program repaints only what a change touched; tests may ask for the whole window.
+    explicit TfrmMain(Desktop& desktop, RepaintPolicy policy = RepaintPolicy::Touched, QWidget* parent = nullptr);
 
     // The window's height with its frame, caption and menu bar, as the diagram's share is kept.
     int OuterHeight() const;
@@ -81,7 +79,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend struct WindowAccess;  // the tests' and the benchmarks' way in
@@ -95,27 +92,7 @@ private:
     Editor* seIn = nullptr;
     Editor* seOut = nullptr;
     StatusLine* lblStatus = nullptr;
-
-    QAction* actOpen = nullptr;
-    QAction* actSave = nullptr;
-    QAction* actExport = nullptr;
-    QAction* actHelp = nullptr;
-    QAction* actLeft = nullptr;
-    QAction* actRight = nullptr;
-    QAction* actExit = nullptr;
-    QAction* actNewFromRule = nullptr;
-    QMenu* pMenu = nullptr;  // the editors' context menu
-    QMenu* pMenuIn = nullptr;  // the input editor's: "New from rule…" above pMenu's items
-    // The diagram out of the window, in the diagram's own menu.
-    QAction* actSaveDiagram = nullptr;
-    QAction* actCopyDiagram = nullptr;
-    QAction* actPrintDiagram = nullptr;
-    QMenu* pDiagramMenu = nullptr;
-    QToolButton* btnDiagram = nullptr;  // opens pDiagramMenu from the status line
-    // Comparing with another table or header, in the diagram's menu and the input editor's.
-    QAction* actCompare = nullptr;
-    QAction* actCompareSaved = nullptr;
-    QAction* actStopComparing = nullptr;
+    WindowCommands* commands = nullptr;  // every command, its menus and the Diagram button
 
     FileDialog dOpen;
     FileDialog dSave;
@@ -125,41 +102,26 @@ private:
 
     vorlix::CorrectionTable table;
     TableDocument* document = nullptr;  // the table's file, its header and their states
+    Comparison* comparison = nullptr;   // the reference, while one is set
     // The window's outer height over the diagram's height at the last valid paint: the share of
     // the window the diagram keeps on a resize.
     vorlix::Extended HeightRatio = 4;
-    // The reference of a comparison, as the firmware reads it; kept only while the program
-    // runs. The comparison of the current table with it follows every recompute.
-    std::optional<vorlix::FirmwareThresholds> reference;
-    std::optional<vorlix::Comparison> comparison;
 
-
-    void CreateActions();
-    void CreateLayout();
-    void CreateMenus();
+    void CreateLayout(RepaintPolicy policy);
     void CreateDialogs();
-    QAction* Command(const char* name, const QString& caption, const char* picture,
-                     const QList<QKeySequence>& keys, void (TfrmMain::*handler)());
-    QAction* MenuItem(const char* name, const QString& caption, QAction* command);
+    void ConnectParts();
+    void FollowRepaintPolicy(RepaintPolicy policy);
 
-    void UpdateCommands();
-    void ShowRecompute(const vorlix::RecomputeResult& result);
+    void ShowComparison();
+    void ShowCaption();
+    void ShowStatus();
     void SetDiagramHeight();
+    void FitIntoScreen();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
-    void SetCaption(const QString& path);
     void ShowError(QString text);
-    void ShowStatus(const vorlix::RecomputeResult& result);
-    bool TakenByMenus(const QKeyEvent& event) const;
-    void Invalidate();
-    void CreateDiagramCommands();
-    void CreateCompareCommands();
-    void AddCompareMenuItems();
-    void UpdateComparison();
     QString TableName() const;
-    bool OpenDiagramMenu(const QKeyEvent& event);
-    bool PointerOverDiagram() const;  // the mouse pointer over the shown diagram
 
     Desktop& desktop_;
     bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more

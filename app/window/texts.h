@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's texts as the user sees them. "Expot header", the caption "actright", "cariage"
-// and the like are the program's own words: do not correct them. tests/app/golden/window_texts.txt
+// and the like are the program's own words: do not correct them. tests/app/window/golden/window_texts.txt
 // holds every caption, menu and help line whole, and the window tests pin the dialogs' titles.
-// (The file messages stand with the file handling in window_files.cpp.)
+// (The file messages stand with the document's files: app/document/file_texts.h.)
 #pragma once
 
 #include <QString>
@@ -25,10 +25,20 @@ inline const QString kHelp = QStringLiteral("Help");
 inline const QString kLeft = QStringLiteral("actLeft");
 inline const QString kRight = QStringLiteral("actright");
 inline const QString kExit = QStringLiteral("Exit");
-inline const QString kNewFromRule = QStringLiteral("New from rule\u2026");
-inline const QString kCompare = QStringLiteral("Compare with\u2026");
-inline const QString kCompareSaved = QStringLiteral("Compare with saved");
-inline const QString kStopComparing = QStringLiteral("Stop comparing");
+// The commands added to the given ones carry a mnemonic, one of its own in each menu that shows
+// them: the input editor's (N, W, V, O beside the editing commands' U, R, T, C, P, D, A) and
+// the diagram's (S, C, P, W, V, O).
+inline const QString kNewFromRule = QStringLiteral("&New from rule\u2026");
+inline const QString kCompare = QStringLiteral("Compare &with\u2026");
+inline const QString kCompareSaved = QStringLiteral("Compare with sa&ved");
+inline const QString kStopComparing = QStringLiteral("St&op comparing");
+inline const QString kSaveDiagram = QStringLiteral("&Save diagram..");
+inline const QString kCopyDiagram = QStringLiteral("&Copy diagram");
+inline const QString kPrintDiagram = QStringLiteral("&Print diagram..");
+
+// The diagram's menu, and the button on the status line that opens it.
+inline const QString kDiagramMenu = QStringLiteral("Diagram");
+inline const QString kDiagramButtonTip = QStringLiteral("Save, copy or print the diagram");
 
 // The menu bar's own captions.
 inline const QString kMenuOpen = QStringLiteral("F3:&Open..");
@@ -52,10 +62,18 @@ inline const QStringList kTableFilters = {QStringLiteral("Text files [*.txt] (*.
 inline const QStringList kHeaderFilters = {QStringLiteral("C header files [*.h] (*.h)")};
 inline const QString kExportName = QStringLiteral("usertcdata");
 inline const QString kCompareTitle = QStringLiteral("Compare With..");
+inline const QString kSaveDiagramTitle = QStringLiteral("Save Diagram As..");
 // A reference for a comparison that is no valid table or header: the path and the reason.
 inline const QString kCannotCompare = QStringLiteral("Cannot compare with \"%1\": %2");
-// A header opened to get its table back, when no table gives it: the path and the reason.
-inline const QString kNoTableGivesHeader = QStringLiteral("No table gives the header \"%1\": %2");
+
+// The status line's notes after a command; %1 is a file's path.
+inline const QString kTableSaved = QStringLiteral("Table saved to %1");
+inline const QString kHeaderExported = QStringLiteral("Header exported to %1");
+inline const QString kDiagramSaved = QStringLiteral("Diagram saved to %1");
+inline const QString kDiagramCopied = QStringLiteral("Diagram copied");
+inline const QString kDiagramSentToPrinter = QStringLiteral("Diagram sent to the printer");
+inline const QString kDiagramPrinted = QStringLiteral("Diagram printed to %1");
+inline const QString kCannotPrint = QStringLiteral("Cannot print the diagram");
 
 // Print where the print dialog would not open: a PDF is saved without any printer.
 inline const QString kNoPrinter =
@@ -98,6 +116,12 @@ inline const QStringList kHelpLines = {
     QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file."),
     QStringLiteral("F7: Compare with\u2026 draws another table's or header's curves dashed under the current ones; "
                    "Ctrl+K compares with the saved file, Ctrl+Shift+K stops comparing."),
+    QStringLiteral("Ctrl+Tab, Ctrl+Shift+Tab: move the keyboard focus on, back: input editor, output editor, "
+                   "diagram, Diagram button (Tab stays the editors')."),
+    QStringLiteral("Left, Right, Home, End in the focused diagram (it shows a blue frame): move the marker one "
+                   "degree left, right, to the first, the last degree."),
+    QStringLiteral("Menu, Shift+F10: an editor's menu at the caret; over the diagram or in the focused diagram, "
+                   "the diagram's menu."),
 };
 
 }  // namespace texts

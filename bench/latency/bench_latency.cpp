@@ -13,7 +13,9 @@
 //   bench_latency [--samples N] [--runs N] [--startups N] [--display] [--smoke] [--vorlix PATH]
 // --vorlix times another build of the program against the same bare window; --startups N times
 // only the start-up, N times for each program in turn, as one start-up moves by some
-// milliseconds on a busy machine.
+// milliseconds on a busy machine. The runs default to five, each one block of the program and
+// one of the bare window in turn; the load average is printed at the start and the end, and a
+// run on a busy machine (over 2) is marked as no measurement.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -386,6 +388,23 @@ Figures RunProgram(Display* display, const std::string& displayName, const Progr
     return figures;
 }
 
+// The one-minute load average, or a negative number where the system does not say.
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double load = -1;
+    if (!(in >> load)) return -1;
+    return load;
+}
+
+// Figures taken beside other work measure that work too: a run that began or ended on a busy
+// machine says so next to its figures, so that nobody quotes them.
+constexpr double kBusyLoad = 2.0;
+
+void PrintLoad(const char* when, double load) {
+    if (load < 0) std::printf("load average at the %s: unknown\n", when);
+    else std::printf("load average at the %s: %.2f\n", when, load);
+}
+
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -427,7 +446,7 @@ int XErrorIgnored(Display*, XErrorEvent*) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int samples = 20, runs = 2, startups = 0;
+    int samples = 20, runs = 5, startups = 0;
     bool useDisplay = false;
     std::string vorlix = VORLIX_PROGRAM;
     for (int i = 1; i < argc; ++i) {
@@ -479,6 +498,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> startup(programs.size()), memory(programs.size());
     std::vector<std::vector<std::vector<double>>> keys(programs.size());
     int status = 0;
+    const double loadAtStart = LoadAverage();
+    PrintLoad("start", loadAtStart);
     try {
         if (startups > 0) {
             TimeStartUps(display, displayName, programs, startups);
@@ -494,6 +515,18 @@ int main(int argc, char** argv) {
                 }
             }
             const char* probeNames[] = {"left editor", "diagram"};
+            // Each run's own ratio, from blocks that alternate with the bare window's, shows
+            // how far one run strays from the next.
+            for (int run = 0; run < runs; ++run) {
+                auto block = [&](std::size_t p, std::size_t k) {
+                    const auto& all = keys[p][k];
+                    const auto begin = all.begin() + static_cast<std::ptrdiff_t>(run) * samples;
+                    return Median(std::vector<double>(begin, begin + samples));
+                };
+                const double bare = block(1, 0);
+                std::printf("  run %d, ratio to the bare window's %.2f ms: left editor %.2f, diagram %.2f\n", run + 1,
+                            bare, block(0, 0) / bare, keys[0].size() > 1 ? block(0, 1) / bare : 0.0);
+            }
             std::printf("keystroke to pixels, %d samples x %d runs (ms)       median      min\n", samples, runs);
             for (std::size_t k = 0; k < keys[0].size(); ++k)
                 std::printf("  vorlix %-12s                                %8.2f %8.2f\n", probeNames[k], Median(keys[0][k]),
@@ -511,6 +544,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_latency: %s\n", failure.what());
         status = 1;
     }
+    const double loadAtEnd = LoadAverage();
+    PrintLoad("end", loadAtEnd);
+    if (loadAtStart > kBusyLoad || loadAtEnd > kBusyLoad)
+        std::printf("not a measurement: the machine was busy (load average over %.0f)\n", kBusyLoad);
     XCloseDisplay(display);
     if (server) Stop(server->pid);
     return status;

@@ -40,7 +40,7 @@ done
 
 # What the program compiles in (icons.qrc): the same pixels as plain bytes, red, green, blue and
 # alpha, row by row, so that the window shows them without decoding anything at start.
-# tests/app/test_pictures.cpp holds them to the PNGs.
+# tests/app/widgets/test_pictures.cpp holds them to the PNGs.
 for png in actions/*.png; do
   convert "$png" -depth 8 "RGBA:${png%.png}.rgba"
 done

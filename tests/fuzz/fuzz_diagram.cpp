@@ -23,7 +23,7 @@
 #include "diagram/canvas.h"
 #include "diagram/diagram.h"
 #include "diagram/hover.h"
-#include "diagram/plot.h"
+#include "diagram/layout.h"
 #include "diagram/reference.h"
 #include "engine/compare.h"
 #include "engine/recompute.h"

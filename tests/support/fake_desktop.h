@@ -37,13 +37,10 @@ public:
     bool canPrint = true;        // false: the print dialog has no printer to offer
     PrintOptions printOptions;   // what the print dialog was given
 
-    QString ChooseFile(QWidget*, const FileDialog& dialog) override {
+    QString ChooseFile(QWidget*, const FileDialog& dialog, int* filter = nullptr) override {
+        if (filter != nullptr) *filter = filters.isEmpty() ? 0 : filters.takeFirst();
         dialogs << dialog;
         return files.isEmpty() ? QString() : files.takeFirst();
-    }
-    QString ChooseFileAndFilter(QWidget* parent, const FileDialog& dialog, int& filter) override {
-        filter = filters.isEmpty() ? 0 : filters.takeFirst();
-        return ChooseFile(parent, dialog);
     }
     bool ChoosePrinter(QWidget*, QPrinter& printer, PrintOptions& options) override {
         ++printDialogs;

@@ -5,7 +5,14 @@
 // them private; only this header, which the program never includes, opens them.
 #pragma once
 
+#include <optional>
+
+#include "app/document/table_document.h"
+#include "app/editor/editor.h"
+#include "app/widgets/status_line.h"
+#include "app/window/comparison.h"
 #include "app/window/main_window.h"
+#include "app/window/window_commands.h"
 
 struct WindowAccess {
     explicit WindowAccess(TfrmMain& window) : w(window) {}
@@ -20,25 +27,7 @@ struct WindowAccess {
     Editor*& seOut = w.seOut;
     StatusLine*& lblStatus = w.lblStatus;
     TableDocument*& document = w.document;
-
-    QAction*& actOpen = w.actOpen;
-    QAction*& actSave = w.actSave;
-    QAction*& actExport = w.actExport;
-    QAction*& actHelp = w.actHelp;
-    QAction*& actLeft = w.actLeft;
-    QAction*& actRight = w.actRight;
-    QAction*& actExit = w.actExit;
-    QAction*& actNewFromRule = w.actNewFromRule;
-    QMenu*& pMenu = w.pMenu;
-    QMenu*& pMenuIn = w.pMenuIn;
-    QAction*& actSaveDiagram = w.actSaveDiagram;
-    QAction*& actCopyDiagram = w.actCopyDiagram;
-    QAction*& actPrintDiagram = w.actPrintDiagram;
-    QMenu*& pDiagramMenu = w.pDiagramMenu;
-    QToolButton*& btnDiagram = w.btnDiagram;
-    QAction*& actCompare = w.actCompare;
-    QAction*& actCompareSaved = w.actCompareSaved;
-    QAction*& actStopComparing = w.actStopComparing;
+    WindowCommands& commands = *w.commands;  // every command, menu and the Diagram button
 
     FileDialog& dOpen = w.dOpen;
     FileDialog& dSave = w.dSave;
@@ -49,6 +38,6 @@ struct WindowAccess {
     vorlix::CorrectionTable& table = w.table;  // a benchmark recomputes it as the window does
     const vorlix::ViewState& view = w.pbDiagram->View();
     vorlix::Extended& HeightRatio = w.HeightRatio;
-    const std::optional<vorlix::FirmwareThresholds>& reference = w.reference;
-    const std::optional<vorlix::Comparison>& comparison = w.comparison;
+    const std::optional<vorlix::FirmwareThresholds>& reference = w.comparison->Reference();
+    const std::optional<vorlix::Comparison>& comparison = w.comparison->Outcome();
 };

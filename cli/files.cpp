@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cli/messages.h"
+#include "engine/text.h"
+#include "fileio/safe_write.h"
+#include "fileio/table_file.h"
+
+namespace vorlix::cli {
+namespace {
+
+bool WriteFile(const std::string& path, std::string_view bytes) {
+    const WriteOutcome outcome = WriteFileSafely(path, bytes);
+    if (!outcome.ok()) SystemMessage("cannot write " + Quoted(path) + ": " + outcome.cause);
+    // The new file is in place: a folder that would not sync is worth a word, not a failure.
+    if (outcome.warned())
+        SystemMessage("warning: " + Quoted(path) + " is written, but its folder could not be synced: " + outcome.warning);
+    return outcome.ok();
+}
+
+}  // namespace
+
+bool ReadHeaderFile(const std::string& path, std::string& bytes) {
+    TableFile file = ReadTableFile(path);
+    if (!file.ok()) {
+        SystemMessage(RefusalText(Quoted(path), file));
+        return false;
+    }
+    bytes = std::move(file.bytes);
+    return true;
+}
+
+int Emit(std::string_view bytes, const std::string& output) {
+    if (output.empty()) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+            SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
+            return kFailure;
+        }
+        return kOk;
+    }
+    RemoveTemporaryOnSignals();
+    return WriteFile(output, bytes) ? kOk : kFailure;
+}
+
+int RefuseSameFile(const std::string& output, std::string_view input) {
+    SystemMessage("-o " + Quoted(output) + " names " + std::string(input) + ": nothing written");
+    return kFailure;
+}
+
+void ReportTableError(std::string_view bytes, const std::string& name, const RecomputeResult& result) {
+    const std::string report = result.output + "\n";
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
+    const std::string_view form = TextFormReason(DetectTextForm(bytes));
+    SystemMessage(name + ": " + (form.empty() || result.errorLine != 1 ? Latin1ToUtf8(result.reason) : std::string(form)));
+}
+
+}  // namespace vorlix::cli

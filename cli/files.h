@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The modes' reading and writing: a header read as a table is, the output to standard output
+// or through the safe write, the refusal to overwrite the input, a table's error report.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/recompute.h"
+
+namespace vorlix::cli {
+
+// A header is read as a table is: a regular file, within the same bound. False after saying why not.
+bool ReadHeaderFile(const std::string& path, std::string& bytes);
+
+// The tool's output to standard output (`output` empty), or to `output` through the safe write.
+int Emit(std::string_view bytes, const std::string& output);
+
+// The output would replace the input it is made from, however the two names are spelt (links,
+// hard links, "./"): one typo in a Makefile would lose the source.
+int RefuseSameFile(const std::string& output, std::string_view input);
+
+// The error report, then the reason in words naming the table.
+void ReportTableError(std::string_view bytes, const std::string& name, const RecomputeResult& result);
+
+}  // namespace vorlix::cli

@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// --draft: the table drafted from a battery's compensation rule, as a text file with its own
+// LF line ends.
+#include <string>
+
+#include "cli/files.h"
+#include "cli/messages.h"
+#include "cli/modes.h"
+#include "engine/draft.h"
+
+namespace vorlix::cli {
+
+int DraftMode(const Options& options) {
+    CompensationRule rule;
+    std::string reason = ParseRule(options.rule, rule);
+    DraftResult draft;
+    if (reason.empty()) {
+        draft = DraftTable(rule);
+        reason = draft.reason;
+    }
+    if (!reason.empty()) {
+        SystemMessage("--draft: " + QuotingArgumentToUtf8(reason));
+        return kTableError;
+    }
+    return Emit(draft.table, options.output);
+}
+
+}  // namespace vorlix::cli

@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Vorlix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/usage.h"
+
+namespace vorlix::cli {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: vorlix-header [TABLE|-] [-o HEADER] [--strict]\n"
+    "       vorlix-header --check HEADER [TABLE|-] [--strict]\n"
+    "       vorlix-header --table-from HEADER [-o TABLE]\n"
+    "       vorlix-header --draft RULE [-o TABLE]\n"
+    "       vorlix-header --compare OLD NEW\n"
+    "Write the C header for a temperature table, exactly as Vorlix exports it.\n"
+    "\n"
+    "  TABLE        the table file (a regular file of at most 1 MiB); standard input when\n"
+    "               absent or \"-\"\n"
+    "  -o HEADER    write the header to HEADER instead of standard output: a file is replaced\n"
+    "               whole by a synced temporary file (or left untouched on failure), keeping\n"
+    "               its mode, owner, group, attributes and ACL; a symbolic link's target is\n"
+    "               replaced and the link kept; a device, FIFO or /dev/stdout is written\n"
+    "               directly; a file of mode 0444 is refused; hard links are not kept (other\n"
+    "               names keep the old header); in a folder that may not be written, or a\n"
+    "               sticky one, a writable file is overwritten in place under a lock; HEADER\n"
+    "               must not be the file that is read\n"
+    "  --strict     treat warnings (a difference outside int8_t, a base cut to 16 bits,\n"
+    "               a curve starting at 0 V, an empty column, switch-on not below\n"
+    "               switch-off) as errors\n"
+    "  --draft RULE print the table drafted from a battery's temperature-compensation rule\n"
+    "               instead of a header. RULE is key=value,... with cells (1, 3 or 6), ref\n"
+    "               (the reference temperature), on and off (volts per cell at ref), on-coef\n"
+    "               and off-coef (mV per degree and cell), range (LOW..HIGH) and, where the\n"
+    "               charger stops compensating outside a window, hold (LOW..HIGH); degrees\n"
+    "               Celsius, '.' as the decimal point. For example\n"
+    "               cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50,hold=0..40\n"
+    "  --check HEADER\n"
+    "               write nothing; compare HEADER with the header TABLE gives, all but the\n"
+    "               date line (line 2), whatever its line ends: exit 0 when they agree, 1 with\n"
+    "               the first differing line when they differ\n"
+    "  --table-from HEADER\n"
+    "               print a table with the fewest points that gives HEADER again, the date\n"
+    "               line aside (LF line ends); exit 1 with the reason when no table does\n"
+    "  --compare OLD NEW\n"
+    "               write nothing; print, for every whole degree of both ranges where a\n"
+    "               threshold differs or only one side has the degree, both sides' thresholds\n"
+    "               as the firmware reads them (mV, 12 V system), then a summary line. OLD and\n"
+    "               NEW are each a table or a header (a name ending in .h, or a text that\n"
+    "               begins with '/' or '#'), one of them \"-\" for standard input; exit 0 when\n"
+    "               nothing differs, 1 when something does\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "The date line follows the locale's short date and long time; with SOURCE_DATE_EPOCH set,\n"
+    "it shows that moment in UTC as MM/DD/YY, HH:MM:SS, for reproducible builds.\n"
+    "Exit status: 0 written (or, with --check, current; with --compare, nothing differs), 1\n"
+    "table error, (with --strict) warnings, a rule that cannot be drafted, a header that\n"
+    "differs, one that no table gives or (with --compare) a degree that differs, 2 usage or\n"
+    "file error (with --compare also a table or header that is not valid). Each option may\n"
+    "be given once.\n";
+
+}  // namespace
+
+std::string_view UsageText() { return kUsage; }
+
+}  // namespace vorlix::cli
