@@ -36,6 +36,12 @@ std::optional<Header> HeaderOfTable(const Options& options, int& exit) {
         exit = RefuseSameFile(output, fromStdin ? "the file standard input reads" : "the table being read");
         return std::nullopt;
     }
+    // Standard output counts as -o does: `vorlix-header t.txt >> t.txt` would append the
+    // header to the table.
+    if (output.empty() && options.mode != Mode::Check && StandardOutputIs(options.input)) {
+        exit = RefuseStandardOutput(fromStdin ? "the file standard input reads" : "the table being read");
+        return std::nullopt;
+    }
     const std::string inputName = fromStdin ? "standard input" : options.input;
     const TableFile file = fromStdin ? ReadTableStream(0) : ReadTableFile(options.input);
     if (!file.ok()) {

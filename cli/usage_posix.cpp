@@ -12,8 +12,9 @@ std::string_view OutputOptionText() {
         "               replaced and the link kept; a device, FIFO or /dev/stdout is written\n"
         "               directly; a file of mode 0444 is refused; hard links are not kept (other\n"
         "               names keep the old header); in a folder that may not be written, or a\n"
-        "               sticky one, a writable file is overwritten in place under a lock; HEADER\n"
-        "               must not be the file that is read\n";
+        "               sticky one, a writable file is overwritten in place under a lock (another\n"
+        "               program's lock is waited for at most 10 seconds, then exit 2); HEADER,\n"
+        "               and without -o standard output, must not be the file that is read\n";
 }
 
 }  // namespace vorlix::cli

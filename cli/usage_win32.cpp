@@ -11,8 +11,8 @@ std::string_view OutputOptionText() {
         "               whole by a complete temporary file beside it, flushed to the disk (or\n"
         "               left untouched on failure); the new file has the folder's permissions,\n"
         "               not the old file's; a read-only file, or one that another program holds\n"
-        "               open, is refused; a device (NUL, CON) is written directly; HEADER must\n"
-        "               not be the file that is read\n";
+        "               open, is refused; a device (NUL, CON) is written directly; HEADER, and\n"
+        "               without -o standard output, must not be the file that is read\n";
 }
 
 }  // namespace vorlix::cli

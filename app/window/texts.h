@@ -74,6 +74,11 @@ inline const QString kDiagramCopied = QStringLiteral("Diagram copied");
 inline const QString kDiagramSentToPrinter = QStringLiteral("Diagram sent to the printer");
 inline const QString kDiagramPrinted = QStringLiteral("Diagram printed to %1");
 inline const QString kCannotPrint = QStringLiteral("Cannot print the diagram");
+// While a write waits, and why; %1 is the file's path.
+inline const QString kWaitingForLock = QStringLiteral("waiting for another program's lock on %1");
+inline const QString kWaitingForReader = QStringLiteral("waiting for a program to read %1");
+// An export, a diagram or a PDF aimed at the open table's file: the cause in its box.
+inline const QString kOpenTableFile = QStringLiteral("It is the open table's own file");
 
 // Print where the print dialog would not open: a PDF is saved without any printer.
 inline const QString kNoPrinter =

@@ -110,6 +110,12 @@ TEST_F(Tool, TableErrorWritesNothing) {
               "vorlix-header: table.txt: line 3: temperature not greater than the previous point\n");
     EXPECT_EQ(Run("table.txt"), 1);
     EXPECT_EQ(out, "");
+    // Nine lines from -35 to 50 °C: the report's number stays, the words name lines 1 and 9.
+    Write(dir / "span9.txt", "-35;14.6\n-25;14.4\n-15;14.3\n-5;14.1\n5;14\n15;13.8\n25;13.6\n35;13.5\n50;13.3\n");
+    EXPECT_EQ(Run("span9.txt"), 1);
+    EXPECT_EQ(err,
+              "[Error] in line: (11)\n"
+              "vorlix-header: span9.txt: lines 1 and 9: temperatures -35 and 50 span more than 80 degrees\n");
 }
 
 TEST_F(Tool, StrictRefusesWarnings) {
@@ -331,6 +337,13 @@ TEST_F(Tool, CompareReadsHeadersAndStandardInputForOneSide) {
     }
     EXPECT_EQ(Run("--compare edited.txt - < usertcdata.h"), 1);
     EXPECT_NE(out.find("largest change -50 mV"), std::string::npos) << out;
+
+    // A header saved with a UTF-8 byte-order mark reads alike on standard input and named .h:
+    // one rule, the mark passed over (it used to be read as a table there, "[Error] in line: (1)").
+    Write(dir / "bom.h", "\xEF\xBB\xBF" + Read(dir / "usertcdata.h"));
+    EXPECT_EQ(Run("--compare bom.h table.txt"), 0) << err;
+    EXPECT_EQ(Run("--compare - table.txt < bom.h"), 0) << err;
+    EXPECT_EQ(out, "0 of 81 degrees differ\n");
 
     // Any valid header serves, a header edited by hand too: its numbers as written.
     std::string header = Read(dir / "usertcdata.h");
