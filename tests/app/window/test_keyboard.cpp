@@ -283,7 +283,7 @@ private slots:
             }
         };
         QStringList diagram;
-        for (QAction* item : ui->pDiagramMenu->actions()) diagram << (item->isSeparator() ? "-" : item->text());
+        for (QAction* item : ui->commands.pDiagramMenu->actions()) diagram << (item->isSeparator() ? "-" : item->text());
         check(QStringLiteral("the diagram's menu"), diagram);
         for (Editor* editor : {ui->seIn, ui->seOut}) {
             QStringList items;
