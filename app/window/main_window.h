@@ -79,6 +79,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     friend struct WindowAccess;  // the tests' and the benchmarks' way in
@@ -117,6 +118,7 @@ private:
     void ShowStatus();
     void SetDiagramHeight();
     void FitIntoScreen();
+    void TakeFrame();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
@@ -125,5 +127,6 @@ private:
 
     Desktop& desktop_;
     bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
+    bool shown_ = false;   // the window has been on the screen
     bool framed_ = false;  // the outer size has been set once the frame was known
 };
