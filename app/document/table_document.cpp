@@ -77,8 +77,8 @@ QString TableDocument::LoadHeader(const QString& path) {
     return {};
 }
 
-QString TableDocument::SaveTable(const QString& path) {
-    const QString error = WriteWindowFile(path, FileBytes(input_, lineEnd_));
+QString TableDocument::SaveTable(const QString& path, const vorlix::WriteWaits& waits) {
+    const QString error = WriteWindowFile(path, FileBytes(input_, lineEnd_), waits);
     if (!error.isEmpty()) return error;
     input_.MarkNotModified();
     path_ = path;
@@ -87,8 +87,8 @@ QString TableDocument::SaveTable(const QString& path) {
 }
 
 // A header always goes out with CR LF, whatever the table's files have.
-QString TableDocument::ExportHeader(const QString& path) {
-    const QString error = WriteWindowFile(path, FileBytes(output_, "\r\n"));
+QString TableDocument::ExportHeader(const QString& path, const vorlix::WriteWaits& waits) {
+    const QString error = WriteWindowFile(path, FileBytes(output_, "\r\n"), waits);
     if (!error.isEmpty()) return error;
     headerExported_ = true;
     emit Changed();

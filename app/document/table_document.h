@@ -14,6 +14,7 @@
 #include "app/platform/desktop.h"
 #include "engine/correction_table.h"
 #include "engine/recompute.h"
+#include "fileio/safe_write.h"
 
 class Editor;
 
@@ -45,8 +46,9 @@ public:
     QString LoadTable(const QString& path);
     // The table that gives the header at `path` again, as a new, unsaved (and untitled) table.
     QString LoadHeader(const QString& path);
-    QString SaveTable(const QString& path);  // then no longer modified, and the table's file
-    QString ExportHeader(const QString& path);
+    // A write waits for another program's lock or a stream's reader as `waits` says.
+    QString SaveTable(const QString& path, const vorlix::WriteWaits& waits = {});  // then no longer modified, and the table's file
+    QString ExportHeader(const QString& path, const vorlix::WriteWaits& waits = {});
     // A drafted table replaces the input as one edit (Ctrl+Z brings the old one back), untitled.
     void TakeDraft(const std::string& table);
 
