@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPrinter>
 #include <QScreen>
 #include <QSessionManager>
@@ -48,6 +49,7 @@
 #include "engine/compare.h"
 #include "engine/sample.h"
 #include "engine/text.h"
+#include "engine/values.h"
 #include "qtcanvas/faces.h"
 
 namespace {
@@ -198,6 +200,7 @@ void TfrmMain::ConnectParts() {
         {commands->actNewFromRule, &TfrmMain::actNewFromRuleExecute},
         {commands->actSaveDiagram, &TfrmMain::actSaveDiagramExecute},
         {commands->actCopyDiagram, &TfrmMain::actCopyDiagramExecute},
+        {commands->actCopyValues, &TfrmMain::actCopyValuesExecute},
         {commands->actPrintDiagram, &TfrmMain::actPrintDiagramExecute},
         {commands->actCompare, &TfrmMain::actCompareExecute},
         {commands->actCompareSaved, &TfrmMain::actCompareSavedExecute},
@@ -572,6 +575,18 @@ void TfrmMain::actSaveDiagramExecute() {
 void TfrmMain::actCopyDiagramExecute() {
     QGuiApplication::clipboard()->setMimeData(DiagramMimeData(pbDiagram->Picture()));
     lblStatus->Flash(texts::kDiagramCopied);
+}
+
+// The thresholds the firmware reads, degree by degree, as vorlix-header --values writes them:
+// as text, which a spreadsheet splits at the commas, and as text/csv for programs that ask.
+void TfrmMain::actCopyValuesExecute() {
+    const std::string csv = vorlix::ValuesText(vorlix::FirmwareReading(table), vorlix::ValuesFormat::Csv);
+    const QByteArray bytes(csv.data(), static_cast<qsizetype>(csv.size()));
+    auto* data = new QMimeData;
+    data->setText(QString::fromLatin1(bytes));
+    data->setData(QStringLiteral("text/csv"), bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    lblStatus->Flash(texts::kValuesCopied);
 }
 
 void TfrmMain::actPrintDiagramExecute() {

@@ -57,6 +57,7 @@ public:
     bool AskSaveChanges();
     void actSaveDiagramExecute();
     void actCopyDiagramExecute();
+    void actCopyValuesExecute();
     void actPrintDiagramExecute();
     void actCompareExecute();
     void actCompareSavedExecute();

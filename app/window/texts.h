@@ -27,13 +27,14 @@ inline const QString kRight = QStringLiteral("actright");
 inline const QString kExit = QStringLiteral("Exit");
 // The commands added to the given ones carry a mnemonic, one of its own in each menu that shows
 // them: the input editor's (N, W, V, O beside the editing commands' U, R, T, C, P, D, A) and
-// the diagram's (S, C, P, W, V, O).
+// the diagram's (S, C, A, P, W, V, O).
 inline const QString kNewFromRule = QStringLiteral("&New from rule\u2026");
 inline const QString kCompare = QStringLiteral("Compare &with\u2026");
 inline const QString kCompareSaved = QStringLiteral("Compare with sa&ved");
 inline const QString kStopComparing = QStringLiteral("St&op comparing");
 inline const QString kSaveDiagram = QStringLiteral("&Save diagram..");
 inline const QString kCopyDiagram = QStringLiteral("&Copy diagram");
+inline const QString kCopyValues = QStringLiteral("Copy v&alues");
 inline const QString kPrintDiagram = QStringLiteral("&Print diagram..");
 
 // The diagram's menu, and the button on the status line that opens it.
@@ -71,6 +72,7 @@ inline const QString kTableSaved = QStringLiteral("Table saved to %1");
 inline const QString kHeaderExported = QStringLiteral("Header exported to %1");
 inline const QString kDiagramSaved = QStringLiteral("Diagram saved to %1");
 inline const QString kDiagramCopied = QStringLiteral("Diagram copied");
+inline const QString kValuesCopied = QStringLiteral("Values copied");
 inline const QString kDiagramSentToPrinter = QStringLiteral("Diagram sent to the printer");
 inline const QString kDiagramPrinted = QStringLiteral("Diagram printed to %1");
 inline const QString kCannotPrint = QStringLiteral("Cannot print the diagram");

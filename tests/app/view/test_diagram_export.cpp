@@ -410,6 +410,21 @@ private slots:
         QVERIFY(!ui->seIn->Modified());
     }
 
+    // The firmware's thresholds per degree, as vorlix-header --values writes them: a step the
+    // int8_t cannot hold shows as the firmware reads it.
+    void copyValuesPutsTheCsvOnTheClipboard() {
+        Load(QStringLiteral("10;13.000;14.000\r\n12;13.400;14.002"));
+        QGuiApplication::clipboard()->clear();
+        ui->commands.actCopyValues->trigger();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data != nullptr);
+        const QString csv = QStringLiteral("degree_c,switch_on_mv,switch_off_mv\n10,13000,14000\n11,12944,14001\n"
+                                           "12,12888,14002\n");
+        QCOMPARE(data->text(), csv);
+        QCOMPARE(data->data(QStringLiteral("text/csv")), csv.toLatin1());
+        QVERIFY2(ui->lblStatus->text().contains(QStringLiteral("Values copied")), qPrintable(ui->lblStatus->text()));
+    }
+
     // The keys reach the commands from the editor, and a table in error disables all three.
     void keysAndTheErrorState() {
         ui->seIn->setFocus();
@@ -420,7 +435,8 @@ private slots:
         QVERIFY(!ui->seIn->Modified());
 
         Load(QStringLiteral("x"));
-        for (const QAction* command : {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actPrintDiagram})
+        for (const QAction* command : {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actCopyValues,
+                                        ui->commands.actPrintDiagram})
             QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
         QTest::keyClick(ui->seIn, Qt::Key_F6);
         QTest::keyClick(ui->seIn, Qt::Key_P, Qt::ControlModifier);
@@ -428,7 +444,8 @@ private slots:
         QCOMPARE(desktop->printDialogs, 1);
 
         Load(QStringLiteral("-30;14.5;16.2\r\n50;13.4;13.8"));
-        for (const QAction* command : {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actPrintDiagram})
+        for (const QAction* command : {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actCopyValues,
+                                        ui->commands.actPrintDiagram})
             QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
     }
 
@@ -446,10 +463,11 @@ private slots:
         QCOMPARE(ui->commands.btnDiagram->menu(), ui->commands.pDiagramMenu);
         QVERIFY(ui->commands.btnDiagram->isVisible());
         QList<QAction*> menu = ui->commands.pDiagramMenu->actions();
-        QCOMPARE(menu.size(), 7);
-        QVERIFY(menu[3]->isSeparator());
-        menu.removeAt(3);
-        QCOMPARE(menu, (QList<QAction*>{ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actPrintDiagram,
+        QCOMPARE(menu.size(), 8);
+        QVERIFY(menu[4]->isSeparator());
+        menu.removeAt(4);
+        QCOMPARE(menu, (QList<QAction*>{ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actCopyValues,
+                                        ui->commands.actPrintDiagram,
                                         ui->commands.actCompare, ui->commands.actCompareSaved, ui->commands.actStopComparing}));
         // The button runs the menu in a loop of its own; it is looked at and closed from there.
         bool shown = false;
