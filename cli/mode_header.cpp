@@ -71,8 +71,7 @@ int WriteHeaderMode(const Options& options) {
     int exit = kOk;
     const std::optional<Header> header = HeaderOfTable(options, exit);
     if (!header) return exit;
-    // The export form: CR LF between lines, nothing after the last.
-    const std::string exported = JoinLines(SplitLines(header->text, FinalLineEnd::AddsNothing), "\r\n");
+    const std::string exported = ExportedHeader(HeaderLines(header->text));
     return Emit(exported, options.output);
 }
 

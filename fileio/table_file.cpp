@@ -180,4 +180,9 @@ std::string_view TextFormReason(TextForm form) {
     return {};
 }
 
+std::string_view TableErrorReason(std::string_view bytes, std::size_t errorLine, std::string_view reason) {
+    const std::string_view form = TextFormReason(DetectTextForm(bytes));
+    return form.empty() || errorLine != 1 ? reason : form;
+}
+
 }  // namespace vorlix

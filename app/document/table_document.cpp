@@ -7,6 +7,7 @@
 #include "app/editor/editor.h"
 #include "app/document/file_texts.h"
 #include "app/document/window_files.h"
+#include "engine/header_text.h"
 #include "engine/recover.h"
 #include "engine/text.h"
 #include "fileio/rescue_file.h"
@@ -86,9 +87,10 @@ QString TableDocument::SaveTable(const QString& path) {
     return {};
 }
 
-// A header always goes out with CR LF, whatever the table's files have.
+// A header always goes out in the export form, whatever line ends the table's files have.
 QString TableDocument::ExportHeader(const QString& path) {
-    const QString error = WriteWindowFile(path, FileBytes(output_, "\r\n"));
+    const std::string_view text = output_.Text();
+    const QString error = WriteWindowFile(path, WideText(text) ? std::string(text) : vorlix::ExportedHeader(output_.Lines()));
     if (!error.isEmpty()) return error;
     headerExported_ = true;
     emit Changed();
