@@ -352,10 +352,12 @@ void TfrmMain::OpenAtStart(const QString& path) {
     OpenChosenFile(path);
 }
 
-// What Open does with the file its dialog chose.
+// What Open does with the file its dialog chose: a table, or a header to get its table back.
 void TfrmMain::OpenChosenFile(const QString& path) {
-    const bool header = Extension(path).compare(QLatin1String(".h"), Qt::CaseInsensitive) == 0;
-    if (!(header ? LoadTableFromHeader(path) : LoadTable(path))) return;
+    if (const QString error = document->Open(path); !error.isEmpty()) {
+        ShowError(error);
+        return;
+    }
     seInChange();
 }
 
@@ -371,15 +373,6 @@ void TfrmMain::seInDropFiles(const QStringList& paths) {
 
 bool TfrmMain::LoadTable(const QString& path) {
     if (const QString error = document->LoadTable(path); !error.isEmpty()) {
-        ShowError(error);
-        return false;
-    }
-    return true;
-}
-
-// A header whose table was lost: the table that gives it again becomes a new, unsaved table.
-bool TfrmMain::LoadTableFromHeader(const QString& path) {
-    if (const QString error = document->LoadHeader(path); !error.isEmpty()) {
         ShowError(error);
         return false;
     }

@@ -116,7 +116,6 @@ private:
     void ShowCaption();
     void ShowStatus();
     void SetDiagramHeight();
-    bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
     void ShowError(QString text);

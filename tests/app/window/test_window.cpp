@@ -647,6 +647,15 @@ private slots:
         QCOMPARE(Text(ui->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
 
+        // Whatever its name, a header is a header, as a comparison reads it: by its first character.
+        WriteFile(Path("usertcdata.txt"), QByteArray::fromStdString(header));
+        desktop->files << Path("usertcdata.txt");
+        desktop->answers << Answer::No;
+        ui->commands.actOpen->trigger();
+        QCOMPARE(desktop->messages.size(), 1);
+        QCOMPARE(Text(ui->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
+
         // Named at start, a header opens as Open opens it.
         TfrmMain other(*desktop);
         other.OpenAtStart(Path("usertcdata.H"));
