@@ -70,6 +70,17 @@ inline const QString kDiagramSentToPrinter = QStringLiteral("Diagram sent to the
 inline const QString kDiagramPrinted = QStringLiteral("Diagram printed to %1");
 inline const QString kCannotPrint = QStringLiteral("Cannot print the diagram");
 
+// The help box's lines of the commands added since the given ones, each led by the command's
+// key (WindowCommands::Rows holds each beside its command, and a test that they agree).
+inline const QString kHelpNewFromRule = QStringLiteral("Ctrl+N: New from rule\u2026 drafts a table from a battery datasheet's temperature "
+                                                       "compensation rule.");
+inline const QString kHelpSaveDiagram = QStringLiteral("F6: save the diagram as a PNG or SVG picture.");
+inline const QString kHelpCopyDiagram = QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard.");
+inline const QString kHelpPrintDiagram = QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file.");
+inline const QString kHelpCompare =
+    QStringLiteral("F7: Compare with\u2026 draws another table's or header's curves dashed under the current ones; "
+                   "Ctrl+K compares with the saved file, Ctrl+Shift+K stops comparing.");
+
 // The help box, one entry a line; %1 is the point limit.
 inline const QStringList kHelpLines = {
     QStringLiteral("Temperature correction factor definition generator (C Header) for ORVE lead acid battery "
@@ -98,13 +109,11 @@ inline const QStringList kHelpLines = {
     QStringLiteral("Voltage values in next lines is optional."),
     QStringLiteral("The cariage return character <CR> is a line terminator."),
     // After the given lines, one for each command added since; none of them holds a "%".
-    QStringLiteral("Ctrl+N: New from rule\u2026 drafts a table from a battery datasheet's temperature "
-                   "compensation rule."),
-    QStringLiteral("F6: save the diagram as a PNG or SVG picture."),
-    QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard."),
-    QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file."),
-    QStringLiteral("F7: Compare with\u2026 draws another table's or header's curves dashed under the current ones; "
-                   "Ctrl+K compares with the saved file, Ctrl+Shift+K stops comparing."),
+    kHelpNewFromRule,
+    kHelpSaveDiagram,
+    kHelpCopyDiagram,
+    kHelpPrintDiagram,
+    kHelpCompare,
 };
 
 }  // namespace texts

@@ -32,25 +32,28 @@ namespace {
 QList<WindowCommands::Row> MakeRows() {
     using W = WindowCommands;
     return {
-        {&W::actOpen, "actOpen", &texts::kOpen, "open", {Qt::Key_F3, Qt::CTRL | Qt::Key_O}, "miOpen", &texts::kMenuOpen},
-        {&W::actSave, "actSave", &texts::kSave, "save", {Qt::Key_F2, Qt::CTRL | Qt::Key_S}, "miSave", &texts::kMenuSave},
+        {&W::actOpen, "actOpen", &texts::kOpen, "open", {Qt::Key_F3, Qt::CTRL | Qt::Key_O}, "miOpen", &texts::kMenuOpen, nullptr},
+        {&W::actSave, "actSave", &texts::kSave, "save", {Qt::Key_F2, Qt::CTRL | Qt::Key_S}, "miSave", &texts::kMenuSave, nullptr},
         {&W::actExport, "actExport", &texts::kExport, "export", {Qt::Key_F5, Qt::CTRL | Qt::Key_E}, "miExport",
-         &texts::kMenuExport},
-        {&W::actHelp, "actHelp", &texts::kHelp, "help", {Qt::Key_F1}, "miHelp", &texts::kMenuHelp},
-        {&W::actLeft, "actLeft", &texts::kLeft, "left", {Qt::Key_F8}, "miLeft", &texts::kMenuLeft},
-        {&W::actRight, "actRight", &texts::kRight, "right", {Qt::Key_F9}, "miRight", &texts::kMenuRight},
+         &texts::kMenuExport, nullptr},
+        {&W::actHelp, "actHelp", &texts::kHelp, "help", {Qt::Key_F1}, "miHelp", &texts::kMenuHelp, nullptr},
+        {&W::actLeft, "actLeft", &texts::kLeft, "left", {Qt::Key_F8}, "miLeft", &texts::kMenuLeft, nullptr},
+        {&W::actRight, "actRight", &texts::kRight, "right", {Qt::Key_F9}, "miRight", &texts::kMenuRight, nullptr},
         // Esc is the window's own key (FormKeyDown), not the command's.
-        {&W::actExit, "actExit", &texts::kExit, "exit", {}, "miExit", &texts::kMenuExit},
-        {&W::actNewFromRule, "actNewFromRule", &texts::kNewFromRule, "new", {Qt::CTRL | Qt::Key_N}, nullptr, nullptr},
-        {&W::actSaveDiagram, "actSaveDiagram", &texts::kSaveDiagram, "save-diagram", {Qt::Key_F6}, nullptr, nullptr},
+        {&W::actExit, "actExit", &texts::kExit, "exit", {}, "miExit", &texts::kMenuExit, nullptr},
+        {&W::actNewFromRule, "actNewFromRule", &texts::kNewFromRule, "new", {Qt::CTRL | Qt::Key_N}, nullptr, nullptr,
+         &texts::kHelpNewFromRule},
+        {&W::actSaveDiagram, "actSaveDiagram", &texts::kSaveDiagram, "save-diagram", {Qt::Key_F6}, nullptr, nullptr,
+         &texts::kHelpSaveDiagram},
         {&W::actCopyDiagram, "actCopyDiagram", &texts::kCopyDiagram, "copy-diagram", {Qt::CTRL | Qt::SHIFT | Qt::Key_C},
-         nullptr, nullptr},
+         nullptr, nullptr, &texts::kHelpCopyDiagram},
         {&W::actPrintDiagram, "actPrintDiagram", &texts::kPrintDiagram, "print-diagram", {Qt::CTRL | Qt::Key_P}, nullptr,
-         nullptr},
-        {&W::actCompare, "actCompare", &texts::kCompare, "compare", {Qt::Key_F7}, nullptr, nullptr},
-        {&W::actCompareSaved, "actCompareSaved", &texts::kCompareSaved, "", {Qt::CTRL | Qt::Key_K}, nullptr, nullptr},
+         nullptr, &texts::kHelpPrintDiagram},
+        {&W::actCompare, "actCompare", &texts::kCompare, "compare", {Qt::Key_F7}, nullptr, nullptr, &texts::kHelpCompare},
+        {&W::actCompareSaved, "actCompareSaved", &texts::kCompareSaved, "", {Qt::CTRL | Qt::Key_K}, nullptr, nullptr,
+         &texts::kHelpCompare},
         {&W::actStopComparing, "actStopComparing", &texts::kStopComparing, "", {Qt::CTRL | Qt::SHIFT | Qt::Key_K}, nullptr,
-         nullptr},
+         nullptr, &texts::kHelpCompare},
     };
 }
 
