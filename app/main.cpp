@@ -85,5 +85,7 @@ int main(int argc, char* argv[]) {
     if (haveTable) frmMain.OpenAtStart(QFileInfo(table).absoluteFilePath());
     if (desktop.Terminated()) return kOk;  // a signal came while an error box was open
     frmMain.show();
+    // Without a window manager nothing else gives the new window the keyboard.
+    frmMain.activateWindow();
     return QApplication::exec();
 }

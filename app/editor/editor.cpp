@@ -58,8 +58,8 @@ void Editor::CreateEditCommands() {
     editCut_ = EditCommand(QStringLiteral("Cu&t"), QKeySequence::Cut, &Editor::cut);
     editCopy_ = EditCommand(QStringLiteral("&Copy"), QKeySequence::Copy, &Editor::copy);
     editPaste_ = EditCommand(QStringLiteral("&Paste"), QKeySequence::Paste, &Editor::paste);
-    editDelete_ = EditCommand(QStringLiteral("Delete"), QKeySequence::Delete, &Editor::removeSelectedText);
-    editSelectAll_ = EditCommand(QStringLiteral("Select All"), QKeySequence::SelectAll, &Editor::SelectAllText);
+    editDelete_ = EditCommand(QStringLiteral("&Delete"), QKeySequence::Delete, &Editor::removeSelectedText);
+    editSelectAll_ = EditCommand(QStringLiteral("Select &All"), QKeySequence::SelectAll, &Editor::SelectAllText);
 }
 
 QAction* Editor::EditCommand(const QString& caption, QKeySequence::StandardKey key, void (Editor::*edit)()) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/platform/desktop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,9 +37,31 @@ QString SuffixOf(const QString& filter) {
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// While a dialog is open its window has the keyboard; when it closes the window that opened it
+// gets it back, with the focus where it was. A window manager does that by itself; without one
+// the window stayed inactive, so that typing still reached the editor but no key of the
+// window's commands (F-keys, Ctrl+Tab, Esc) worked until a click.
+class GiveBackFocus {
+public:
+    explicit GiveBackFocus(QWidget* parent)
+        : window_(parent ? parent->window() : nullptr), focus_(QApplication::focusWidget()) {}
+    ~GiveBackFocus() {
+        if (!window_ || !window_->isVisible()) return;
+        window_->activateWindow();
+        if (focus_ && focus_->window() == window_) focus_->setFocus(Qt::OtherFocusReason);
+    }
+    GiveBackFocus(const GiveBackFocus&) = delete;
+    GiveBackFocus& operator=(const GiveBackFocus&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;
+};
+
 }  // namespace
 
 QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog, int* filter) {
+    const GiveBackFocus giveBack(parent);
     QFileDialog box(parent, dialog.title);
     const bool open = dialog.kind == FileDialog::Kind::Open;
     box.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -71,6 +95,7 @@ QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog, int* fi
 }
 
 bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) {
+    const GiveBackFocus giveBack(parent);
     QPrintDialog box(&printer, parent);
     auto* tab = new PrintOptionsTab(options);  // the dialog takes it over
     box.setOptionTabs({tab});
@@ -80,6 +105,7 @@ bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& 
 }
 
 Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {
+    const GiveBackFocus giveBack(parent);
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
@@ -97,6 +123,7 @@ void QtDesktop::Show(QWidget* parent, MessageKind kind, const QString& caption, 
     // A box stands over its window: one that has never been on screen (a table named at start
     // that cannot be read) comes up first.
     if (parent && !parent->window()->windowHandle()) parent->window()->show();
+    const GiveBackFocus giveBack(parent);
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);  // "<CR>" in the help text is text, not a tag
@@ -117,5 +144,6 @@ void QtDesktop::Terminate() {
 }
 
 bool Desktop::RunModal(QDialog& dialog) {
+    const GiveBackFocus giveBack(dialog.parentWidget());
     return dialog.exec() == QDialog::Accepted;
 }

@@ -82,6 +82,27 @@ void DiagramView::ResetMarker() {
     MarkerChanged();
 }
 
+QVariant DiagramView::MarkedDegree() const {
+    if (table_.ErrorLine != 0) return {};
+    return table_.MinTemp + std::min<int>(view_.MarkerIndex, table_.DataNo);
+}
+
+QVariant DiagramView::FirstDegree() const {
+    if (table_.ErrorLine != 0) return {};
+    return table_.MinTemp;
+}
+
+QVariant DiagramView::LastDegree() const {
+    if (table_.ErrorLine != 0) return {};
+    return table_.MinTemp + table_.DataNo;
+}
+
+void DiagramView::MarkDegree(int degree) {
+    if (table_.ErrorLine != 0) return;
+    view_.MarkerIndex = static_cast<std::uint8_t>(std::clamp(degree - table_.MinTemp, 0, table_.DataNo));
+    MarkerChanged();
+}
+
 void DiagramView::MarkerChanged() {
     emit MarkerMoved();
     Changed();

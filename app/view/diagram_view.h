@@ -7,6 +7,7 @@
 // touched.
 #pragma once
 
+#include <QVariant>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,12 @@ public:
     void MarkerToEnd(std::uint8_t step);
     void ClickMarker(int x);
     void ResetMarker();
+    // The marked degree and the table's first and last, as a slider's value and ends (the
+    // notice's table has none: null).
+    QVariant MarkedDegree() const;
+    QVariant FirstDegree() const;
+    QVariant LastDegree() const;
+    void MarkDegree(int degree);  // the marker on that degree, or the nearer end
     vorlix::MarkerSteps Steps() const { return vorlix::MarkerStepsFor(view_, table_); }
 
     // The table or the comparison changed: repaints what the change touched.

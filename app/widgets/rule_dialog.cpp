@@ -77,6 +77,8 @@ QString Decimal(std::int64_t value, int decimals) {
 
 // What a screen reader hears of the dialog: a name and a description for every control.
 void RuleDialog::NameControls(RuleDialog& d) {
+    InstallScreenReaderParts();
+    HearChoices(*d.cbBattery);
     const QString perCell = QStringLiteral(" per cell at the reference temperature");
     Describe(*d.cbBattery, QStringLiteral("Battery"), QStringLiteral("The battery the table is for"));
     Describe(*d.seReference, QStringLiteral("Reference temperature"),

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include <climits>
 #include <utility>
 
+#include "app/window/screen_fit.h"
 #include "app/document/file_texts.h"
 #include "app/document/table_document.h"
 #include "app/document/window_files.h"
@@ -587,7 +589,26 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (framed_) return;
     framed_ = true;
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame == QSize(0, 0)) return;
-    setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
-    resize(kStartClientWidth, kStartHeight - frame.height());
+    if (frame != QSize(0, 0)) {
+        setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
+        resize(kStartClientWidth, kStartHeight - frame.height());
+    }
+    FitIntoScreen();
+}
+
+// The given place and size where they fit the screen's available area; else moved, and if
+// need be shrunk (below the least size too), into it, so that the status line and the menu row
+// stay on the screen.
+void TfrmMain::FitIntoScreen() {
+    const QScreen* shown = screen();
+    if (!shown) return;
+    const QRect frame = frameGeometry();
+    const QRect fitted = FitInto(frame, shown->availableGeometry());
+    if (fitted == frame) return;
+    const QSize extra = frame.size() - size();
+    if (fitted.size() != frame.size()) {
+        setMinimumSize(minimumSize().boundedTo(fitted.size() - extra));
+        resize(fitted.size() - extra);
+    }
+    move(fitted.topLeft());
 }

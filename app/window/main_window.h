@@ -116,6 +116,7 @@ private:
     void ShowCaption();
     void ShowStatus();
     void SetDiagramHeight();
+    void FitIntoScreen();
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
     void ShowError(QString text);

@@ -23,13 +23,16 @@ inline const QString kHelp = QStringLiteral("Help");
 inline const QString kLeft = QStringLiteral("actLeft");
 inline const QString kRight = QStringLiteral("actright");
 inline const QString kExit = QStringLiteral("Exit");
-inline const QString kNewFromRule = QStringLiteral("New from rule\u2026");
-inline const QString kCompare = QStringLiteral("Compare with\u2026");
-inline const QString kCompareSaved = QStringLiteral("Compare with saved");
-inline const QString kStopComparing = QStringLiteral("Stop comparing");
-inline const QString kSaveDiagram = QStringLiteral("Save diagram..");
-inline const QString kCopyDiagram = QStringLiteral("Copy diagram");
-inline const QString kPrintDiagram = QStringLiteral("Print diagram..");
+// The commands added to the given ones carry a mnemonic, one of its own in each menu that shows
+// them: the input editor's (N, W, V, O beside the editing commands' U, R, T, C, P, D, A) and
+// the diagram's (S, C, P, W, V, O).
+inline const QString kNewFromRule = QStringLiteral("&New from rule\u2026");
+inline const QString kCompare = QStringLiteral("Compare &with\u2026");
+inline const QString kCompareSaved = QStringLiteral("Compare with sa&ved");
+inline const QString kStopComparing = QStringLiteral("St&op comparing");
+inline const QString kSaveDiagram = QStringLiteral("&Save diagram..");
+inline const QString kCopyDiagram = QStringLiteral("&Copy diagram");
+inline const QString kPrintDiagram = QStringLiteral("&Print diagram..");
 
 // The diagram's menu, and the button on the status line that opens it.
 inline const QString kDiagramMenu = QStringLiteral("Diagram");
@@ -114,6 +117,13 @@ inline const QStringList kHelpLines = {
     kHelpCopyDiagram,
     kHelpPrintDiagram,
     kHelpCompare,
+    // And the keys the window reads itself, which no command holds.
+    QStringLiteral("Ctrl+Tab, Ctrl+Shift+Tab: move the keyboard focus on, back: input editor, output editor, "
+                   "diagram, Diagram button (Tab stays the editors')."),
+    QStringLiteral("Left, Right, Home, End in the focused diagram (it shows a blue frame): move the marker one "
+                   "degree left, right, to the first, the last degree."),
+    QStringLiteral("Menu, Shift+F10: an editor's menu at the caret; over the diagram or in the focused diagram, "
+                   "the diagram's menu."),
 };
 
 }  // namespace texts

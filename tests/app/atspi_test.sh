@@ -6,25 +6,18 @@
 # reads the tree through AT-SPI (atspi_read.py).
 # Environment (set by CTest): VORLIX, SOURCE_DIR.
 set -euo pipefail
-need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
-if [ "${1:-}" != inside ]; then
-  for tool in dbus-run-session xvfb-run xdotool /usr/bin/python3; do need "$tool"; done
-  [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "FAIL: at-spi2-core is missing" >&2; exit 1; }
-  /usr/bin/python3 -c 'import pyatspi' || { echo "FAIL: python3-pyatspi is missing" >&2; exit 1; }
-  exec xvfb-run -a dbus-run-session -- bash "$0" inside
-fi
-
-# The work folder, its runtime folder and the clean-up of what this starts, as the start tests have.
+# The work folder, its runtime folder, the X server, the buses and the clean-up of what this
+# starts, as the start tests have.
 . "$(dirname "$0")/start_common.sh"
+need xdotool
+[ -x /usr/bin/python3 ] || { echo "FAIL: /usr/bin/python3 is missing" >&2; exit 1; }
+/usr/bin/python3 -c 'import pyatspi' || { echo "FAIL: python3-pyatspi is missing" >&2; exit 1; }
 export HOME=$work
 unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+start_xvfb || exit 1
+start_bus || exit 1
+start_accessibility_bus || exit 1
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/bus.log" &
-pids+=($!)
-for _ in $(seq 50); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-  sleep 0.1
-done
 # What a screen reader does on start: it tells the toolkits that one is listening.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
   string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null

@@ -63,8 +63,26 @@ x11() {
   [ "$name" = "Vorlix - $source/examples/6v-battery.txt" ] || fail "the window's caption is '$name'"
   # No error box: the only window named Vorlix is the main one.
   [ "$(xdotool search --onlyvisible --name '^Vorlix$' | wc -l)" = 0 ] || fail "an error box came up"
+  # With no window manager on this server, the window takes the keyboard itself at start, and
+  # again when a dialog it opened closes.
+  focused_is_window() {
+    local tries=50
+    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; do
+      tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1; sleep 0.1
+    done
+  }
+  focused_is_window || fail "the window does not have the keyboard at start"
+  xdotool key F1
+  local box
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vorlix$' | head -n 1) || true
+  if [ -n "$box" ]; then
+    xdotool windowfocus --sync "$box" key Return
+    focused_is_window || fail "the window does not have the keyboard back after the help box"
+  else
+    fail "F1 showed no help box"
+  fi
   # Esc ends it without a question, since the opened table is not modified.
-  xdotool windowfocus --sync "$window" key Escape
+  xdotool key Escape
   if wait_for_end "$pid" 10; then
     [ "$ended" = 0 ] || fail "vorlix ended with status $ended"
   else

@@ -329,7 +329,9 @@ private slots:
 
     void helpGainsOneLine() {
         const QStringList lines = TfrmMain::HelpText().split(u'\n');
-        QCOMPARE(lines.size(), 28);  // and after it one line for each of the diagram's three commands, one for comparing
+        // and after it one line for each of the diagram's three commands, one for comparing, three
+        // for the keys the window reads itself
+        QCOMPARE(lines.size(), 31);
         QCOMPARE(lines[22], QStringLiteral("The cariage return character <CR> is a line terminator."));
         QVERIFY(lines[23].startsWith(QString::fromUtf8("Ctrl+N: New from rule\u2026")));
     }

@@ -183,7 +183,7 @@ private slots:
     // The saved file is the reference of Ctrl+K; F7 asks for one, Ctrl+Shift+K ends it, all
     // with the input editor's focus; none of them enters the menu row.
     void keysAndCommands() {
-        QCOMPARE(ui->commands.actCompare->text(), QString::fromUtf8("Compare with\u2026"));
+        QCOMPARE(ui->commands.actCompare->text(), QString::fromUtf8("Compare &with\u2026"));
         QCOMPARE(ui->commands.actCompare->shortcut(), QKeySequence(Qt::Key_F7));
         QCOMPARE(ui->commands.actCompareSaved->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
         QCOMPARE(ui->commands.actStopComparing->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));

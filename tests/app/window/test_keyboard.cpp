@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(items.mid(0, given.size()), given);
         QCOMPARE(items.mid(given.size()), (QStringList{"-", "&Undo (off)", "&Redo (off)", "Cu&t (off)", "&Copy (off)",
                                                        QStringLiteral("&Paste") + (QGuiApplication::clipboard()->text().isEmpty() ? " (off)" : ""),
-                                                       "Delete (off)", "Select All"}));
+                                                       "&Delete (off)", "Select &All"}));
         QCOMPARE(undoShown, QStringLiteral("&Undo\t") + QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
     }
 
@@ -241,7 +242,7 @@ private slots:
             QVERIFY2(found, qPrintable(caption));
         };
         editor->setFocus();
-        fromMenu(QStringLiteral("Select All"));
+        fromMenu(QStringLiteral("Select &All"));
         QVERIFY(editor->hasSelectedText());
         fromMenu(QStringLiteral("Cu&t"));
         QCOMPARE(std::string(editor->Text()), std::string());
@@ -253,10 +254,46 @@ private slots:
         QVERIFY(!editor->Modified());
         QVERIFY(ui->commands.actExport->isEnabled());
         editor->setSelection(0, 0, 0, 3);  // "-30"
-        fromMenu(QStringLiteral("Delete"));
+        fromMenu(QStringLiteral("&Delete"));
         QCOMPARE(std::string(editor->Text()), sample.substr(3));
         fromMenu(QStringLiteral("&Paste"));
         QCOMPARE(std::string(editor->Text()), sample + sample.substr(3));
+    }
+
+    // Every item of the menus added to the given ones has a mnemonic of its own in its menu; the
+    // given context menu items (Open.., Save.., Expot header, Help) keep their captions.
+    void addedMenuItemsHaveUniqueMnemonics() {
+        const QSet<QString> given{QStringLiteral("Open.."), QStringLiteral("Save.."), QStringLiteral("Expot header"),
+                                  QStringLiteral("Help")};
+        const auto check = [&](const QString& name, const QStringList& items) {
+            QSet<QChar> taken;
+            for (const QString& item : items) {
+                if (item == QStringLiteral("-")) continue;
+                const QString caption = item.section(u'\t', 0, 0);
+                if (given.contains(caption)) {
+                    QVERIFY2(!caption.contains(u'&'), qPrintable(name + ": " + caption));
+                    continue;
+                }
+                QCOMPARE(caption.count(u'&'), 1);
+                const qsizetype at = caption.indexOf(u'&');
+                QVERIFY2(at + 1 < caption.size(), qPrintable(name + ": " + caption));
+                const QChar key = caption.at(at + 1).toLower();
+                QVERIFY2(!taken.contains(key), qPrintable(name + ": a second " + key + " in " + caption));
+                taken << key;
+            }
+        };
+        QStringList diagram;
+        for (QAction* item : ui->commands.pDiagramMenu->actions()) diagram << (item->isSeparator() ? "-" : item->text());
+        check(QStringLiteral("the diagram's menu"), diagram);
+        for (Editor* editor : {ui->seIn, ui->seOut}) {
+            QStringList items;
+            WhenMenuOpens(this, [&](QMenu* menu) { items = Items(menu); });
+            editor->setFocus();
+            QTest::keyClick(editor, Qt::Key_F10, Qt::ShiftModifier);
+            QVERIFY(!items.isEmpty());
+            for (QString& item : items) item.remove(QStringLiteral(" (off)"));
+            check(editor->objectName(), items);
+        }
     }
 
     // A menu that does not drop from the menu bar shows its keys too, even where the desktop
@@ -266,8 +303,8 @@ private slots:
         const QString save = MenuProbe::Shown(ui->commands.pDiagramMenu, ui->commands.actSaveDiagram);
         const QString copy = MenuProbe::Shown(ui->commands.pDiagramMenu, ui->commands.actCopyDiagram);
         QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
-        QCOMPARE(save, QStringLiteral("Save diagram..\tF6"));
-        QCOMPARE(copy, QStringLiteral("Copy diagram\t") +
+        QCOMPARE(save, QStringLiteral("&Save diagram..\tF6"));
+        QCOMPARE(copy, QStringLiteral("&Copy diagram\t") +
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C).toString(QKeySequence::NativeText));
     }
 

@@ -23,6 +23,9 @@
 
 #include "app/window/main_window.h"
 #include "tests/support/window_access.h"
+#include <QScreen>
+
+#include "app/window/screen_fit.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"
 #include "engine/text.h"
@@ -899,6 +902,43 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
     }
 
+    // The window's given place and outer size (733 x 514 with a frame), on screens of scale 1, 1.5
+    // and 2 in their pixels of scale 1: kept where they fit, else moved, and shrunk where even
+    // the size does not fit.
+    void windowFitsTheScreen_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("fitted");
+        const QRect given(291, 214, 733, 514);
+        QTest::newRow("1920x1080 at scale 1: as given") << QRect(0, 0, 1920, 1040) << given;
+        QTest::newRow("1920x1080 at 1.5: up") << QRect(0, 0, 1280, 693) << QRect(291, 179, 733, 514);
+        QTest::newRow("1920x1080 at 2: left and up") << QRect(0, 0, 960, 520) << QRect(227, 6, 733, 514);
+        QTest::newRow("1366x768 at scale 1, a panel at the bottom") << QRect(0, 0, 1366, 728) << given;
+        QTest::newRow("1366x768 with a panel on top") << QRect(0, 32, 1366, 736) << QRect(291, 214, 733, 514);
+        QTest::newRow("1366x768 at 1.5: up") << QRect(0, 0, 911, 485) << QRect(178, 0, 733, 485);
+        QTest::newRow("1366x768 at 2: shrunk to the area") << QRect(0, 0, 683, 384) << QRect(0, 0, 683, 384);
+        QTest::newRow("a second screen to the right") << QRect(1920, 0, 1280, 1024) << QRect(1920, 214, 733, 514);
+    }
+    void windowFitsTheScreen() {
+        QFETCH(QRect, area);
+        QFETCH(QRect, fitted);
+        QCOMPARE(FitInto(QRect(291, 214, 733, 514), area), fitted);
+        QVERIFY(area.contains(fitted));
+    }
+
+    // The shown window lies in its screen's available area (the test's screen, 800 x 600, is
+    // narrower than the given place and width).
+    void shownWindowLiesOnTheScreen() {
+        FakeDesktop desktop;
+        TfrmMain shown(desktop);
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        const QRect area = shown.screen()->availableGeometry();
+        QVERIFY2(area.contains(shown.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.frameGeometry().x()).arg(shown.frameGeometry().y())
+                                .arg(shown.frameGeometry().width()).arg(shown.frameGeometry().height())));
+        QCOMPARE(shown.width(), 725);  // moved, not shrunk: the screen is wide enough
+    }
+
     void help() {
         ui->commands.actHelp->trigger();
         QCOMPARE(desktop->messages.size(), 1);
@@ -908,11 +948,15 @@ private slots:
         const QStringList lines = box.text.split(u'\n');
         // The text itself stands in golden/window_texts.txt (test_texts.cpp): the 23 lines of the
         // rules, one for New from rule, one for each diagram command, led by its key, and one for
-        // comparing.
-        QCOMPARE(lines.size(), 28);
+        // comparing; then the keys the window reads itself: the focus round, the focused diagram's
+        // marker keys, the menus at the caret.
+        QCOMPARE(lines.size(), 31);
         const QAction* added[] = {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actPrintDiagram};
         for (int i = 0; i < 3; ++i)
             QVERIFY2(lines[24 + i].startsWith(added[i]->shortcut().toString() + u':'), qPrintable(lines[24 + i]));
+        for (const char* keys : {"Ctrl+Tab, Ctrl+Shift+Tab:", "Left, Right, Home, End in the focused diagram",
+                                 "Menu, Shift+F10:"})
+            QVERIFY2(box.text.contains(QLatin1String(keys)), keys);
         QVERIFY(!box.text.endsWith(u'\n'));
     }
 
