@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "app/platform/desktop.h"
@@ -38,6 +39,25 @@ enum Exit { kOk = 0, kNoDisplay = 1, kUsageError = 2 };
 void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
+
+// Qt ends the program through exit() when the display goes away ("The X11 connection broke"):
+// no signal, no return from the event loop. What runs at exit then rescues the table, as a
+// SIGHUP would; a normal end disarms it first.
+TfrmMain* g_window = nullptr;
+
+void RescueAtExit() {
+    if (g_window != nullptr) g_window->DisplayLost();
+}
+
+struct RescueAtExitArmed {
+    explicit RescueAtExitArmed(TfrmMain& window) {
+        g_window = &window;
+        std::atexit(RescueAtExit);
+    }
+    ~RescueAtExitArmed() { g_window = nullptr; }
+    RescueAtExitArmed(const RescueAtExitArmed&) = delete;
+    RescueAtExitArmed& operator=(const RescueAtExitArmed&) = delete;
+};
 
 }  // namespace
 
@@ -78,6 +98,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(VORLIX_APP_ID));
     QtDesktop desktop;
     TfrmMain frmMain(desktop);
+    const RescueAtExitArmed rescueAtExit(frmMain);
     SignalWatch watch;  // a table with unsaved edits is rescued, not lost, on SIGTERM and the like
     QObject::connect(&watch, &SignalWatch::Caught, &frmMain, &TfrmMain::FormSignal);
     // Read before the window first appears, so that its caption never shows "untitled" first;

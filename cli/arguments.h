@@ -10,6 +10,8 @@
 namespace vorlix::cli {
 
 // Standard input, output and error passed byte for byte: messages end in LF, as everywhere.
+// Where the system has SIGPIPE, it is ignored: a write whose reader left fails with "Broken
+// pipe", said on standard error, rather than end the program without a word.
 void UseBinaryStreams();
 
 // The program's arguments, its name first.

@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
+#include <csignal>
+
 namespace vorlix::cli {
 
 // The streams are bytes already.
-void UseBinaryStreams() {}
+void UseBinaryStreams() { std::signal(SIGPIPE, SIG_IGN); }
 
 // File names are bytes as well: argv holds them as they are.
 std::vector<std::string> CommandLine(int argc, char** argv) { return {argv, argv + argc}; }

@@ -18,7 +18,19 @@ namespace vorlix::cli {
 namespace {
 
 bool WriteFile(const std::string& path, std::string_view bytes) {
-    const WriteOutcome outcome = WriteFileSafely(path, bytes);
+    // Another program's lock is waited for a bounded time, said once; a stream's reader as long
+    // as it takes, as in any pipeline.
+    WriteWaits waits;
+    bool said = false;
+    waits.waiting = [&](WaitFor what) {
+        if (what == WaitFor::Lock && !said) {
+            said = true;
+            SystemMessage("waiting for another program's lock on " + Quoted(path) + " (at most " +
+                          std::to_string(waits.lockMilliseconds / 1000) + " seconds)");
+        }
+        return true;
+    };
+    const WriteOutcome outcome = WriteFileSafely(path, bytes, waits);
     if (!outcome.ok()) SystemMessage("cannot write " + Quoted(path) + ": " + outcome.cause);
     // The new file is in place: a folder that would not sync is worth a word, not a failure.
     if (outcome.warned())
@@ -52,6 +64,15 @@ int Emit(std::string_view bytes, const std::string& output) {
 
 int RefuseSameFile(const std::string& output, std::string_view input) {
     SystemMessage("-o " + Quoted(output) + " names " + std::string(input) + ": nothing written");
+    return kFailure;
+}
+
+bool StandardOutputIs(const std::string& input) {
+    return input == "-" ? SameFile(0, 1) : SameFile(1, input);
+}
+
+int RefuseStandardOutput(std::string_view input) {
+    SystemMessage("standard output is " + std::string(input) + ": nothing written");
     return kFailure;
 }
 

@@ -21,6 +21,11 @@ int Emit(std::string_view bytes, const std::string& output);
 // hard links, "./"): one typo in a Makefile would lose the source.
 int RefuseSameFile(const std::string& output, std::string_view input);
 
+// Standard output redirected onto the input (`>> t.txt`, `1<>t.txt`; "-": onto the file
+// standard input reads), and its refusal.
+bool StandardOutputIs(const std::string& input);
+int RefuseStandardOutput(std::string_view input);
+
 // The error report, then the reason in words naming the table.
 void ReportTableError(std::string_view bytes, const std::string& name, const RecomputeResult& result);
 

@@ -36,6 +36,12 @@ int main(int argc, char** argv) {
         return TableFromMode(*options);
     case Mode::Check:
         return CheckMode(*options);
+    case Mode::Values:
+        return ValuesMode(*options);
+    case Mode::CheckFiles:
+        return CheckFilesMode(*options);
+    case Mode::ListPresets:
+        return ListPresetsMode(*options);
     case Mode::Header:
         return WriteHeaderMode(*options);
     }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // --draft: the table drafted from a battery's compensation rule, as a text file with its own
-// LF line ends.
+// LF line ends; --list-presets: the rules it starts from.
 #include <string>
 
 #include "cli/files.h"
@@ -24,6 +24,20 @@ int DraftMode(const Options& options) {
         return kTableError;
     }
     return Emit(draft.table, options.output);
+}
+
+// One preset a line, its fields apart by tabs: name, battery, rule, source.
+int ListPresetsMode(const Options&) {
+    std::string text;
+    for (const Preset& preset : Presets()) {
+        for (const std::string_view field : {preset.name, preset.battery, preset.rule}) {
+            text += Latin1ToUtf8(field);
+            text += '\t';
+        }
+        text += Latin1ToUtf8(preset.source);
+        text += '\n';
+    }
+    return Emit(text, "");
 }
 
 }  // namespace vorlix::cli

@@ -35,6 +35,12 @@ std::optional<Header> HeaderOfTable(const Options& options, int& exit) {
         exit = RefuseSameFile(output, fromStdin ? "the file standard input reads" : "the table being read");
         return std::nullopt;
     }
+    // Standard output counts as -o does: `vorlix-header t.txt >> t.txt` would append the
+    // header to the table.
+    if (output.empty() && options.mode != Mode::Check && StandardOutputIs(options.input)) {
+        exit = RefuseStandardOutput(fromStdin ? "the file standard input reads" : "the table being read");
+        return std::nullopt;
+    }
     const std::string inputName = fromStdin ? "standard input" : options.input;
     const TableFile file = fromStdin ? ReadTableStream(0) : ReadTableFile(options.input);
     if (!file.ok()) {
@@ -71,16 +77,35 @@ int WriteHeaderMode(const Options& options) {
     int exit = kOk;
     const std::optional<Header> header = HeaderOfTable(options, exit);
     if (!header) return exit;
+    const std::string& output = options.output;
+    // A header that is already what the table gives keeps its bytes, inode and time, so that a
+    // build which looks at the time rebuilds nothing after it. Anything that is no readable
+    // regular file (none yet, a device, a FIFO) is written as -o writes it.
+    if (options.ifChanged) {
+        if (const TableFile existing = ReadTableFile(output); existing.ok() && !CompareHeaders(header->text, existing.bytes)) {
+            SystemMessage(output + ": current, left as it is");
+            return kOk;
+        }
+    }
     const std::string exported = ExportedHeader(HeaderLines(header->text));
-    return Emit(exported, options.output);
+    const int written = Emit(exported, output);
+    if (options.ifChanged && written == kOk) SystemMessage(output + ": written");
+    return written;
 }
 
 // The committed header against the one the table gives: nothing is written.
 int CheckMode(const Options& options) {
+    return CheckHeaderAgainstTable(options.check, options.input, options.strict);
+}
+
+int CheckHeaderAgainstTable(const std::string& path, const std::string& table, bool strict) {
+    Options options;
+    options.mode = Mode::Check;
+    options.input = table;
+    options.strict = strict;
     int exit = kOk;
     const std::optional<Header> header = HeaderOfTable(options, exit);
     if (!header) return exit;
-    const std::string& path = options.check;
     std::string found;
     if (!ReadHeaderFile(path, found)) return kFailure;
     const auto difference = CompareHeaders(header->text, found);

@@ -15,6 +15,7 @@ int TableFromMode(const Options& options) {
     const std::string& path = options.tableFrom;
     if (!options.output.empty() && SameFile(path, options.output))
         return RefuseSameFile(options.output, "the header being read");
+    if (options.output.empty() && StandardOutputIs(path)) return RefuseStandardOutput("the header being read");
     std::string header;
     if (!ReadHeaderFile(path, header)) return kFailure;
     const RecoveredTable recovered = RecoverTable(header);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlix::cli {
@@ -16,6 +17,9 @@ enum class Mode {
     TableFrom,  // --table-from: a table that gives a header again
     Draft,      // --draft: a table drafted from a compensation rule
     Compare,    // --compare: two tables or headers degree by degree
+    Values,     // --values: the thresholds per degree as CSV or JSON
+    CheckFiles, // --check-files: the headers among files (a pre-commit hook's) against their tables
+    ListPresets,  // --list-presets: the presets --draft takes
     Help,
     Version,
 };
@@ -30,6 +34,10 @@ struct Options {
     std::string rule;         // --draft's rule
     std::vector<std::string> compare;  // --compare's OLD and NEW
     bool strict = false;
+    bool ifChanged = false;   // --if-changed: leave a current -o header alone
+    std::string format = "csv";  // --values's: csv or json
+    std::vector<std::string> files;  // every file named without an option; input is the first
+    std::vector<std::pair<std::string, std::string>> pairs;  // --check-files's --pair HEADER TABLE
 };
 
 // The options of `arguments` (the program's name first, as argv), or nothing after saying

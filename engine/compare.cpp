@@ -94,6 +94,9 @@ FirmwareThresholds FirmwareReading(const HeaderThresholds& header) {
 
 bool IsHeaderFile(std::string_view name, std::string_view bytes) {
     const bool named = name.ends_with(".h") || name.ends_with(".H");
+    // A UTF-8 byte-order mark before the banner (an editor's "UTF-8 with BOM") is no table's
+    // first character: standard input then reads as the same file named .h does.
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     const auto first = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
     return named || (first != bytes.end() && (*first == '/' || *first == '#'));
 }

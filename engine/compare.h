@@ -62,7 +62,7 @@ struct Comparison {
 
 // Whether a side of a comparison is a header: by its name (ending in ".h"), or by its first
 // character that is no blank, as a table line begins with a temperature and a header with its
-// comment banner (or, cut short, a '#' line).
+// comment banner (or, cut short, a '#' line); a UTF-8 byte-order mark before it is passed over.
 bool IsHeaderFile(std::string_view name, std::string_view bytes);
 
 // One side of a comparison read from its text: a header straight from its numbers, a table

@@ -97,7 +97,9 @@ int CellsVoltFactor(int cells) {
 std::int64_t RuleMicrovolts(const CompensationRule& rule, bool on, std::int32_t t) {
     if (rule.hold) t = std::clamp(t, rule.hold->low, rule.hold->high);
     const ThresholdRule& threshold = on ? rule.on : rule.off;
-    return rule.cells * (threshold.cellMicrovolts + threshold.microvoltsPerDegree * (std::int64_t{t} - rule.reference));
+    const std::int64_t coefficient = threshold.perBattery ? threshold.microvoltsPerDegree
+                                                          : rule.cells * threshold.microvoltsPerDegree;
+    return rule.cells * threshold.cellMicrovolts + coefficient * (std::int64_t{t} - rule.reference);
 }
 
 DraftResult DraftTable(const CompensationRule& rule) {
@@ -238,13 +240,67 @@ DecimalFault ReadDecimal(std::string_view text, int decimals, std::int64_t limit
     return DecimalFault::None;
 }
 
+namespace {
+
+// The switch-off threshold is the voltage that ends the charge (absorption, bulk, cyclic or
+// equalize charge), the switch-on threshold the one the battery rests at before the charge
+// must start again (float).
+constexpr std::array<Preset, 4> kPresets = {{
+    {"flooded-deep-cycle",
+     "12 V flooded deep-cycle lead-acid: off at absorption (14.8 V), back on at float (13.2 V), "
+     "at 25 \xB0" "C, for -20..45 \xB0" "C",
+     "cells=6,ref=25,on=2.2,on-coef=-5.04,off=2.4667,off-coef=-5.04,range=-20..45",
+     "a flooded deep-cycle battery maker's technical manual: absorption 14.8 V and float 13.2 V for 12 V "
+     "at 77 \xB0" "F (25 \xB0" "C), 0.028 V per cell per 10 \xB0" "F (5.04 mV/\xB0" "C), operating "
+     "-20..+45 \xB0" "C"},
+    {"gel",
+     "12 V gel: off at bulk (2.40 V/cell), back on at float (2.25 V/cell), at 25 \xB0" "C",
+     "cells=6,ref=25,on=2.25,on-coef=-5,off=2.4,off-coef=-5,range=-20..50",
+     "a gel battery maker's technical manual: bulk 2.40 V/cell, float 2.25 V/cell, 5.0 mV/\xB0" "C per "
+     "cell around 25 \xB0" "C (the range is Vorlix's default)"},
+    {"vrla-standby",
+     "12 V sealed lead-acid (VRLA) in standby use: off at the cyclic charge's lowest (2.40 V/cell), "
+     "back on at float (2.275 V/cell), at 20 \xB0" "C",
+     "cells=6,ref=20,on=2.275,on-coef=-3,off=2.4,off-coef=-3,range=-20..50",
+     "a sealed lead-acid (VRLA) maker's technical manual: float 2.275 \xB1 0.005 V/cell at 20 \xB0" "C, "
+     "\xB1" "3 mV/\xB0" "C per cell, cyclic 2.40..2.50 V/cell, compensation compulsory above 40 \xB0" "C "
+     "(the float's coefficient serves both; the range is Vorlix's default)"},
+    {"vrla-window",
+     "12 V VRLA on a charger that compensates from 5 to 40 \xB0" "C only: off at equalize "
+     "(2.35 V/cell), back on at float (2.25 V/cell), at 25 \xB0" "C",
+     "cells=6,ref=25,on=2.25,on-coef=-3,off=2.35,off-coef=-5,range=-20..50,hold=5..40",
+     "a battery charger maker's manual, VRLA setting: float 2.25 V/cell at -3 mV/\xB0" "C, equalize "
+     "2.35 V/cell at -5 mV/\xB0" "C, no compensation below 5 \xB0" "C or above 40 \xB0" "C (the reference, "
+     "25 \xB0" "C, and the range are Vorlix's defaults)"},
+}};
+
+std::string PresetNames() {
+    std::string names;
+    for (const Preset& preset : kPresets) {
+        if (!names.empty()) names += ", ";
+        names += preset.name;
+    }
+    return names;
+}
+
+}  // namespace
+
+std::span<const Preset> Presets() { return kPresets; }
+
+const Preset* FindPreset(std::string_view name) {
+    for (const Preset& preset : kPresets)
+        if (preset.name == name) return &preset;
+    return nullptr;
+}
+
 std::string ParseRule(std::string_view text, CompensationRule& rule) {
-    enum Key { kCells, kRef, kOn, kOnCoef, kOff, kOffCoef, kRange, kHold, kKeys };
-    static constexpr std::array<std::string_view, kKeys> kNames = {"cells",   "ref",      "on",    "on-coef",
-                                                                   "off",     "off-coef", "range", "hold"};
+    enum Key { kCells, kRef, kOn, kOnCoef, kOnCoefBattery, kOff, kOffCoef, kOffCoefBattery, kRange, kHold, kPreset, kKeys };
+    static constexpr std::array<std::string_view, kKeys> kNames = {
+        "cells", "ref", "on", "on-coef", "on-coef-battery", "off", "off-coef", "off-coef-battery", "range", "hold", "preset"};
     std::array<bool, kKeys> seen{};
     CompensationRule parsed;
     parsed.hold.reset();
+    const Preset* preset = nullptr;
     while (true) {
         const std::size_t comma = text.find(',');
         const std::string_view item = Trim(text.substr(0, comma));
@@ -254,7 +310,9 @@ std::string ParseRule(std::string_view text, CompensationRule& rule) {
         const std::string_view value = Trim(item.substr(equals + 1));
         const auto found = std::find(kNames.begin(), kNames.end(), name);
         if (found == kNames.end())
-            return "unknown key " + Quoted(name) + " (keys: cells, ref, on, on-coef, off, off-coef, range, hold)";
+            return "unknown key " + Quoted(name) +
+                   " (keys: cells, ref, on, on-coef, on-coef-battery, off, off-coef, off-coef-battery, range, hold, "
+                   "preset)";
         const auto key = static_cast<Key>(found - kNames.begin());
         if (seen[key]) return Quoted(name) + " is given twice";
         seen[key] = true;
@@ -290,10 +348,21 @@ std::string ParseRule(std::string_view text, CompensationRule& rule) {
             break;
         case kOnCoef:
         case kOffCoef:
-            reason = figure(3, "a coefficient in mV/" + std::string(kDegrees) + " per cell, at most 3 decimals");
+        case kOnCoefBattery:
+        case kOffCoefBattery: {
+            const bool perBattery = key == kOnCoefBattery || key == kOffCoefBattery;
+            const bool on = key == kOnCoef || key == kOnCoefBattery;
+            reason = figure(3, "a coefficient in mV/" + std::string(kDegrees) +
+                                   (perBattery ? " for the whole battery" : " per cell") + ", at most 3 decimals");
             if (!reason.empty()) return reason;
-            (key == kOnCoef ? parsed.on : parsed.off).microvoltsPerDegree = number;
+            if (seen[on ? kOnCoef : kOffCoef] && seen[on ? kOnCoefBattery : kOffCoefBattery])
+                return std::string(on ? "\"on-coef\" and \"on-coef-battery\"" : "\"off-coef\" and \"off-coef-battery\"") +
+                       " both give the " + std::string(ThresholdName(on)) + " coefficient: give one of them";
+            ThresholdRule& threshold = on ? parsed.on : parsed.off;
+            threshold.microvoltsPerDegree = number;
+            threshold.perBattery = perBattery;
             break;
+        }
         case kRange:
         case kHold: {
             TemperatureWindow window;
@@ -304,14 +373,42 @@ std::string ParseRule(std::string_view text, CompensationRule& rule) {
                 parsed.hold = window;
             break;
         }
+        case kPreset:
+            preset = FindPreset(value);
+            if (preset == nullptr) return "unknown preset " + Quoted(value) + " (presets: " + PresetNames() + ")";
+            break;
         case kKeys:
             break;
         }
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
-    for (int key = 0; key < kKeys; ++key)
-        if (!seen[key] && key != kHold) return "missing " + Quoted(kNames[key]);
+    if (preset != nullptr) {
+        // The preset's figures wherever the text gives none.
+        CompensationRule base;
+        ParseRule(preset->rule, base);
+        if (!seen[kCells]) parsed.cells = base.cells;
+        if (!seen[kRef]) parsed.reference = base.reference;
+        for (const bool on : {true, false}) {
+            ThresholdRule& threshold = on ? parsed.on : parsed.off;
+            const ThresholdRule& given = on ? base.on : base.off;
+            if (!seen[on ? kOn : kOff]) threshold.cellMicrovolts = given.cellMicrovolts;
+            if (!seen[on ? kOnCoef : kOffCoef] && !seen[on ? kOnCoefBattery : kOffCoefBattery]) {
+                threshold.microvoltsPerDegree = given.microvoltsPerDegree;
+                threshold.perBattery = given.perBattery;
+            }
+        }
+        if (!seen[kRange]) parsed.range = base.range;
+        if (!seen[kHold]) parsed.hold = base.hold;
+    } else {
+        for (const Key key : {kCells, kRef, kOn, kOnCoef, kOff, kOffCoef, kRange}) {
+            if (key == kOnCoef && !seen[kOnCoef] && !seen[kOnCoefBattery])
+                return "missing \"on-coef\" (or \"on-coef-battery\")";
+            if (key == kOffCoef && !seen[kOffCoef] && !seen[kOffCoefBattery])
+                return "missing \"off-coef\" (or \"off-coef-battery\")";
+            if (key != kOnCoef && key != kOffCoef && !seen[key]) return "missing " + Quoted(kNames[key]);
+        }
+    }
     rule = parsed;
     return {};
 }

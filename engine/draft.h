@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,10 @@ namespace vorlix {
 // millivolt is the rule's value rounded once, never a binary fraction's.
 struct ThresholdRule {
     std::int64_t cellMicrovolts = 0;       // per cell at the reference temperature: 2.25 V is 2250000
-    std::int64_t microvoltsPerDegree = 0;  // per cell: -3 mV/°C is -3000
+    std::int64_t microvoltsPerDegree = 0;  // per cell: -3 mV/°C is -3000; per battery when perBattery
+    // Chargers' manuals often give the coefficient of the whole battery (-18 mV/°C for 12 V):
+    // kept as given, so that a coefficient that does not divide by the cells stays exact.
+    bool perBattery = false;
 };
 
 struct TemperatureWindow {
@@ -56,9 +60,27 @@ std::int64_t RuleMicrovolts(const CompensationRule& rule, bool on, std::int32_t 
 int CellsVoltFactor(int cells);
 
 // Reads "cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50,hold=0..40":
-// every key but hold is required, each at most once; '.' is the decimal point whatever the
-// locale. Yields an empty text on success, otherwise the reason.
+// every key but hold is required, each at most once; on-coef-battery and off-coef-battery give
+// a coefficient for the whole battery instead of per cell (one form per threshold). With
+// "preset=NAME" the preset's rule comes first and every key given overrides its figure, none
+// being required. '.' is the decimal point whatever the locale. Yields an empty text on
+// success, otherwise the reason.
 std::string ParseRule(std::string_view text, CompensationRule& rule);
+
+// A rule taken from a battery's published figures, as a starting point: a maker's figures
+// are for their battery and charger, and the table is the user's to check.
+struct Preset {
+    std::string_view name;     // one word: "gel"
+    std::string_view battery;  // what it is for and how its figures become the two thresholds
+    std::string_view rule;     // in ParseRule's form, every key given
+    std::string_view source;   // the kind of published document the figures come from
+};
+
+// Every preset, in the order they are listed. Texts are single-byte (the degree sign 0xB0).
+std::span<const Preset> Presets();
+
+// The preset of that name; nullptr when there is none.
+const Preset* FindPreset(std::string_view name);
 
 // The most any figure of a rule may be, in its own units: far beyond any battery, and small
 // enough that no product of the draft leaves 64 bits.

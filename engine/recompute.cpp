@@ -117,7 +117,9 @@ RecomputeResult Recompute(CorrectionTable& table, LineSource& lines, std::string
     RecomputeResult result;
     result.errorLine = ParseTable(table, lines, &result.outcome);
     if (result.errorLine != 0) {
-        result.reason = result.outcome.Describe(result.errorLine);
+        // The words name the lines that fail, as the status line does; the report's number
+        // may name another (a span too wide can name a line past the last).
+        result.reason = result.outcome.Mark(result.errorLine).reason;
         result.output = ErrorReport(result.errorLine);
         return result;
     }

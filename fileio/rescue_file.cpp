@@ -26,6 +26,21 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+// The longest file name the systems take (NAME_MAX on Linux, a component on Windows), in bytes.
+constexpr std::size_t kLongestName = 255;
+
+// `base` + `ending`, its file name cut short where it would be too long (a table of 251 to 255
+// bytes has no room for ".save"): the rescue is found beside the table by its beginning. The
+// cut keeps whole UTF-8 characters.
+std::string RescueName(const std::string& base, const std::string& ending) {
+    const std::size_t slash = base.find_last_of('/');
+    const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
+    if (base.size() - leaf + ending.size() <= kLongestName) return base + ending;
+    std::size_t end = leaf + (kLongestName - ending.size());
+    while (end > leaf && (static_cast<unsigned char>(base[end]) & 0xC0) == 0x80) --end;
+    return base.substr(0, end) + ending;
+}
+
 }  // namespace
 
 RescueFolders RescueFoldersFromEnvironment() {
@@ -37,7 +52,8 @@ RescueFolders RescueFoldersFromEnvironment() {
 std::vector<RescuePlace> RescuePlaces(const std::string& table, const RescueFolders& folders) {
     std::vector<RescuePlace> places;
     const std::string name = table.empty() ? std::string("vorlix-untitled") : FileName(table);
-    if (!table.empty()) places.push_back({table, PermissionsOf(table, kPrivate)});
+    // Its owner can always read the rescue, whatever was done to the table's mode meanwhile.
+    if (!table.empty()) places.push_back({table, PermissionsOf(table, kPrivate) | kPrivate});
     for (const std::string* folder : {&folders.home, &folders.runtime, &folders.temporary})
         if (!folder->empty()) places.push_back({Join(*folder, name), kPrivate});
     return places;
@@ -46,8 +62,7 @@ std::vector<RescuePlace> RescuePlaces(const std::string& table, const RescueFold
 std::string WriteRescueFile(const std::vector<RescuePlace>& places, std::string_view bytes) {
     for (const RescuePlace& place : places) {
         for (int number = 0; number < kNumbers; ++number) {
-            const std::string path =
-                number == 0 ? place.base + ".save" : place.base + "." + std::to_string(number) + ".save";
+            const std::string path = RescueName(place.base, number == 0 ? ".save" : "." + std::to_string(number) + ".save");
             const int error = CreateNewFile(path, bytes, place.mode);
             if (error == 0) return path;
             if (error != EEXIST) break;  // this folder will not do: try the next

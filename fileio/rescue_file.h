@@ -13,7 +13,8 @@
 namespace vorlix {
 
 // A rescue goes to `base` + ".save", else ".1.save", ".2.save" … while those are taken,
-// created with exactly the permission bits `mode`.
+// created with exactly the permission bits `mode`; a file name that would be too long (over
+// 255 bytes) is cut short before the ending.
 struct RescuePlace {
     std::string base;
     unsigned mode = 0600;
@@ -28,7 +29,7 @@ struct RescueFolders {
 RescueFolders RescueFoldersFromEnvironment();
 
 // In order: beside the table, with the table's own mode (nobody who could not read the table
-// can read its rescue); then the home folder, the runtime folder and the temporary folder,
+// can read its rescue) and always readable and writable by its owner; then the home folder, the runtime folder and the temporary folder,
 // each under the table's file name and 0600, since other people may read those folders.
 // An untitled table (an empty path) is "vorlix-untitled" there, and has no place beside.
 std::vector<RescuePlace> RescuePlaces(const std::string& table, const RescueFolders& folders);

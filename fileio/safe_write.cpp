@@ -17,6 +17,10 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes) {
     return WriteFileSafely(path, bytes, WriteProbes{});
 }
 
+WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, const WriteWaits& waits) {
+    return WriteFileSafely(path, bytes, WriteProbes{}, waits);
+}
+
 WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
                              const std::function<void()>& beforeReplace) {
     return WriteFileSafely(path, bytes, WriteProbes{{}, beforeReplace});

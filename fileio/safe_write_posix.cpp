@@ -6,6 +6,7 @@
 #include "fileio/posix_io.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -222,28 +224,122 @@ Target Classify(const std::string& path) {
     return target;
 }
 
+// A bounded wait in steps of about 50 ms, the caller's `waiting` run at each: what a lock or a
+// stream that takes nothing yet waits with, so that a window keeps painting and serving its
+// signals meanwhile.
+class Waiter {
+public:
+    Waiter(const WriteWaits& waits, WaitFor what, int limit) : waits_(waits), what_(what), limit_(limit) { Progress(); }
+
+    // The wait began anew: a stream took some bytes.
+    void Progress() { ::clock_gettime(CLOCK_MONOTONIC, &since_); }
+
+    // One step: until `fd` takes bytes (POLLOUT), or a plain pause without one. Yields 0 to try
+    // again, ETIMEDOUT once the limit has passed, ECANCELED when the caller gives up.
+    int Step(int fd) {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long elapsed = (now.tv_sec - since_.tv_sec) * 1000LL + (now.tv_nsec - since_.tv_nsec) / 1000000;
+        if (limit_ >= 0 && elapsed >= limit_) return ETIMEDOUT;
+        if (waits_.waiting && !waits_.waiting(what_)) return ECANCELED;
+        int pause = 50;
+        if (limit_ >= 0) pause = static_cast<int>(std::min<long long>(pause, limit_ - elapsed));
+        struct pollfd ready {fd, POLLOUT, 0};
+        (void)::poll(fd >= 0 ? &ready : nullptr, fd >= 0 ? 1 : 0, std::max(pause, 1));
+        return 0;
+    }
+
+private:
+    const WriteWaits& waits_;
+    WaitFor what_;
+    int limit_;
+    struct timespec since_ {};
+};
+
+std::string Seconds(int milliseconds) {
+    const int seconds = (milliseconds + 999) / 1000;
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// A reader that took nothing for the whole wait, or a caller that gave up waiting.
+WriteOutcome WaitFailed(int error, const WriteWaits& waits) {
+    WriteOutcome outcome = Failure(WriteStep::Write, error);
+    if (error == ETIMEDOUT) outcome.cause = "nothing was read from it for " + Seconds(waits.readerMilliseconds);
+    return outcome;
+}
+
+// Whether the stream's writes wait in steps rather than block in the system.
+bool WaitsInSteps(const WriteWaits& waits) { return waits.waiting || waits.readerMilliseconds >= 0; }
+
+// All of `bytes` into a stream, in steps while it takes nothing: a descriptor of ours without
+// O_NONBLOCK is asked first whether it takes bytes, then given at most PIPE_BUF of them, which
+// a pipe with room takes without blocking. Yields an errno, 0 when done.
+int WriteInSteps(int fd, std::string_view bytes, const WriteWaits& waits) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool blocking = flags < 0 || (flags & O_NONBLOCK) == 0;
+    Waiter waiter(waits, WaitFor::Reader, waits.readerMilliseconds);
+    while (!bytes.empty()) {
+        if (blocking) {
+            struct pollfd ready {fd, POLLOUT, 0};
+            const int polled = ::poll(&ready, 1, 0);
+            if (polled == 0) {
+                if (const int error = waiter.Step(fd); error != 0) return error;
+                continue;
+            }
+            // An error or a hang-up shows in the write's errno (EPIPE).
+        }
+        const std::size_t size = blocking ? std::min<std::size_t>(bytes.size(), PIPE_BUF) : bytes.size();
+        const ssize_t done = ::write(fd, bytes.data(), size);
+        if (done > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(done));
+            waiter.Progress();
+            continue;
+        }
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (const int error = waiter.Step(fd); error != 0) return error;
+            continue;
+        }
+        return done < 0 ? errno : EIO;
+    }
+    return 0;
+}
+
 // The bytes into an open stream, synced where it can be: devices and pipes have nothing to
 // sync and say so with EINVAL.
-WriteOutcome WriteStream(int fd, std::string_view bytes) {
-    if (const int error = WriteAll(fd, bytes); error != 0) return Failure(WriteStep::Write, error);
+WriteOutcome WriteStream(int fd, std::string_view bytes, const WriteWaits& waits) {
+    if (WaitsInSteps(waits)) {
+        if (const int error = WriteInSteps(fd, bytes, waits); error != 0)
+            return error == ETIMEDOUT || error == ECANCELED ? WaitFailed(error, waits) : Failure(WriteStep::Write, error);
+    } else if (const int error = WriteAll(fd, bytes); error != 0) {
+        return Failure(WriteStep::Write, error);
+    }
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) return Failure(WriteStep::Sync, errno);
     return {};
 }
 
 // Our own stream takes the bytes where it stands, appending or not as it was opened.
-WriteOutcome WriteToDescriptor(int descriptor, std::string_view bytes) {
+WriteOutcome WriteToDescriptor(int descriptor, std::string_view bytes, const WriteWaits& waits) {
     if (::fcntl(descriptor, F_GETFD) < 0) return Failure(WriteStep::Create, errno);
-    return WriteStream(descriptor, bytes);
+    return WriteStream(descriptor, bytes, waits);
 }
 
 // A device, FIFO or terminal takes the bytes as they come; it cannot be replaced. A FIFO
-// without a reader fails at once instead of hanging.
-WriteOutcome WriteDirectly(const std::string& path, std::string_view bytes) {
+// without a reader fails at once instead of hanging, and says so: the system's "No such device
+// or address" does not.
+WriteOutcome WriteDirectly(const std::string& path, std::string_view bytes, const WriteWaits& waits) {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return Failure(WriteStep::Create, errno);
+    if (fd.get() < 0) {
+        const int error = errno;
+        WriteOutcome outcome = Failure(WriteStep::Create, error);
+        struct stat info {};
+        if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
+            outcome.cause = "no program is reading this FIFO";
+        return outcome;
+    }
     const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    if (WriteOutcome outcome = WriteStream(fd.get(), bytes); !outcome.ok()) return outcome;
+    if (flags >= 0 && !WaitsInSteps(waits)) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    if (WriteOutcome outcome = WriteStream(fd.get(), bytes, waits); !outcome.ok()) return outcome;
     if (fd.Close() != 0) return Failure(WriteStep::Write, errno);
     return {};
 }
@@ -252,11 +348,23 @@ WriteOutcome WriteDirectly(const std::string& path, std::string_view bytes) {
 // place, its space reserved first so that a full disk fails before the old text is touched.
 // The exclusive lock, held until the close, makes writers that lock take turns: without it two
 // of them interleave their text and their truncation.
-WriteOutcome WriteInPlace(const std::string& path, std::string_view bytes) {
+// Another program's lock is waited for in steps, a bounded time: a script's `flock FILE sleep
+// 600` must not freeze the window (nor keep the tool from its signals).
+WriteOutcome WriteInPlace(const std::string& path, std::string_view bytes, const WriteWaits& waits) {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) return Failure(WriteStep::Create, errno, path);
-    while (::flock(fd.get(), LOCK_EX) != 0)
-        if (errno != EINTR) return Failure(WriteStep::Create, errno, path);
+    Waiter waiter(waits, WaitFor::Lock, waits.lockMilliseconds);
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return Failure(WriteStep::Create, errno, path);
+        if (const int error = waiter.Step(-1); error == ETIMEDOUT) {
+            WriteOutcome outcome = Failure(WriteStep::Lock, EWOULDBLOCK, path);
+            outcome.cause = "it is locked by another program";
+            return outcome;
+        } else if (error != 0) {
+            return Failure(WriteStep::Write, error, path);
+        }
+    }
     if (!bytes.empty()) {
         const int reserved = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
         if (reserved != 0 && reserved != EINVAL && reserved != EOPNOTSUPP) return Failure(WriteStep::Write, reserved, path);
@@ -452,7 +560,8 @@ WriteOutcome WriteThroughTemporary(const std::string& final, const struct stat* 
             const int error = errno;
             ::unlink(temporary.c_str());
             g_temporaryLive = 0;
-            folderRefused = refused(error);
+            // A file bind-mounted over its name cannot be renamed over (EBUSY), only written.
+            folderRefused = refused(error) || error == EBUSY;
             return Failure(WriteStep::Replace, error, final);
         }
         g_temporaryLive = 0;
@@ -469,23 +578,26 @@ WriteOutcome CreateFromTemporary(const Target& target, std::string_view bytes, c
 
 // An existing regular file is replaced by a temporary that takes on what it is. Where the folder
 // may not be written, or refuses the rename (a sticky folder keeps another user's file from
-// being replaced, not from being written), the file itself is written in place.
-WriteOutcome ReplaceRegular(const Target& target, std::string_view bytes, const WriteProbes& probes) {
+// being replaced, not from being written, and a bind mount from being renamed over), the file
+// itself is written in place.
+WriteOutcome ReplaceRegular(const Target& target, std::string_view bytes, const WriteProbes& probes,
+                            const WriteWaits& waits) {
     bool folderRefused = false;
     WriteOutcome outcome = WriteThroughTemporary(target.name, &target.old, bytes, probes, folderRefused);
-    return folderRefused ? WriteInPlace(target.name, bytes) : outcome;
+    return folderRefused ? WriteInPlace(target.name, bytes, waits) : outcome;
 }
 
 }  // namespace
 
-WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, const WriteProbes& probes) {
+WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, const WriteProbes& probes,
+                             const WriteWaits& waits) {
     const Target target = Classify(path);
     switch (target.kind) {
         case Case::Refused: return Failure(WriteStep::Create, target.error, path);
-        case Case::OwnStream: return WriteToDescriptor(target.descriptor, bytes);
-        case Case::Stream: return WriteDirectly(path, bytes);
+        case Case::OwnStream: return WriteToDescriptor(target.descriptor, bytes, waits);
+        case Case::Stream: return WriteDirectly(path, bytes, waits);
         case Case::NewFile: return CreateFromTemporary(target, bytes, probes);
-        case Case::Regular: return ReplaceRegular(target, bytes, probes);
+        case Case::Regular: return ReplaceRegular(target, bytes, probes, waits);
     }
     return Failure(WriteStep::Create, EINVAL, path);
 }
@@ -499,6 +611,12 @@ bool SameFile(const std::string& one, const std::string& other) {
 bool SameFile(int descriptor, const std::string& name) {
     struct stat a {}, b {};
     return ::fstat(descriptor, &a) == 0 && ::stat(name.c_str(), &b) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+bool SameFile(int one, int other) {
+    struct stat a {}, b {};
+    return ::fstat(one, &a) == 0 && ::fstat(other, &b) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
 

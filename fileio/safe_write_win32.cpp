@@ -99,7 +99,8 @@ std::wstring Folder(const std::wstring& path) {
 
 }  // namespace
 
-WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, const WriteProbes& probes) {
+WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, const WriteProbes& probes,
+                             const WriteWaits& /*waits*/) {
     if (path.empty()) return Failure(WriteStep::Create, ENOENT);
     const std::wstring target = Wide(path);
     bool readOnly = false;
@@ -176,6 +177,11 @@ bool SameFile(int descriptor, const std::string& name) {
     return Identity(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), a) && Identity(name, b) && SameIdentity(a, b);
 }
 
+bool SameFile(int one, int other) {
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    return Identity(reinterpret_cast<HANDLE>(_get_osfhandle(one)), a) &&
+           Identity(reinterpret_cast<HANDLE>(_get_osfhandle(other)), b) && SameIdentity(a, b);
+}
 
 void RemoveTemporaryOnSignals() {
     for (const int signal : {SIGINT, SIGTERM, SIGBREAK}) std::signal(signal, RemoveTemporaryAndEnd);

@@ -146,3 +146,15 @@ if(TARGET vorlix_app)
     COMMENT "Drawing docs/vorlix.png"
     VERBATIM)
 endif()
+
+# find_package(Vorlix) in a firmware's CMake build: share/vorlix/cmake, found under the prefix.
+include(CMakePackageConfigHelpers)
+set(_cmake_dir ${CMAKE_INSTALL_DATADIR}/vorlix/cmake)
+file(RELATIVE_PATH VORLIX_CMAKE_TO_PREFIX /prefix/${_cmake_dir} /prefix)
+set(VORLIX_PROGRAM ${_bindir}/vorlix-header${CMAKE_EXECUTABLE_SUFFIX})
+configure_file(${_pkg}/cmake/VorlixConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/cmake/VorlixConfig.cmake @ONLY)
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/cmake/VorlixConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/cmake/VorlixConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/cmake/VorlixConfigVersion.cmake
+  DESTINATION ${_cmake_dir})

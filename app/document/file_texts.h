@@ -18,6 +18,9 @@ inline QString CannotCreate(const QString& path, const QString& cause) {
     return CannotCreate(path) + QStringLiteral(". ") + cause;
 }
 
+// A file written in place that another program kept locked for the whole bounded wait.
+inline QString LockedByAnother(const QString& path) { return QStringLiteral("%1 is locked by another program").arg(path); }
+
 // A header opened to get its table back, when no table gives it: the path and the reason.
 inline const QString kNoTableGivesHeader = QStringLiteral("No table gives the header \"%1\": %2");
 

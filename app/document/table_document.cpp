@@ -86,8 +86,8 @@ QString TableDocument::TakeHeader(const QString& path, std::string_view bytes) {
     return {};
 }
 
-QString TableDocument::SaveTable(const QString& path) {
-    const QString error = WriteWindowFile(path, FileBytes(input_, lineEnd_));
+QString TableDocument::SaveTable(const QString& path, const vorlix::WriteWaits& waits) {
+    const QString error = WriteWindowFile(path, FileBytes(input_, lineEnd_), waits);
     if (!error.isEmpty()) return error;
     input_.MarkNotModified();
     path_ = path;
@@ -96,9 +96,10 @@ QString TableDocument::SaveTable(const QString& path) {
 }
 
 // A header always goes out in the export form, whatever line ends the table's files have.
-QString TableDocument::ExportHeader(const QString& path) {
+QString TableDocument::ExportHeader(const QString& path, const vorlix::WriteWaits& waits) {
     const std::string_view text = output_.Text();
-    const QString error = WriteWindowFile(path, WideText(text) ? std::string(text) : vorlix::ExportedHeader(output_.Lines()));
+    const QString error =
+        WriteWindowFile(path, WideText(text) ? std::string(text) : vorlix::ExportedHeader(output_.Lines()), waits);
     if (!error.isEmpty()) return error;
     headerExported_ = true;
     emit Changed();

@@ -14,6 +14,7 @@
 #include "app/platform/desktop.h"
 #include "engine/correction_table.h"
 #include "engine/recompute.h"
+#include "fileio/safe_write.h"
 
 class Editor;
 
@@ -47,8 +48,9 @@ public:
     // A table file into the input, its line ends remembered for the next save; the file is
     // the table's from now on.
     QString LoadTable(const QString& path);
-    QString SaveTable(const QString& path);  // then no longer modified, and the table's file
-    QString ExportHeader(const QString& path);
+    // A write waits for another program's lock or a stream's reader as `waits` says.
+    QString SaveTable(const QString& path, const vorlix::WriteWaits& waits = {});  // then no longer modified, and the table's file
+    QString ExportHeader(const QString& path, const vorlix::WriteWaits& waits = {});
     // A drafted table replaces the input as one edit (Ctrl+Z brings the old one back), untitled.
     void TakeDraft(const std::string& table);
 

@@ -24,6 +24,10 @@ QString Cause(QString text) {
 
 }  // namespace
 
+bool SameWindowFile(const QString& one, const QString& other) {
+    return !one.isEmpty() && !other.isEmpty() && vorlix::SameFile(NativeName(one), NativeName(other));
+}
+
 LoadedFile ReadWindowFile(const QString& path) {
     vorlix::TableFile file = vorlix::ReadTableFile(NativeName(path));
     if (file.ok()) return {QString(), std::move(file.bytes)};
@@ -33,10 +37,14 @@ LoadedFile ReadWindowFile(const QString& path) {
     return {texts::CannotOpen(path, Cause(cause)), {}};
 }
 
-QString WriteWindowFile(const QString& path, std::string_view bytes) {
-    const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(NativeName(path), bytes);
+QString WriteWindowFile(const QString& path, std::string_view bytes, const vorlix::WriteWaits& waits) {
+    const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(NativeName(path), bytes, waits);
     if (outcome.ok()) return {};
-    const QString cause = Cause(SystemText(outcome.error, outcome.cause));
+    if (outcome.failed == vorlix::WriteStep::Lock) return texts::LockedByAnother(path);
+    // The writer's own words where the system's would mislead ("no program is reading this FIFO").
+    const bool own = outcome.cause != vorlix::SystemErrorText(outcome.error);
+    QString cause = Cause(own ? QString::fromStdString(outcome.cause) : SystemText(outcome.error, outcome.cause));
+    if (own && !cause.isEmpty()) cause[0] = cause[0].toUpper();  // a sentence of its own, as Qt's words are
     if (outcome.failed == vorlix::WriteStep::Create)
         return texts::CannotCreate(path, cause);
     // The given words alone do not say which file nor why ("No space left on device").

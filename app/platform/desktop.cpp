@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
+#include <QAbstractFileIconProvider>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,6 +38,27 @@ QString SuffixOf(const QString& filter) {
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// The longest file name the systems take, in bytes.
+constexpr qsizetype kLongestName = 255;
+
+// Qt's icon provider guesses a file's type from its content where the name does not tell it:
+// listing a folder (or completing a typed name) then opened and read every such file, and a
+// file whose read blocks (a FIFO without a writer, /proc/kmsg) hung the dialog. This one goes by
+// the name and the kind alone and reads nothing.
+class NameOnlyIcons final : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) return icon(Drive);
+        return icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    }
+};
+
 // While a dialog is open its window has the keyboard; when it closes the window that opened it
 // gets it back, with the focus where it was. A window manager does that by itself; without one
 // the window stayed inactive, so that typing still reached the editor but no key of the
@@ -65,11 +87,17 @@ QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog, int* fi
     QFileDialog box(parent, dialog.title);
     const bool open = dialog.kind == FileDialog::Kind::Open;
     box.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    // The open dialog takes a typed name of a file that does not exist; the save dialogs
-    // replace an existing file without asking.
+    // The open dialog takes a typed name of a file that does not exist; the save dialogs'
+    // question before replacing a file is the window's own (ConfirmReplace), which knows the
+    // file a command wrote last and asks nothing then.
     box.setFileMode(QFileDialog::AnyFile);
     box.setOption(QFileDialog::DontConfirmOverwrite);
     box.setOption(QFileDialog::HideNameFilterDetails);
+    // Nothing listed is read: no content-guessed icons or types, no folder's own icon file.
+    NameOnlyIcons icons;
+    icons.setOptions(QAbstractFileIconProvider::DontUseCustomDirectoryIcons);
+    box.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    box.setIconProvider(&icons);
     box.setNameFilters(dialog.filters);
     box.selectNameFilter(dialog.filters.value(0));
     if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
@@ -89,8 +117,10 @@ QString QtDesktop::ChooseFile(QWidget* parent, const FileDialog& dialog, int* fi
     if (filter != nullptr) *filter = FilterIndex(dialog.filters, box.selectedNameFilter());
     const QString chosen = NameOfShownFile(box.selectedFiles().constFirst());
     // A name that exists (a file, a FIFO, a device, a link) is used as it stands, in every
-    // dialog; the suffix is only for a new name typed without an extension.
+    // dialog; the suffix is only for a new name typed without an extension, and not where it
+    // would make the name longer than the system takes.
     if (suffix.isEmpty() || NameTaken(chosen) || QFileInfo(chosen).fileName().contains(u'.')) return chosen;
+    if (qsizetype(NativeName(QFileInfo(chosen).fileName()).size()) + 1 + suffix.size() > kLongestName) return chosen;
     return chosen + u'.' + suffix;
 }
 
@@ -119,6 +149,18 @@ Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& te
     return Answer::Cancel;
 }
 
+bool QtDesktop::ConfirmReplace(QWidget* parent, const QString& path) {
+    const GiveBackFocus giveBack(parent);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vorlix"), ReplaceQuestion(path), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void QtDesktop::Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) {
     // A box stands over its window: one that has never been on screen (a table named at start
     // that cannot be read) comes up first.
@@ -141,6 +183,14 @@ ClockTexts QtDesktop::Now() {
 void QtDesktop::Terminate() {
     terminated_ = true;
     QCoreApplication::exit(0);
+}
+
+QString ReplaceQuestion(const QString& path) {
+    return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path);
+}
+
+bool Desktop::ConfirmReplace(QWidget* parent, const QString& path) {
+    return Ask(parent, QStringLiteral("Vorlix"), ReplaceQuestion(path)) == Answer::Yes;
 }
 
 bool Desktop::RunModal(QDialog& dialog) {

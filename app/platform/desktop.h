@@ -25,6 +25,8 @@ struct FileDialog {
     QString defaultSuffix;    // "txt": added to a new name typed without an extension
     QString fileName;         // the name last chosen in it, proposed at the next use
     bool suffixFollowsFilter = false;  // the default suffix becomes the selected filter's
+    // The file its command last wrote in this run: written again without the replace question.
+    QString written = QString();
 };
 
 enum class Answer { Yes, No, Cancel };
@@ -46,6 +48,10 @@ public:
     virtual bool ChoosePrinter(QWidget* /*parent*/, QPrinter& /*printer*/, PrintOptions& /*options*/) { return false; }
     // A warning box with Yes (the default), No and Cancel; Esc and closing it count as Cancel.
     virtual Answer Ask(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Whether the existing file at `path` may be replaced: Yes and No, No the default (Return
+    // alone must not replace another file); Esc and closing it count as No. By default the
+    // question goes through Ask, Yes replacing.
+    virtual bool ConfirmReplace(QWidget* parent, const QString& path);
     virtual void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) = 0;
     // The user's locale's short date and long time, the date read first.
     virtual ClockTexts Now() = 0;
@@ -61,12 +67,16 @@ struct SystemClock {
     std::function<QTime()> time = [] { return QTime::currentTime(); };
 };
 
+// "NAME already exists. Do you want to replace it?", on two lines.
+QString ReplaceQuestion(const QString& path);
+
 class QtDesktop final : public Desktop {
 public:
     explicit QtDesktop(SystemClock clock = {}) : clock_(std::move(clock)) {}
     QString ChooseFile(QWidget* parent, const FileDialog& dialog, int* filter = nullptr) override;
     bool ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) override;
     Answer Ask(QWidget* parent, const QString& caption, const QString& text) override;
+    bool ConfirmReplace(QWidget* parent, const QString& path) override;
     void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;
     ClockTexts Now() override;
     void Terminate() override;

@@ -18,6 +18,8 @@ QString PathFromCommandLine(const char* argument);
 
 // Whether the name is taken in its folder: a file of any kind, a dangling link included.
 bool NameTaken(const QString& path);
+// Whether the name stands for an existing regular file, links followed: what a write replaces.
+bool RegularFileAt(const QString& path);
 
 // A name as a file dialog shows a file whose name is not UTF-8 (its odd bytes as U+FFFD) made
 // that file's name again, when exactly one file of its folder shows so; otherwise the name.

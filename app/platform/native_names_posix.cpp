@@ -32,6 +32,11 @@ bool NameTaken(const QString& path) {
     return ::lstat(NativeName(path).c_str(), &info) == 0;
 }
 
+bool RegularFileAt(const QString& path) {
+    struct stat info {};
+    return ::stat(NativeName(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 QString NameOfShownFile(const QString& path) {
     const QFileInfo shown(path);
     if (!shown.fileName().contains(QChar::ReplacementCharacter) || NameTaken(path)) return path;

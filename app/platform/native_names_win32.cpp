@@ -16,6 +16,8 @@ bool NameTaken(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
+bool RegularFileAt(const QString& path) { return QFileInfo(path).isFile(); }
+
 QString NameOfShownFile(const QString& path) {
     return path;  // names there are UTF-16: every one can be shown
 }

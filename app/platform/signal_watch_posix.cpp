@@ -27,6 +27,9 @@ SignalWatch::SignalWatch(QObject* parent) : QObject(parent) {
     // A file size limit reached while saving would end the window and lose the table with it;
     // ignored, the write fails with EFBIG and the save reports it like any other failure.
     ::signal(SIGXFSZ, SIG_IGN);
+    // Likewise a save into a FIFO or socket whose reader left: the write fails with EPIPE
+    // ("Broken pipe") instead of the signal ending the window.
+    ::signal(SIGPIPE, SIG_IGN);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) return;
     notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SignalWatch::Read);
@@ -41,6 +44,7 @@ SignalWatch::SignalWatch(QObject* parent) : QObject(parent) {
 
 SignalWatch::~SignalWatch() {
     ::signal(SIGXFSZ, SIG_DFL);
+    ::signal(SIGPIPE, SIG_DFL);
     if (!notifier_) return;
     for (const int signal : kWatched) ::signal(signal, SIG_DFL);
     delete notifier_;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <string>
@@ -33,7 +34,7 @@ constexpr int kCoefficientDecimals = 3;
 // The engine's degree sign, in the Latin-1 that all the program's texts use.
 const QString kDegreesSuffix = QLatin1Char(' ') + vorlix::FromLatin1(vorlix::kDegrees);
 
-const QString kCoefficientUnit = QStringLiteral("mV/") + vorlix::FromLatin1(vorlix::kDegrees) + QStringLiteral(" per cell");
+const QString kCoefficientUnit = QStringLiteral("mV/") + vorlix::FromLatin1(vorlix::kDegrees);
 
 QSpinBox* Temperature(int value, QWidget* parent) {
     auto* box = new QSpinBox(parent);
@@ -80,15 +81,20 @@ void RuleDialog::NameControls(RuleDialog& d) {
     InstallScreenReaderParts();
     HearChoices(*d.cbBattery);
     const QString perCell = QStringLiteral(" per cell at the reference temperature");
+    Describe(*d.cbPreset, QStringLiteral("Start from"),
+             QStringLiteral("Fill the fields with a typical datasheet's figures or a battery's published ones"));
+    Describe(*d.lblSource, QStringLiteral("Source"), QStringLiteral("Where the figures come from"));
     Describe(*d.cbBattery, QStringLiteral("Battery"), QStringLiteral("The battery the table is for"));
     Describe(*d.seReference, QStringLiteral("Reference temperature"),
              QStringLiteral("The temperature at which the datasheet gives its voltages, in degrees Celsius"));
     Describe(*d.edOn, QStringLiteral("Switch-on voltage"), QStringLiteral("Volts") + perCell);
     Describe(*d.edOnCoef, QStringLiteral("Switch-on coefficient"),
-             QStringLiteral("Millivolts per degree Celsius per cell"));
+             QStringLiteral("Millivolts per degree Celsius, per cell or for the whole battery"));
     Describe(*d.edOff, QStringLiteral("Switch-off voltage"), QStringLiteral("Volts") + perCell);
     Describe(*d.edOffCoef, QStringLiteral("Switch-off coefficient"),
-             QStringLiteral("Millivolts per degree Celsius per cell"));
+             QStringLiteral("Millivolts per degree Celsius, per cell or for the whole battery"));
+    Describe(*d.cbCoefficients, QStringLiteral("Coefficients"),
+             QStringLiteral("Whether the coefficients are per cell or for the whole battery"));
     Describe(*d.seLowest, QStringLiteral("Lowest temperature"), QStringLiteral("The table's first degree"));
     Describe(*d.seHighest, QStringLiteral("Highest temperature"), QStringLiteral("The table's last degree"));
     Describe(*d.chHold, QStringLiteral("Hold outside"),
@@ -115,13 +121,35 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
         cbBattery->addItem(item, battery->cells);
     }
 
-    // The figures of a typical lead-acid datasheet; see CompensationRule for the units.
+    // The figures of a typical lead-acid datasheet to start from, or a battery's published ones.
+    cbPreset = new QComboBox(this);
+    cbPreset->addItem(QStringLiteral("typical figures"));
+    for (const vorlix::Preset& preset : vorlix::Presets()) {
+        cbPreset->addItem(vorlix::FromLatin1(preset.name));
+        cbPreset->setItemData(cbPreset->count() - 1, vorlix::FromLatin1(preset.battery), Qt::ToolTipRole);
+    }
+    lblSource = new QLabel(this);
+    lblSource->setObjectName(QStringLiteral("lblSource"));
+    lblSource->setTextFormat(Qt::PlainText);
+    lblSource->setWordWrap(true);
+    // Room for the longest preset's words at the dialog's least width, the same for every
+    // choice: the preview keeps its height whatever is chosen.
+    lblSource->setFixedHeight(4 * lblSource->fontMetrics().lineSpacing());
+    lblSource->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // See CompensationRule for the units.
     const vorlix::CompensationRule typical;
     seReference = Temperature(typical.reference, this);
     edOn = Figure(Decimal(typical.on.cellMicrovolts, kVoltDecimals), this);
     edOnCoef = Figure(Decimal(typical.on.microvoltsPerDegree, kCoefficientDecimals), this);
     edOff = Figure(Decimal(typical.off.cellMicrovolts, kVoltDecimals), this);
     edOffCoef = Figure(Decimal(typical.off.microvoltsPerDegree, kCoefficientDecimals), this);
+    // Datasheets give the coefficient per cell, chargers' manuals often for the whole battery.
+    cbCoefficients = new QComboBox(this);
+    cbCoefficients->addItem(QStringLiteral("per cell"));
+    cbCoefficients->addItem(QStringLiteral("per battery"));
+    lblOnUnit_ = Unit(kCoefficientUnit + QStringLiteral(" per cell"));
+    lblOffUnit_ = Unit(kCoefficientUnit + QStringLiteral(" per cell"));
     seLowest = Temperature(typical.range.low, this);
     seHighest = Temperature(typical.range.high, this);
     chHold = new QCheckBox(QStringLiteral("hold outside"), this);
@@ -156,14 +184,15 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
     btnOk = buttons->button(QDialogButtonBox::Ok);
 
     auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Start from:"), Row(this, {cbPreset}));
+    form->addRow(QString(), lblSource);
     form->addRow(QStringLiteral("Battery:"), cbBattery);
     form->addRow(QStringLiteral("Reference temperature:"), Row(this, {seReference}));
     form->addRow(QStringLiteral("Switch-on:"),
-                 Row(this, {edOn, Unit(QStringLiteral("V per cell,")), edOnCoef,
-                            Unit(kCoefficientUnit)}));
+                 Row(this, {edOn, Unit(QStringLiteral("V per cell,")), edOnCoef, lblOnUnit_}));
     form->addRow(QStringLiteral("Switch-off:"),
-                 Row(this, {edOff, Unit(QStringLiteral("V per cell,")), edOffCoef,
-                            Unit(kCoefficientUnit)}));
+                 Row(this, {edOff, Unit(QStringLiteral("V per cell,")), edOffCoef, lblOffUnit_}));
+    form->addRow(QStringLiteral("Coefficients:"), Row(this, {cbCoefficients}));
     form->addRow(QStringLiteral("Range:"), Row(this, {seLowest, Unit(QStringLiteral("..")), seHighest}));
     form->addRow(QStringLiteral("Compensation:"),
                  Row(this, {chHold, seHoldLow, Unit(QStringLiteral("..")), seHoldHigh}));
@@ -179,12 +208,76 @@ RuleDialog::RuleDialog(QWidget* parent) : QDialog(parent) {
     connect(chHold, &QCheckBox::toggled, seHoldLow, &QWidget::setEnabled);
     connect(chHold, &QCheckBox::toggled, seHoldHigh, &QWidget::setEnabled);
     connect(cbBattery, &QComboBox::currentIndexChanged, this, &RuleDialog::Redraft);
+    connect(cbPreset, &QComboBox::activated, this, &RuleDialog::StartFrom);
+    connect(cbCoefficients, &QComboBox::currentIndexChanged, this, &RuleDialog::CoefficientsChanged);
     connect(chHold, &QCheckBox::toggled, this, &RuleDialog::Redraft);
     for (QSpinBox* box : {seReference, seLowest, seHighest, seHoldLow, seHoldHigh})
         connect(box, &QSpinBox::valueChanged, this, &RuleDialog::Redraft);
     for (QLineEdit* edit : {edOn, edOnCoef, edOff, edOffCoef})
         connect(edit, &QLineEdit::textChanged, this, &RuleDialog::Redraft);
     NameControls(*this);
+    StartFrom(0);
+    setTabOrder(cbPreset, cbBattery);
+    cbBattery->setFocus();  // the typical figures are the usual start: the battery comes first
+}
+
+bool RuleDialog::PerBattery() const { return cbCoefficients->currentIndex() == 1; }
+
+void RuleDialog::StartFrom(int index) {
+    vorlix::CompensationRule rule;
+    const vorlix::Preset* preset = nullptr;
+    if (index > 0 && index <= static_cast<int>(vorlix::Presets().size())) {
+        preset = &vorlix::Presets()[static_cast<std::size_t>(index - 1)];
+        vorlix::ParseRule(preset->rule, rule);
+    }
+    lblSource->setText(preset ? QStringLiteral("%1. Source: %2.")
+                                    .arg(vorlix::FromLatin1(preset->battery), vorlix::FromLatin1(preset->source))
+                              : QStringLiteral("A typical lead-acid datasheet's figures."));
+    // One redraft at the end, not one for each field.
+    const QSignalBlocker blockers[] = {QSignalBlocker(cbBattery), QSignalBlocker(seReference), QSignalBlocker(edOn),
+                                       QSignalBlocker(edOnCoef),  QSignalBlocker(edOff),       QSignalBlocker(edOffCoef),
+                                       QSignalBlocker(seLowest),  QSignalBlocker(seHighest),   QSignalBlocker(chHold),
+                                       QSignalBlocker(seHoldLow), QSignalBlocker(seHoldHigh)};
+    cbBattery->setCurrentIndex(cbBattery->findData(rule.cells));
+    seReference->setValue(rule.reference);
+    edOn->setText(Decimal(rule.on.cellMicrovolts, kVoltDecimals));
+    edOff->setText(Decimal(rule.off.cellMicrovolts, kVoltDecimals));
+    // A preset's coefficients are per cell; shown in the form chosen.
+    const std::int64_t factor = PerBattery() ? rule.cells : 1;
+    edOnCoef->setText(Decimal(rule.on.microvoltsPerDegree * factor, kCoefficientDecimals));
+    edOffCoef->setText(Decimal(rule.off.microvoltsPerDegree * factor, kCoefficientDecimals));
+    seLowest->setValue(rule.range.low);
+    seHighest->setValue(rule.range.high);
+    chHold->setChecked(rule.hold.has_value());
+    seHoldLow->setEnabled(rule.hold.has_value());
+    seHoldHigh->setEnabled(rule.hold.has_value());
+    seHoldLow->setValue(rule.hold ? rule.hold->low : 0);
+    seHoldHigh->setValue(rule.hold ? rule.hold->high : 40);
+    Redraft();
+}
+
+// The same rule in the other form: times the cells, or shared among them (to the nearest
+// microvolt when they do not divide it). A field that is no number is left as typed.
+void RuleDialog::CoefficientsChanged(int index) {
+    const std::int64_t cells = cbBattery->currentData().toInt();
+    for (QLineEdit* edit : {edOnCoef, edOffCoef}) {
+        std::int64_t value = 0;
+        const std::string text = edit->text().trimmed().toLatin1().toStdString();
+        if (index == coefficientsShown_ || !vorlix::ParseDecimal(text, kCoefficientDecimals, vorlix::kFigureLimit, value))
+            continue;
+        if (index == 1) {
+            value *= cells;
+        } else {
+            const std::int64_t half = value >= 0 ? cells / 2 : -(cells / 2);
+            value = (value + half) / cells;
+        }
+        const QSignalBlocker blocker(edit);
+        edit->setText(Decimal(value, kCoefficientDecimals));
+    }
+    coefficientsShown_ = index;
+    const QString unit = kCoefficientUnit + (index == 1 ? QStringLiteral(" per battery") : QStringLiteral(" per cell"));
+    lblOnUnit_->setText(unit);
+    lblOffUnit_->setText(unit);
     Redraft();
 }
 
@@ -211,6 +304,7 @@ QString RuleDialog::ReadRule(vorlix::CompensationRule& rule) const {
                 .arg(QLatin1String(f.what))
                 .arg(f.decimals);
     }
+    rule.on.perBattery = rule.off.perBattery = PerBattery();
     rule.range = {seLowest->value(), seHighest->value()};
     rule.hold.reset();
     if (chHold->isChecked()) rule.hold = vorlix::TemperatureWindow{seHoldLow->value(), seHoldHigh->value()};

@@ -29,12 +29,15 @@ public:
     explicit RuleDialog(QWidget* parent = nullptr);
 
     // Fields, top to bottom.
+    QComboBox* cbPreset = nullptr;      // "Start from": the typical figures or a preset's
+    QLabel* lblSource = nullptr;        // where the chosen preset's figures come from
     QComboBox* cbBattery = nullptr;     // 12 V battery, 6 V battery, 2 V cell
     QSpinBox* seReference = nullptr;    // °C
     QLineEdit* edOn = nullptr;          // V per cell at the reference temperature
     QLineEdit* edOnCoef = nullptr;      // mV/°C per cell
     QLineEdit* edOff = nullptr;
     QLineEdit* edOffCoef = nullptr;
+    QComboBox* cbCoefficients = nullptr;  // the coefficients per cell or for the whole battery
     QSpinBox* seLowest = nullptr;       // the table's range, °C
     QSpinBox* seHighest = nullptr;
     QCheckBox* chHold = nullptr;        // hold the thresholds outside a window
@@ -65,9 +68,15 @@ protected:
 private:
     static void NameControls(RuleDialog& dialog);
     void Redraft();
+    void StartFrom(int index);          // fills the fields with the chosen figures
+    void CoefficientsChanged(int index);  // converts the figures shown, so the rule stays
+    bool PerBattery() const;
     void OkClicked();
     QString ReadRule(vorlix::CompensationRule& rule) const;  // the reason a field is unreadable
 
+    QLabel* lblOnUnit_ = nullptr;
+    QLabel* lblOffUnit_ = nullptr;
+    int coefficientsShown_ = 0;  // the form the coefficient fields hold: 0 per cell, 1 per battery
     vorlix::DraftResult draft_;
     vorlix::CorrectionTable table_;
     vorlix::ViewState view_;

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPrinter>
 #include <QScreen>
 #include <QSessionManager>
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <clocale>
 #include <climits>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/window/screen_fit.h"
@@ -46,6 +49,7 @@
 #include "engine/compare.h"
 #include "engine/sample.h"
 #include "engine/text.h"
+#include "engine/values.h"
 #include "qtcanvas/faces.h"
 
 namespace {
@@ -196,6 +200,7 @@ void TfrmMain::ConnectParts() {
         {commands_->actNewFromRule, &TfrmMain::actNewFromRuleExecute},
         {commands_->actSaveDiagram, &TfrmMain::actSaveDiagramExecute},
         {commands_->actCopyDiagram, &TfrmMain::actCopyDiagramExecute},
+        {commands_->actCopyValues, &TfrmMain::actCopyValuesExecute},
         {commands_->actPrintDiagram, &TfrmMain::actPrintDiagramExecute},
         {commands_->actCompare, &TfrmMain::actCompareExecute},
         {commands_->actCompareSaved, &TfrmMain::actCompareSavedExecute},
@@ -384,10 +389,10 @@ bool TfrmMain::LoadTable(const QString& path) {
 bool TfrmMain::actSaveExecute() {
     // The table's own file is the first guess of where it goes.
     if (!document_->Path().isEmpty()) dSave.fileName = document_->Path();
-    const QString path = RunDialog(dSave);
+    const QString path = ChooseTarget(dSave, document_->Path());
     if (path.isEmpty()) return false;
-    if (const QString error = document_->SaveTable(path); !error.isEmpty()) {
-        ShowError(error);
+    if (const QString error = document_->SaveTable(path, Waits(path)); !error.isEmpty()) {
+        if (!ending_) ShowError(error);  // a signal while it waited has rescued the table
         return false;
     }
     lblStatus->Flash(texts::kTableSaved.arg(QDir::toNativeSeparators(path)));
@@ -395,12 +400,13 @@ bool TfrmMain::actSaveExecute() {
 }
 
 void TfrmMain::actExportExecute() {
-    const QString path = RunDialog(dExport);
-    if (path.isEmpty()) return;
-    if (const QString error = document_->ExportHeader(path); !error.isEmpty()) {
-        ShowError(error);
+    const QString path = ChooseTarget(dExport, dExport.written);
+    if (path.isEmpty() || RefusedAsTheTable(path)) return;
+    if (const QString error = document_->ExportHeader(path, Waits(path)); !error.isEmpty()) {
+        if (!ending_) ShowError(error);
         return;
     }
+    dExport.written = path;
     lblStatus->Flash(texts::kHeaderExported.arg(QDir::toNativeSeparators(path)));
 }
 
@@ -412,6 +418,48 @@ QString TfrmMain::RunDialog(FileDialog& dialog) {
     const QString path = desktop_.ChooseFile(this, dialog);
     if (!path.isEmpty()) dialog.fileName = path;
     return path;
+}
+
+QString TfrmMain::ChooseTarget(FileDialog& dialog, const QString& own, int* filter) {
+    for (;;) {
+        const QString path = desktop_.ChooseFile(this, dialog, filter);
+        if (path.isEmpty()) return {};
+        dialog.fileName = path;
+        // A device or a FIFO is written, not replaced; the table's own file (or the command's
+        // last) is the everyday case that asks nothing.
+        if (!RegularFileAt(path) || SameWindowFile(path, own) || desktop_.ConfirmReplace(this, path)) return path;
+    }
+}
+
+bool TfrmMain::RefusedAsTheTable(const QString& path) {
+    if (!SameWindowFile(path, document_->Path())) return false;
+    ShowError(texts::CannotCreate(path, texts::kOpenTableFile));
+    return true;
+}
+
+vorlix::WriteWaits TfrmMain::Waits(const QString& path) {
+    vorlix::WriteWaits waits;
+    waits.lockMilliseconds = 10000;
+    waits.readerMilliseconds = 10000;
+    auto shown = std::make_shared<std::optional<vorlix::WaitFor>>();
+    auto steps = std::make_shared<int>(0);
+    waits.waiting = [this, path, shown, steps](vorlix::WaitFor what) {
+        if (ending_) return false;
+        // Said once, and again before the five seconds of a flash run out.
+        if (*shown != what || ++*steps % 60 == 0) {
+            *shown = what;
+            *steps = 0;
+            const QString name = QDir::toNativeSeparators(path);
+            lblStatus->Flash((what == vorlix::WaitFor::Lock ? texts::kWaitingForLock : texts::kWaitingForReader).arg(name));
+        }
+        // Painting, timers and the signals' notifier go on; keys and clicks wait, so no second
+        // command starts in the middle of this one.
+        waiting_ = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        waiting_ = false;
+        return !ending_;
+    };
+    return waits;
 }
 
 // No path: the table is untitled, so nothing is named after, or rescued beside, an older file.
@@ -453,7 +501,7 @@ void TfrmMain::actExitExecute() {
 }
 
 void TfrmMain::FormClose(QCloseEvent* event) {
-    if (!AskSaveChanges()) {
+    if (waiting_ || !AskSaveChanges()) {
         event->ignore();
         return;
     }
@@ -468,6 +516,12 @@ void TfrmMain::FormSignal(int /*signal*/) {
     ending_ = true;
     if (document_->Modified()) document_->RescueTable();
     desktop_.Terminate();
+}
+
+void TfrmMain::DisplayLost() {
+    if (ending_) return;
+    ending_ = true;
+    if (document_->Modified()) document_->RescueTable();
 }
 
 void TfrmMain::CommitData(QSessionManager& manager) {
@@ -497,15 +551,16 @@ void TfrmMain::actSaveDiagramExecute() {
         dDiagram.fileName = QStringLiteral("diagram.png");
     }
     int filter = 0;
-    const QString path = desktop_.ChooseFile(this, dDiagram, &filter);
-    if (path.isEmpty()) return;
-    dDiagram.fileName = path;
+    const QString path = ChooseTarget(dDiagram, dDiagram.written, &filter);
+    if (path.isEmpty() || RefusedAsTheTable(path)) return;
     const QByteArray bytes = DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter));
-    if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                              Waits(path));
         !error.isEmpty()) {
-        ShowError(error);
+        if (!ending_) ShowError(error);
         return;
     }
+    dDiagram.written = path;
     lblStatus->Flash(texts::kDiagramSaved.arg(QDir::toNativeSeparators(path)));
 }
 
@@ -514,12 +569,25 @@ void TfrmMain::actCopyDiagramExecute() {
     lblStatus->Flash(texts::kDiagramCopied);
 }
 
+// The thresholds the firmware reads, degree by degree, as vorlix-header --values writes them:
+// as text, which a spreadsheet splits at the commas, and as text/csv for programs that ask.
+void TfrmMain::actCopyValuesExecute() {
+    const std::string csv = vorlix::ValuesText(vorlix::FirmwareReading(table_), vorlix::ValuesFormat::Csv);
+    const QByteArray bytes(csv.data(), static_cast<qsizetype>(csv.size()));
+    auto* data = new QMimeData;
+    data->setText(QString::fromLatin1(bytes));
+    data->setData(QStringLiteral("text/csv"), bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    lblStatus->Flash(texts::kValuesCopied);
+}
+
 void TfrmMain::actPrintDiagramExecute() {
     QPrinter printer(QPrinter::HighResolution);
     // The print dialog names its PDF after the document: charger-12v.pdf.
     printer.setDocName(QFileInfo(TableName()).completeBaseName());
     PrintOptions options;  // paper's colours, unless chosen otherwise
     if (!desktop_.ChoosePrinter(this, printer, options)) return;
+    if (!printer.outputFileName().isEmpty() && RefusedAsTheTable(printer.outputFileName())) return;
     if (PrintDiagram(printer, pbDiagram->Picture(), DiagramCaption(TableName(), table_), options.screenColours)) {
         lblStatus->Flash(printer.outputFileName().isEmpty()
                                ? texts::kDiagramSentToPrinter

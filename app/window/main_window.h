@@ -13,6 +13,7 @@
 #include "engine/correction_table.h"
 #include "engine/extended.h"
 #include "engine/recompute.h"
+#include "fileio/safe_write.h"
 
 class Comparison;
 class Editor;
@@ -56,6 +57,7 @@ public:
     bool AskSaveChanges();
     void actSaveDiagramExecute();
     void actCopyDiagramExecute();
+    void actCopyValuesExecute();
     void actPrintDiagramExecute();
     void actCompareExecute();
     void actCompareSavedExecute();
@@ -68,6 +70,9 @@ public:
 
     // SIGTERM, SIGHUP, SIGINT: an unsaved table goes to a rescue file first, then the program ends.
     void FormSignal(int signal);
+    // The display went away and Qt is ending the program (through exit()): an unsaved table is
+    // rescued as on SIGHUP.
+    void DisplayLost();
     // A desktop log-out asks about unsaved changes as Exit does.
     void CommitData(QSessionManager& manager);
     // Loads a table file into the input editor as Open and a drop do: false (and an error box)
@@ -119,10 +124,20 @@ private:
     void FitIntoScreen();
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
+    // A save dialog's choice of a file to write; an existing file other than `own` (the table's
+    // file for Save, else the file the command last wrote) is replaced only once the user says
+    // so, No opening the dialog again. Empty when cancelled.
+    QString ChooseTarget(FileDialog& dialog, const QString& own, int* filter = nullptr);
+    // An export, a diagram or a PDF aimed at the open table's own file: refused with a box.
+    bool RefusedAsTheTable(const QString& path);
+    // How the window's writes wait: a bounded time, painting and serving signals meanwhile,
+    // the status line saying what is waited for.
+    vorlix::WriteWaits Waits(const QString& path);
     void ShowError(QString text);
     QString TableName() const;
 
     Desktop& desktop_;
     bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
+    bool waiting_ = false;  // a write waits for a lock or a reader: the window is not closed meanwhile
     bool framed_ = false;  // the outer size has been set once the frame was known
 };

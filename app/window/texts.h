@@ -25,13 +25,14 @@ inline const QString kRight = QStringLiteral("actright");
 inline const QString kExit = QStringLiteral("Exit");
 // The commands added to the given ones carry a mnemonic, one of its own in each menu that shows
 // them: the input editor's (N, W, V, O beside the editing commands' U, R, T, C, P, D, A) and
-// the diagram's (S, C, P, W, V, O).
+// the diagram's (S, C, A, P, W, V, O).
 inline const QString kNewFromRule = QStringLiteral("&New from rule\u2026");
 inline const QString kCompare = QStringLiteral("Compare &with\u2026");
 inline const QString kCompareSaved = QStringLiteral("Compare with sa&ved");
 inline const QString kStopComparing = QStringLiteral("St&op comparing");
 inline const QString kSaveDiagram = QStringLiteral("&Save diagram..");
 inline const QString kCopyDiagram = QStringLiteral("&Copy diagram");
+inline const QString kCopyValues = QStringLiteral("Copy v&alues");
 inline const QString kPrintDiagram = QStringLiteral("&Print diagram..");
 
 // The diagram's menu, and the button on the status line that opens it.
@@ -69,9 +70,15 @@ inline const QString kTableSaved = QStringLiteral("Table saved to %1");
 inline const QString kHeaderExported = QStringLiteral("Header exported to %1");
 inline const QString kDiagramSaved = QStringLiteral("Diagram saved to %1");
 inline const QString kDiagramCopied = QStringLiteral("Diagram copied");
+inline const QString kValuesCopied = QStringLiteral("Values copied");
 inline const QString kDiagramSentToPrinter = QStringLiteral("Diagram sent to the printer");
 inline const QString kDiagramPrinted = QStringLiteral("Diagram printed to %1");
 inline const QString kCannotPrint = QStringLiteral("Cannot print the diagram");
+// While a write waits, and why; %1 is the file's path.
+inline const QString kWaitingForLock = QStringLiteral("waiting for another program's lock on %1");
+inline const QString kWaitingForReader = QStringLiteral("waiting for a program to read %1");
+// An export, a diagram or a PDF aimed at the open table's file: the cause in its box.
+inline const QString kOpenTableFile = QStringLiteral("It is the open table's own file");
 
 // The help box's lines of the commands added since the given ones, each led by the command's
 // key (WindowCommands::Rows holds each beside its command, and a test that they agree).

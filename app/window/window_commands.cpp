@@ -49,6 +49,7 @@ QList<WindowCommands::Row> MakeRows() {
          nullptr, nullptr, &texts::kHelpCopyDiagram},
         {&W::actPrintDiagram, "actPrintDiagram", &texts::kPrintDiagram, "print-diagram", {Qt::CTRL | Qt::Key_P}, nullptr,
          nullptr, &texts::kHelpPrintDiagram},
+        {&W::actCopyValues, "actCopyValues", &texts::kCopyValues, "", {}, nullptr, nullptr, nullptr},
         {&W::actCompare, "actCompare", &texts::kCompare, "compare", {Qt::Key_F7}, nullptr, nullptr, &texts::kHelpCompare},
         {&W::actCompareSaved, "actCompareSaved", &texts::kCompareSaved, "", {Qt::CTRL | Qt::Key_K}, nullptr, nullptr,
          &texts::kHelpCompare},
@@ -137,6 +138,7 @@ void WindowCommands::CreateDiagramMenu() {
     pDiagramMenu->setObjectName(QStringLiteral("pDiagramMenu"));
     pDiagramMenu->addAction(actSaveDiagram);
     pDiagramMenu->addAction(actCopyDiagram);
+    pDiagramMenu->addAction(actCopyValues);
     pDiagramMenu->addAction(actPrintDiagram);
     pDiagramMenu->addSeparator();
     pDiagramMenu->addActions({actCompare, actCompareSaved, actStopComparing});
@@ -174,7 +176,7 @@ void WindowCommands::Update(const TableDocument& document, const DiagramView& vi
     // The header goes out while it shows a valid table, or as the user edited it; once
     // exported, not again until it changes.
     actExport->setEnabled(!document.HeaderExported() && (valid || document.HeaderChanged()));
-    for (QAction* command : {actSaveDiagram, actCopyDiagram, actPrintDiagram}) command->setEnabled(valid);
+    for (QAction* command : {actSaveDiagram, actCopyDiagram, actCopyValues, actPrintDiagram}) command->setEnabled(valid);
     const vorlix::MarkerSteps steps = view.Steps();
     actLeft->setEnabled(steps.left);
     actRight->setEnabled(steps.right);

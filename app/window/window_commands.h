@@ -65,6 +65,7 @@ public:
     QAction* actSaveDiagram = nullptr;
     QAction* actCopyDiagram = nullptr;
     QAction* actPrintDiagram = nullptr;
+    QAction* actCopyValues = nullptr;  // the per-degree thresholds as CSV, for a spreadsheet
     // Comparing with another table or header, in the diagram's menu and the input editor's.
     QAction* actCompare = nullptr;
     QAction* actCompareSaved = nullptr;

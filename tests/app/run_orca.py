@@ -26,7 +26,7 @@ def open_line_by_line(file, mode="r", buffering=-1, *rest, **named):
 
 builtins.open = open_line_by_line
 orca = runpy.run_path("/usr/bin/orca", run_name="orca_for_a_test")
-# run_path hands back a copy of the module's globals: the functions look names up in their own.
+# run_path hands back a copy of the script's globals: the one main() reads is its own.
 orca["main"].__globals__["otherOrcas"] = lambda: []
 sys.argv = ["orca"] + args
 sys.exit(orca["main"]())

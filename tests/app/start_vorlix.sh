@@ -4,6 +4,7 @@
 # The program as a desktop or a terminal starts it.
 #   start_vorlix.sh arguments   its command line, without a display
 #   start_vorlix.sh x11         a real X server (Xvfb): `vorlix TABLE` shows that table
+#   start_vorlix.sh display-lost  the X server killed under the window: an edited table is rescued
 # Environment (set by CTest): VORLIX, VERSION, SOURCE_DIR, and VORLIX_EMULATOR in a cross build.
 set -euo pipefail
 launch=()
@@ -100,10 +101,56 @@ x11() {
   kill "$pid" 2>/dev/null || true
 }
 
+# The X server goes away under the window (killed, as a crashed or ended session's does): Qt
+# ends the program through exit() ("The X11 connection broke"), and an edited table is rescued
+# beside itself as a SIGHUP rescues it, said on standard error; an unedited one leaves nothing.
+display_lost() {
+  local edited xvfb window pid
+  for edited in yes no; do
+    rm -f "$work/display"  # start_xvfb waits for the new server's number there
+    start_xvfb || return
+    xvfb=${pids[-1]}
+    cp "$SOURCE_DIR/examples/6v-battery.txt" "$work/table.txt"
+    rm -f "$work/table.txt.save"
+    "${launch[@]}" "$work/table.txt" >"$work/vorlix.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix - ' | head -n 1) || true
+    if [ -z "$window" ]; then
+      cat "$work/vorlix.log" >&2
+      fail "no Vorlix window appeared"
+      return
+    fi
+    if [ "$edited" = yes ]; then
+      xdotool windowfocus --sync "$window" type 7  # at the caret, the start of the table
+      sleep 0.5
+    fi
+    kill -KILL "$xvfb"
+    if ! wait_for_end "$pid" 10; then
+      fail "vorlix did not end when its display went away"
+      continue
+    fi
+    if [ "$edited" = no ]; then
+      [ ! -e "$work/table.txt.save" ] || fail "a rescue file without an edit"
+      continue
+    fi
+    [ "$ended" != 0 ] || fail "vorlix ended with status 0 without its display"
+    if [ ! -f "$work/table.txt.save" ]; then
+      cat "$work/vorlix.log" >&2
+      fail "no rescue file when the display went away"
+      continue
+    fi
+    [ "$(head -c 1 "$work/table.txt.save")" = 7 ] || fail "the rescue file does not hold the edit"
+    grep -qF "vorlix: the unsaved table was written to $work/table.txt.save" "$work/vorlix.log" ||
+      fail "standard error does not say where the table went: $(cat "$work/vorlix.log")"
+  done
+}
+
 case "${1:-}" in
   arguments) arguments ;;
   x11) x11 ;;
-  *) echo "usage: start_vorlix.sh arguments|x11" >&2; exit 2 ;;
+  display-lost) display_lost ;;
+  *) echo "usage: start_vorlix.sh arguments|x11|display-lost" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "start checks passed"

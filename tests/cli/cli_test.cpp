@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +115,12 @@ TEST_F(Tool, TableErrorWritesNothing) {
               "vorlix-header: table.txt: line 3: temperature not greater than the previous point\n");
     EXPECT_EQ(Run("table.txt"), 1);
     EXPECT_EQ(out, "");
+    // Nine lines from -35 to 50 °C: the report's number stays, the words name lines 1 and 9.
+    Write(dir / "span9.txt", "-35;14.6\n-25;14.4\n-15;14.3\n-5;14.1\n5;14\n15;13.8\n25;13.6\n35;13.5\n50;13.3\n");
+    EXPECT_EQ(Run("span9.txt"), 1);
+    EXPECT_EQ(err,
+              "[Error] in line: (11)\n"
+              "vorlix-header: span9.txt: lines 1 and 9: temperatures -35 and 50 span more than 80 degrees\n");
 }
 
 TEST_F(Tool, StrictRefusesWarnings) {
@@ -156,7 +167,7 @@ TEST_F(Tool, DraftRefusesWithTheReason) {
          "vorlix-header: --draft: the highest voltage, 11.700 V, is below 12 V: the table would be read as a 6 V "
          "battery, not as a 12 V battery\n"},
         {"--draft cells=6,ref=25,on=2.25,off=2.42,off-coef=-5,range=-20..50", 1,
-         "vorlix-header: --draft: missing \"on-coef\"\n"},
+         "vorlix-header: --draft: missing \"on-coef\" (or \"on-coef-battery\")\n"},
         // The rule's characters come back as typed: a Unicode minus is no hyphen, and it shows.
         {"--draft cells=6,ref=25,on=2.25,on-coef=\xE2\x88\x92" "3,off=2.42,off-coef=-5,range=-20..50", 1,
          "vorlix-header: --draft: \"on-coef\" is not a coefficient in mV/\xC2\xB0" "C per cell, at most 3 decimals: "
@@ -332,6 +343,13 @@ TEST_F(Tool, CompareReadsHeadersAndStandardInputForOneSide) {
     EXPECT_EQ(Run("--compare edited.txt - < usertcdata.h"), 1);
     EXPECT_NE(out.find("largest change -50 mV"), std::string::npos) << out;
 
+    // A header saved with a UTF-8 byte-order mark reads alike on standard input and named .h:
+    // one rule, the mark passed over (it used to be read as a table there, "[Error] in line: (1)").
+    Write(dir / "bom.h", "\xEF\xBB\xBF" + Read(dir / "usertcdata.h"));
+    EXPECT_EQ(Run("--compare bom.h table.txt"), 0) << err;
+    EXPECT_EQ(Run("--compare - table.txt < bom.h"), 0) << err;
+    EXPECT_EQ(out, "0 of 81 degrees differ\n");
+
     // Any valid header serves, a header edited by hand too: its numbers as written.
     std::string header = Read(dir / "usertcdata.h");
     header.replace(header.find("-1   //"), 7, " 0   //");
@@ -454,6 +472,247 @@ TEST_F(Tool, FileNamesWithLettersBeyondAscii) {
         ASSERT_EQ(Run("'" + table + "' -o '" + header + "'"), 0) << err;
         EXPECT_EQ(Read(dir / fs::path(c.header)), ExpectedExport("12/22/25", "01:34:12")) << header;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The three numbers of a line that follow its three markers, as "T,ON,OFF\n"; empty unless
+// each marker is there and a number follows it (the C library's scanf reads bytes beyond
+// ASCII differently from one system to another, so this reads them itself).
+std::string Record(std::string_view line, const std::array<std::string_view, 3>& markers) {
+    std::string record;
+    for (const std::string_view marker : markers) {
+        const std::size_t at = line.find(marker);
+        if (at == std::string_view::npos) return {};
+        line.remove_prefix(at + marker.size());
+        int value = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+        if (error != std::errc()) return {};
+        line.remove_prefix(static_cast<std::size_t>(end - line.data()));
+        record += (record.empty() ? "" : ",") + std::to_string(value);
+    }
+    return record + "\n";
+}
+
+// A line of --values's CSV for each line that --compare prints against a table sharing no
+// degree with it: "T °C: on - -> ON mV, off - -> OFF mV".
+std::string CsvOfComparison(const std::string& compared) {
+    std::string csv = "degree_c,switch_on_mv,switch_off_mv\n";
+    for (const auto line : vorlix::SplitLines(compared, vorlix::FinalLineEnd::AddsNothing)) {
+        const std::string_view trimmed = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        if (trimmed.find("on - -> ") != std::string_view::npos) csv += Record(trimmed, {"", "on - -> ", "off - -> "});
+    }
+    return csv;
+}
+
+// The JSON's records as CSV lines: the numbers of each object in order.
+std::string CsvOfJson(const std::string& json) {
+    std::string csv = "degree_c,switch_on_mv,switch_off_mv\n";
+    for (const auto line : vorlix::SplitLines(json, vorlix::FinalLineEnd::AddsNothing))
+        csv += Record(line, {"{\"degree_c\": ", "\"switch_on_mv\": ", "\"switch_off_mv\": "});
+    return csv;
+}
+
+TEST_F(Tool, ValuesAreWhatTheComparisonReadsOfEveryExample) {
+    Write(dir / "far.txt", "900;13.000;14.000\n901;13.000;14.000\n");
+    int tables = 0;
+    for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".txt") continue;
+        fs::copy_file(entry.path(), dir / "table.txt", fs::copy_options::overwrite_existing);
+        const std::string name = entry.path().filename().string();
+        ASSERT_EQ(Run("--compare far.txt table.txt"), 1) << name << err;
+        const std::string expected = CsvOfComparison(out);
+        ASSERT_GT(expected.size(), 40u) << name;
+        EXPECT_EQ(Run("--values table.txt"), 0) << name << err;
+        EXPECT_EQ(out, expected) << name;
+        // The same from the table's header, from standard input, and as JSON.
+        ASSERT_EQ(Run("table.txt -o table.h"), 0) << name;
+        EXPECT_EQ(Run("--values table.h"), 0) << name << err;
+        EXPECT_EQ(out, expected) << name;
+        EXPECT_EQ(Run("--values < table.txt"), 0) << name;
+        EXPECT_EQ(out, expected) << name;
+        EXPECT_EQ(Run("--values --format json table.txt"), 0) << name;
+        EXPECT_EQ(out.substr(0, 2), "[\n") << name;
+        EXPECT_EQ(out.substr(out.size() - 4), "}\n]\n") << name;
+        EXPECT_EQ(CsvOfJson(out), expected) << name;
+        ++tables;
+    }
+    EXPECT_GE(tables, 9);
+
+    // -o writes as it writes a header; never onto its own input.
+    EXPECT_EQ(Run("--values table.txt -o values.csv"), 0) << err;
+    EXPECT_EQ(Read(dir / "values.csv").substr(0, 36), "degree_c,switch_on_mv,switch_off_mv\n");
+    EXPECT_EQ(Run("--values table.txt -o table.txt"), 2);
+    EXPECT_NE(err.find("nothing written"), std::string::npos) << err;
+}
+
+TEST_F(Tool, ValuesRefuseAnInvalidTableOrHeader) {
+    Write(dir / "bad.txt", "20;13.5;14\n30;13.4\n25;13.45\n");
+    EXPECT_EQ(Run("--values bad.txt -o values.csv"), 1);
+    EXPECT_EQ(err, "[Error] in line: (3)\nvorlix-header: bad.txt: line 3: temperature not greater than the previous point\n");
+    EXPECT_FALSE(fs::exists(dir / "values.csv"));
+    Write(dir / "bad.h", "// not a header\n#define DATA_NO 900\n");
+    EXPECT_EQ(Run("--values bad.h"), 1);
+    EXPECT_NE(err.find("vorlix-header: bad.h: "), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Run("--values missing.txt"), 2);
+    Write(dir / "steep.txt", "10;13.000;14.000\n11;13.200;14.001\n");
+    EXPECT_EQ(Run("--values steep.txt"), 0);
+    EXPECT_EQ(out, "degree_c,switch_on_mv,switch_off_mv\n10,13000,14000\n11,12944,14001\n") << "the firmware's wrapped sum";
+    EXPECT_NE(err.find("warning: "), std::string::npos) << err;
+    EXPECT_EQ(Run("--values steep.txt --strict"), 1);
+    EXPECT_EQ(out, "");
+}
+
+// A header that is current stays the very file it was; any other is written as -o writes.
+TEST_F(Tool, IfChangedLeavesACurrentHeaderAlone) {
+    Write(dir / "table.txt", Sample("\n"));
+    EXPECT_EQ(Run("table.txt -o usertcdata.h --if-changed"), 0) << err;
+    EXPECT_EQ(err, "vorlix-header: usertcdata.h: written\n");
+    EXPECT_EQ(Read(dir / "usertcdata.h"), ExpectedExport("12/22/25", "01:34:12"));
+    fs::last_write_time(dir / "usertcdata.h", fs::file_time_type::clock::now() - std::chrono::hours(48));
+    const auto old = fs::last_write_time(dir / "usertcdata.h");  // as the file system keeps it
+
+    // Another clock changes the date line only: left as it is.
+    EXPECT_EQ(Run("--strict table.txt -o usertcdata.h --if-changed", "SOURCE_DATE_EPOCH=86400"), 0) << err;
+    EXPECT_EQ(err, "vorlix-header: usertcdata.h: current, left as it is\n");
+    EXPECT_EQ(fs::last_write_time(dir / "usertcdata.h"), old);
+    EXPECT_EQ(Read(dir / "usertcdata.h"), ExpectedExport("12/22/25", "01:34:12"));
+
+    std::string changed = Sample("\n");
+    changed.replace(changed.find("13.800"), 6, "13.900");
+    Write(dir / "table.txt", changed);
+    EXPECT_EQ(Run("--if-changed -o usertcdata.h table.txt"), 0) << err;
+    EXPECT_EQ(err, "vorlix-header: usertcdata.h: written\n");
+    EXPECT_NE(fs::last_write_time(dir / "usertcdata.h"), old);
+    EXPECT_EQ(Run("--check usertcdata.h table.txt"), 0) << err;
+
+    // A table in error writes nothing, as without it.
+    const std::string before = Read(dir / "usertcdata.h");
+    Write(dir / "table.txt", "x\n");
+    EXPECT_EQ(Run("table.txt -o usertcdata.h --if-changed"), 1);
+    EXPECT_EQ(Read(dir / "usertcdata.h"), before);
+}
+
+TEST_F(Tool, PresetsAreListedAndEachDraftsAHeaderWithoutWarnings) {
+    ASSERT_EQ(Run("--list-presets"), 0) << err;
+    const std::string listing = out;
+    int presets = 0;
+    for (const auto line : vorlix::SplitLines(listing, vorlix::FinalLineEnd::AddsNothing)) {
+        std::vector<std::string> fields;
+        std::string_view rest = line;
+        for (std::size_t tab; (tab = rest.find('\t')) != std::string_view::npos; rest.remove_prefix(tab + 1))
+            fields.emplace_back(rest.substr(0, tab));
+        fields.emplace_back(rest);
+        ASSERT_EQ(fields.size(), 4u) << line;
+        EXPECT_EQ(fields[0].find(' '), std::string::npos) << line;
+        EXPECT_NE(fields[3].find("manual"), std::string::npos) << "a source named: " << line;
+        // Its rule as listed drafts what its name does, for each battery, and the header of
+        // that table has no warning.
+        ASSERT_EQ(Run("--draft " + fields[2]), 0) << err;
+        const std::string byRule = out;
+        for (const std::string cells : {"", ",cells=3", ",cells=1"}) {
+            const std::string rule = "preset=" + fields[0] + cells;
+            ASSERT_EQ(Run("--draft " + rule + " -o table.txt"), 0) << rule << ": " << err;
+            if (cells.empty()) {
+                EXPECT_EQ(Read(dir / "table.txt"), byRule) << rule;
+            }
+            EXPECT_EQ(Run("--strict table.txt -o usertcdata.h"), 0) << rule << ": " << err;
+            EXPECT_EQ(err, "") << rule;
+        }
+        ++presets;
+    }
+    EXPECT_GE(presets, 4);
+    EXPECT_EQ(Run("--list-presets table.txt"), 2);
+    EXPECT_EQ(err, "vorlix-header: --list-presets takes no table, -o or --strict (see --help)\n");
+    EXPECT_EQ(Run("--draft preset=agm"), 1);
+    EXPECT_EQ(err, "vorlix-header: --draft: unknown preset \"agm\" (presets: flooded-deep-cycle, gel, vrla-standby, "
+                   "vrla-window)\n");
+}
+
+TEST_F(Tool, DraftTakesCoefficientsForTheWholeBattery) {
+    ASSERT_EQ(Run("--draft cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5,range=-20..50"), 0);
+    const std::string perCell = out;
+    EXPECT_EQ(Run("--draft cells=6,ref=25,on=2.25,on-coef-battery=-18,off=2.42,off-coef-battery=-30,range=-20..50"), 0)
+        << err;
+    EXPECT_EQ(out, perCell);
+    EXPECT_EQ(Run("--draft cells=6,ref=25,on=2.25,on-coef=-3,on-coef-battery=-18,off=2.42,off-coef=-5,range=-20..50"), 1);
+    EXPECT_EQ(err, "vorlix-header: --draft: \"on-coef\" and \"on-coef-battery\" both give the switch-on coefficient: "
+                   "give one of them\n");
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(Tool, CheckFilesPairsHeadersWithTheirTables) {
+    fs::create_directories(dir / "fw");
+    fs::create_directories(dir / "other");
+    Write(dir / "table.txt", Sample("\n"));
+    Write(dir / "fw" / "table.txt", "0;13.0;14.0\n40;12.8;13.8\n");
+    Write(dir / "fw" / "charger.txt", "0;13.1;14.1\n40;12.9;13.9\n");
+    Write(dir / "other" / "table.txt", "a table of another kind\n");
+    ASSERT_EQ(Run("table.txt -o usertcdata.h"), 0);
+    ASSERT_EQ(Run("fw/table.txt -o fw/usertcdata.h"), 0);
+    ASSERT_EQ(Run("fw/charger.txt -o fw/charger.h"), 0);
+
+    // Current, whichever file of a pair is named, and a table.txt with no header beside it is
+    // none of ours.
+    EXPECT_EQ(Run("--check-files usertcdata.h fw/table.txt other/table.txt main.c"), 0) << err;
+    EXPECT_EQ(out + err, "");
+    EXPECT_EQ(Run("--check-files"), 0) << "./usertcdata.h against ./table.txt: " << err;
+    EXPECT_EQ(Run("--check-files --pair fw/charger.h fw/charger.txt ./fw/charger.txt"), 0) << err;
+    EXPECT_EQ(Run("--check-files --pair fw/charger.h fw/charger.txt"), 0) << "every pair when no file is named";
+
+    // A stale header, said once however often its pair is named; the others still checked.
+    Write(dir / "fw" / "table.txt", "0;13.0;14.0\n40;12.8;13.9\n");
+    Write(dir / "fw" / "charger.txt", "0;13.1;14.1\n41;12.9;13.9\n");
+    EXPECT_EQ(Run("--check-files fw/table.txt fw/usertcdata.h usertcdata.h --pair fw/charger.h fw/charger.txt fw/charger.h"), 1);
+    EXPECT_EQ(err.find("fw/usertcdata.h: line"), err.rfind("fw/usertcdata.h: line")) << err;
+    EXPECT_NE(err.find("vorlix-header: fw/usertcdata.h: line 36 differs from the header 'fw/table.txt' gives\n"),
+              std::string::npos) << err;
+    EXPECT_NE(err.find("vorlix-header: fw/charger.h: line 5 differs from the header 'fw/charger.txt' gives\n"),
+              std::string::npos) << err;
+    EXPECT_NE(err.find("expected: "), std::string::npos) << err;
+    EXPECT_EQ(err.find("vorlix-header: usertcdata.h"), std::string::npos) << "the current one is not named: " << err;
+
+    // A header with no table to vouch for it fails; a file that cannot be read is status 2.
+    fs::create_directories(dir / "lone");
+    Write(dir / "lone" / "usertcdata.h", "//\n");
+    EXPECT_EQ(Run("--check-files lone/usertcdata.h"), 1);
+    EXPECT_EQ(err, "vorlix-header: lone/usertcdata.h: no table.txt beside it to check it against (name its table "
+                   "with --pair HEADER TABLE)\n");
+    EXPECT_EQ(Run("--check-files --pair missing.h table.txt"), 2);
+    EXPECT_EQ(Run("--check-files usertcdata.h -o x.h"), 2);
+    EXPECT_EQ(err, "vorlix-header: --check-files writes nothing: no -o (see --help)\n");
+}
+
+TEST_F(Tool, TheNewOptionsGoWhereTheyBelong) {
+    Write(dir / "table.txt", Sample("\n"));
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"table.txt --if-changed", "--if-changed needs -o HEADER, the file it leaves alone when current (see --help)"},
+        {"--check h.h table.txt --if-changed", "--if-changed goes with a table's header written by -o only (see --help)"},
+        {"--values table.txt -o v.csv --if-changed", "--if-changed goes with a table's header written by -o only (see --help)"},
+        {"table.txt --format json", "--format goes with --values only (see --help)"},
+        {"--values table.txt --format xml", "--format is csv or json, not \"xml\" (see --help)"},
+        {"--values table.txt --format", "option --format needs csv or json (see --help)"},
+        {"--values table.txt --format csv --format json", "option --format is given twice (see --help)"},
+        {"--values a.txt b.txt", "only one table can be read (see --help)"},
+        {"--values table.txt --check h.h", "--check and --values do different things: give one of them (see --help)"},
+        {"--values --list-presets", "--values and --list-presets do different things: give one of them (see --help)"},
+        {"--check-files --values", "--check-files and --values do different things: give one of them (see --help)"},
+        {"--pair h.h table.txt", "--pair goes with --check-files only (see --help)"},
+        {"--check-files --pair h.h", "option --pair needs two files, HEADER and TABLE (see --help)"},
+        {"--list-presets --strict", "--list-presets takes no table, -o or --strict (see --help)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
+        EXPECT_EQ(err, std::string("vorlix-header: ") + c.message + "\n") << c.arguments;
+        EXPECT_EQ(out, "") << c.arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir / "v.csv"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,7 +214,7 @@ const OutputCase kOutputs[] = {
         {"a FIFO without a reader fails at once",
          [](Faults& f) { return faults::MakeFifo(f.Path("lonely.h")); }, "lonely.h", 2,
          [](Faults& f) {
-             EXPECT_NE(f.err.find("cannot write 'lonely.h'"), std::string::npos) << f.err;
+             EXPECT_EQ(f.err, "vorlix-header: cannot write 'lonely.h': no program is reading this FIFO\n");
              EXPECT_FALSE(fs::is_regular_file(f.Path("lonely.h")));
          }},
         {"mode 0600 stays",
@@ -432,6 +433,73 @@ TEST_F(Faults, SizeLimitSignalLeavesNoTemporaryFile) {
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGXFSZ) << status;
     EXPECT_EQ(ReadBytes(Path("out.h")), kOld);
+    EXPECT_EQ(Leftovers(dir.string()), std::vector<std::string>{});
+}
+
+// Standard output is a target as -o is: redirected onto the table (appending, or read and
+// write), a hard link of it, the file standard input reads, or the header --table-from reads,
+// it is refused with exit status 2 and nothing written. It used to append the header.
+TEST_F(Faults, StandardOutputOntoItsOwnInputIsRefused) {
+    fs::create_hard_link(Path("table.txt"), Path("twin.txt"));
+    WriteBytes(Path("usertcdata.h"), header);
+    const std::string table = ReadBytes(Path("table.txt"));
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"table.txt >>table.txt", "vorlix-header: standard output is the table being read: nothing written\n"},
+        {"table.txt 1<>table.txt", "vorlix-header: standard output is the table being read: nothing written\n"},
+        {"table.txt >>twin.txt", "vorlix-header: standard output is the table being read: nothing written\n"},
+        {"- <table.txt >>table.txt",
+         "vorlix-header: standard output is the file standard input reads: nothing written\n"},
+        {"--table-from usertcdata.h >>usertcdata.h",
+         "vorlix-header: standard output is the header being read: nothing written\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = "cd '" + dir.string() + "' && env LC_ALL=C SOURCE_DATE_EPOCH=1766367252 timeout 20 " TOOL_EMULATOR
+                                    " '" TOOL "' " + c.arguments + " 2>stderr";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.arguments << ": " << status;
+        EXPECT_EQ(ReadBytes(Path("stderr")), c.message) << c.arguments;
+        EXPECT_EQ(ReadBytes(Path("table.txt")), table) << c.arguments;
+        EXPECT_EQ(ReadBytes(Path("usertcdata.h")), header) << c.arguments;
+    }
+    // Another file, and a header --check holds against the table, are no such thing.
+    EXPECT_EQ(Run("table.txt >>other.h"), 0) << err;
+    EXPECT_EQ(Run("--check usertcdata.h table.txt"), 0) << err;
+}
+
+// A reader that has gone: the tool says so ("Broken pipe") and exits 2, rather than die of
+// SIGPIPE without a word.
+TEST_F(Faults, AReaderThatLeftIsAWriteError) {
+    const std::string command = "cd '" + dir.string() + "' && { sleep 0.5; env LC_ALL=C SOURCE_DATE_EPOCH=0 " TOOL_EMULATOR " '" TOOL
+                                "' table.txt 2>stderr; echo $? >status; } | exec 0<&-";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadBytes(Path("status")), "2\n");
+    EXPECT_EQ(ReadBytes(Path("stderr")), "vorlix-header: cannot write standard output: Broken pipe\n");
+}
+
+// A file bind-mounted over its own name cannot be renamed over: it is written in place, under
+// the lock. Another program's lock (`flock FILE sleep 600`) is waited for a bounded time, said
+// once, then refused with exit status 2 and the file untouched; it used to wait without end.
+TEST_F(Faults, ABindMountedFileAndAHeldLock) {
+    if (::geteuid() != 0) GTEST_SKIP() << "bind mounts need root";
+    WriteBytes(Path("out.h"), kOld);
+    if (::mount(Path("out.h").c_str(), Path("out.h").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << faults::Because("bind mount");
+    EXPECT_EQ(Run("table.txt -o out.h"), 0) << err;
+    EXPECT_EQ(ReadBytes(Path("out.h")), header);
+    WriteBytes(Path("table2.txt"), "0;13;14\n10;13;14\n");
+    const std::string holder = "cd '" + dir.string() + "' && { setsid flock out.h sleep 600 & echo $! >holder; }";
+    ASSERT_EQ(std::system(holder.c_str()), 0);
+    ::usleep(300000);  // until flock holds it
+    EXPECT_EQ(Run("table2.txt -o out.h"), 2);
+    EXPECT_EQ(err, "vorlix-header: waiting for another program's lock on 'out.h' (at most 10 seconds)\n"
+                   "vorlix-header: cannot write 'out.h': it is locked by another program\n");
+    EXPECT_EQ(ReadBytes(Path("out.h")), header);
+    const pid_t group = static_cast<pid_t>(std::stol(ReadBytes(Path("holder"))));
+    ::kill(-group, SIGKILL);
+    faults::Unmount(Path("out.h"));
     EXPECT_EQ(Leftovers(dir.string()), std::vector<std::string>{});
 }
 

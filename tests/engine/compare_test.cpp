@@ -179,6 +179,9 @@ TEST(IsHeaderFile, ByItsNameOrItsFirstCharacter) {
     EXPECT_FALSE(IsHeaderFile("-", "-30;14.500;16.200\n"));
     EXPECT_FALSE(IsHeaderFile("table.txt", "\n\n 20;13.6"));
     EXPECT_FALSE(IsHeaderFile("h", ""));
+    // A UTF-8 byte-order mark before the banner: a header, as the same file named .h is.
+    EXPECT_TRUE(IsHeaderFile("-", "\xEF\xBB\xBF//____\r\n"));
+    EXPECT_FALSE(IsHeaderFile("-", "\xEF\xBB\xBF-30;14.500;16.200\n"));
 }
 
 TEST(Comparison, FindsEachDegreeOfTheUnion) {

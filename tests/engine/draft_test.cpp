@@ -230,7 +230,8 @@ TEST(ParseRule, RefusesWithTheReason) {
         std::string reason;
     } cases[] = {
         {"cells=6,ref=25,on=2.25,on-coef=-3,off=2.42,off-coef=-5", "missing \"range\""},
-        {full + ",volts=12", "unknown key \"volts\" (keys: cells, ref, on, on-coef, off, off-coef, range, hold)"},
+        {full + ",volts=12", "unknown key \"volts\" (keys: cells, ref, on, on-coef, on-coef-battery, off, off-coef, off-coef-battery, "
+         "range, hold, preset)"},
         {full + ",cells=3", "\"cells\" is given twice"},
         {full + ",hold", "expected key=value, found \"hold\""},
         {full + ",", "expected key=value, found \"\""},

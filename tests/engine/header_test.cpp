@@ -144,6 +144,32 @@ TEST(Recompute, ErrorGivesTheReportAndTheReason) {
     EXPECT_TRUE(result.warnings.empty());
 }
 
+// The reason in words names the lines the status line names, never a line the table lacks;
+// the report keeps its number as it stands. A span too wide used to read "line 11" for a table
+// of nine lines.
+TEST(Recompute, TheReasonNamesLinesThatExist) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* report;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"-35;14.6;16.3", "-25;14.4;16.1", "-15;14.3;16.0", "-5;14.1;15.8", "5;14;15.6", "15;13.8;15.4", "25;13.6;15.2",
+          "35;13.5;15", "50;13.3;14.8", ""},  // as a file with its final line end reads
+         "[Error] in line: (11)", "lines 1 and 9: temperatures -35 and 50 span more than 80 degrees"},
+        {{"20;13.5;14", "", "abc"}, "[Error] in line: (1)",
+         "line 3: temperature is not a whole number; so the table has fewer than two points and the header names line 1"},
+    };
+    for (const Case& c : cases) {
+        CorrectionTable t;
+        const auto lines = test::Views(c.lines);
+        const auto result = Recompute(t, lines, "d", "t");
+        EXPECT_EQ(result.output, c.report);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.reason, result.outcome.Mark(result.errorLine).reason) << "the status line's words";
+    }
+}
+
 TEST(Recompute, Warnings) {
     struct Case {
         const char* name;

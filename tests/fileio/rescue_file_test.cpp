@@ -86,6 +86,10 @@ TEST_F(RescueFile, FirstPlaceThatTakesIt) {
     const Case cases[] = {
         {"beside the table, its mode", 0640, {}, {}, "tables/table.txt.save", 0640},
         {"a private table stays private", 0600, {}, {}, "tables/table.txt.save", 0600},
+        // chmod 0000 while it was open: the rescue is still its owner's to read.
+        // (01000, the sticky bit, only keeps the row from counting as untitled; chmod takes 0000.)
+        {"a table of mode 0000: readable by its owner", 01000, {}, {}, "tables/table.txt.save", 0600},
+        {"a read-only table: its owner may also write", 0444, {}, {}, "tables/table.txt.save", 0644},
         {"a name taken: the next number", 0644, {}, {"tables/table.txt.save"}, "tables/table.txt.1.save", 0644},
         {"untitled: home, private", 0, {}, {}, "home/vorlix-untitled.save", 0600},
         {"no folder beside: home, private", 0644, {"tables"}, {}, "home/table.txt.save", 0600},
@@ -99,7 +103,7 @@ TEST_F(RescueFile, FirstPlaceThatTakesIt) {
         SetUp();
         if (c.tableMode != 0) {
             ASSERT_TRUE(faults::WriteBytes(table, "0;13;14"));
-            ASSERT_EQ(::chmod(table.c_str(), c.tableMode), 0);
+            ASSERT_EQ(::chmod(table.c_str(), c.tableMode & 0777), 0);
         }
         for (const char* taken : c.taken) ASSERT_TRUE(faults::WriteBytes((dir / taken).string(), "older"));
         const auto places = vorlix::RescuePlaces(c.tableMode != 0 ? table : std::string(), folders);
@@ -114,6 +118,37 @@ TEST_F(RescueFile, FirstPlaceThatTakesIt) {
         EXPECT_EQ(faults::ReadBytes(written), "the unsaved table");
         EXPECT_EQ(faults::Mode(written), c.mode);
         for (const char* taken : c.taken) EXPECT_EQ(faults::ReadBytes((dir / taken).string()), "older");
+    }
+}
+
+// A table whose name leaves no room for ".save" (251 to 255 bytes) gets a rescue beside it all
+// the same, its name cut short to fit, whole UTF-8 characters kept; a taken name goes on to
+// the numbered ones, cut alike.
+TEST_F(RescueFile, LongNamesAreCutToFit) {
+    struct Case {
+        std::string name;
+        std::string rescue;  // expected file name beside it
+    };
+    const std::string a250(250, 'a');
+    const Case cases[] = {
+        {a250 + ".txt", a250 + ".save"},                    // 254 bytes
+        {std::string(255, 'b'), std::string(250, 'b') + ".save"},
+        {std::string(248, 'c') + "\xC3\xA4" + "xyz", std::string(248, 'c') + "\xC3\xA4.save"},  // fits exactly
+        {std::string(249, 'd') + "\xC3\xA4" + "xyz", std::string(249, 'd') + ".save"},  // no half character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        TearDown();
+        SetUp();
+        const std::string long_table = (dir / "tables" / c.name).string();
+        ASSERT_TRUE(faults::WriteBytes(long_table, "0;13;14")) << "the file system takes no such name";
+        const auto places = vorlix::RescuePlaces(long_table, folders);
+        EXPECT_EQ(vorlix::WriteRescueFile(places, "first"), (dir / "tables" / c.rescue).string());
+        const std::string second = vorlix::WriteRescueFile(places, "second");
+        EXPECT_EQ(fs::path(second).parent_path(), dir / "tables");
+        EXPECT_LE(fs::path(second).filename().string().size(), 255u);
+        EXPECT_TRUE(second.ends_with(".1.save")) << second;
+        EXPECT_EQ(faults::ReadBytes(second), "second");
     }
 }
 

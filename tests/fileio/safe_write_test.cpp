@@ -4,6 +4,8 @@
 // nothing left in the folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,6 +321,192 @@ TEST(SafeWrite, FailedFolderSyncAfterTheRenameIsAWarning) {
     EXPECT_EQ(replaced.file, path);
     EXPECT_EQ(faults::ReadBytes(path), "the new text");
     EXPECT_FALSE(vorlix::WriteFileSafely(path, "once more").warned()) << "a sound disk warns of nothing";
+}
+
+// ---- waits: another program's lock, a stream that takes nothing
+
+// Runs `check` in a child that a hang cannot take down with the test: the child is killed
+// after `seconds`. Yields the child's exit status, or -1 when it had to be killed.
+int WithinSeconds(int seconds, const std::function<int()>& check) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(check());
+    int status = 0;
+    for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ::usleep(100000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return -1;
+}
+
+// `flock FILE sleep 600` in a process group of its own, so that its sleep goes with it.
+pid_t HoldLock(const std::string& path) {
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::setpgid(0, 0);
+        ::execlp("flock", "flock", path.c_str(), "sleep", "600", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::setpgid(holder, holder);
+    return holder;
+}
+
+void Release(pid_t holder) {
+    ::kill(-holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+}
+
+// `flock FILE sleep 600`, as a script that takes turns with this program runs it: the in-place
+// write waits a bounded time in steps (its caller's `waiting` runs at each), then fails with
+// the lock named as the cause and the file as it was. It used to wait in flock without end.
+TEST(SafeWrite, AnotherProgramsLockIsWaitedForABoundedTime) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become nobody";
+    const Folder folder("held-lock");
+    const std::string path = folder / "table.txt";
+    faults::WriteBytes(path, "the old text");
+    fs::permissions(path, fs::perms(0666));
+    fs::permissions(folder.path(), fs::perms(0555));  // so the write goes in place
+    const pid_t holder = HoldLock(path);
+    for (int tries = 0; tries < 100; ++tries) {  // until flock holds it
+        const int probe = ::open(path.c_str(), O_RDONLY);
+        const bool held = ::flock(probe, LOCK_EX | LOCK_NB) != 0;
+        ::close(probe);
+        if (held) break;
+        ::usleep(20000);
+    }
+    const int status = WithinSeconds(10, [&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return faults::kCannotBecomeNobody;
+        int steps = 0;
+        vorlix::WriteWaits waits;
+        waits.lockMilliseconds = 600;
+        waits.waiting = [&](vorlix::WaitFor what) {
+            if (what == vorlix::WaitFor::Lock) ++steps;
+            return true;
+        };
+        const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(path, "the new text", waits);
+        if (outcome.failed != vorlix::WriteStep::Lock) return 1;
+        if (outcome.cause != "it is locked by another program" || outcome.file != path) return 2;
+        if (steps < 5) return 3;  // about one every 50 ms
+        return 0;
+    });
+    Release(holder);
+    if (status == faults::kCannotBecomeNobody) GTEST_SKIP() << "cannot become nobody";
+    EXPECT_EQ(status, 0) << "-1: still waiting after 10 s; 1: not failed on the lock; 2: its words; 3: too few steps";
+    EXPECT_EQ(faults::ReadBytes(path), "the old text");
+
+    // A caller that gives up (a window ending on a signal) ends the wait at once.
+    const pid_t again = HoldLock(path);
+    ::usleep(300000);
+    const int cancelled = WithinSeconds(5, [&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return faults::kCannotBecomeNobody;
+        vorlix::WriteWaits waits;
+        waits.waiting = [](vorlix::WaitFor) { return false; };
+        const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(path, "the new text", waits);
+        return outcome.error == ECANCELED ? 0 : 1;
+    });
+    Release(again);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(faults::ReadBytes(path), "the old text");
+}
+
+// A FIFO whose reader keeps it open and reads nothing, and a pipe of our own (named as
+// /dev/fd/N) that nobody reads: the write waits in steps and fails after the bounded wait with
+// its reason, rather than block in the system with the caller's signals unserved.
+TEST(SafeWrite, AStreamThatTakesNothingFailsAfterTheWait) {
+    const Folder folder("stream-wait");
+    const std::string fifo = folder / "out.fifo";
+    ASSERT_EQ(faults::MakeFifo(fifo), "");
+    const std::string big(1024 * 1024, 'x');  // more than any pipe holds
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own pipe" : "FIFO");
+        const int status = WithinSeconds(10, [&] {
+            std::string name = fifo;
+            int ends[2] = {-1, -1};
+            if (own) {
+                if (::pipe(ends) != 0) return 10;
+                name = "/dev/fd/" + std::to_string(ends[1]);
+            } else if (::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) < 0) {  // a reader that never reads
+                return 10;
+            }
+            int steps = 0;
+            vorlix::WriteWaits waits;
+            waits.readerMilliseconds = 500;
+            waits.waiting = [&](vorlix::WaitFor what) {
+                if (what == vorlix::WaitFor::Reader) ++steps;
+                return true;
+            };
+            const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(name, big, waits);
+            if (outcome.failed != vorlix::WriteStep::Write || outcome.error != ETIMEDOUT) return 1;
+            if (outcome.cause != "nothing was read from it for 1 second") return 2;
+            return steps >= 5 ? 0 : 3;
+        });
+        EXPECT_EQ(status, 0) << "-1: blocked in the write; 1: not timed out; 2: its words; 3: too few steps";
+    }
+}
+
+// A reader that takes the bytes slowly, pausing less than the wait, is waited for to the end.
+TEST(SafeWrite, ASlowReaderGetsEveryByte) {
+    const Folder folder("slow-reader");
+    const std::string fifo = folder / "out.fifo";
+    ASSERT_EQ(faults::MakeFifo(fifo), "");
+    const std::string big(300 * 1024, 'y');
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        std::size_t total = 0;
+        char chunk[65536];
+        for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) {
+            total += static_cast<std::size_t>(got);
+            ::usleep(150000);
+        }
+        ::_exit(total == 300 * 1024 ? 0 : 1);
+    }
+    vorlix::WriteWaits waits;
+    waits.readerMilliseconds = 1000;
+    waits.waiting = [](vorlix::WaitFor) { return true; };
+    vorlix::WriteOutcome outcome;
+    for (int tries = 0; tries < 100; ++tries) {  // until the reader has opened it
+        outcome = vorlix::WriteFileSafely(fifo, big, waits);
+        if (outcome.error != ENXIO) break;
+        ::usleep(20000);
+    }
+    EXPECT_TRUE(outcome.ok()) << outcome.cause;
+    int status = 0;
+    ::waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader did not get every byte";
+}
+
+// Nobody has the FIFO open for reading: said in those words, not the system's "No such device
+// or address".
+TEST(SafeWrite, AFifoWithoutAReaderSaysSo) {
+    const Folder folder("fifo-no-reader");
+    const std::string fifo = folder / "out.fifo";
+    ASSERT_EQ(faults::MakeFifo(fifo), "");
+    const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(fifo, "the text");
+    EXPECT_EQ(outcome.failed, vorlix::WriteStep::Create);
+    EXPECT_EQ(outcome.error, ENXIO);
+    EXPECT_EQ(outcome.cause, "no program is reading this FIFO");
+}
+
+// A single file bind-mounted over another name cannot be renamed over (EBUSY): it is written in
+// place instead, as a folder that refuses the rename has it, and both names show the new text.
+TEST(SafeWrite, ABindMountedFileIsWrittenInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "bind mounts need root";
+    const Folder folder("bind");
+    const std::string source = folder / "source.txt", target = folder / "target.txt";
+    faults::WriteBytes(source, "the old text");
+    faults::WriteBytes(target, "hidden below the mount");
+    if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << faults::Because("bind mount");
+    const vorlix::WriteOutcome outcome = vorlix::WriteFileSafely(target, "the new text");
+    const std::string seen = faults::ReadBytes(target);
+    faults::Unmount(target);
+    EXPECT_TRUE(outcome.ok()) << outcome.cause;
+    EXPECT_EQ(seen, "the new text");
+    EXPECT_EQ(faults::ReadBytes(source), "the new text");
+    EXPECT_EQ(Temporaries(folder.path()), 0);
 }
 
 }  // namespace

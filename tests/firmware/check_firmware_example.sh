@@ -37,6 +37,18 @@ used=$((text + data))
 note "flash: $used of $flash_bytes bytes"
 [ "$used" -le $((flash_bytes - room)) ] || fail "the example leaves less than $room bytes of the flash"
 
+# A table that is only touched: the header's rule runs, leaves it as it is, and nothing after
+# it is built again.
+header_before=$(stat -c '%i %y' usertcdata.h)
+elf_before=$(stat -c '%i %y' firmware.elf)
+sleep 1.1
+touch table.txt
+run_make > make.log 2>&1 || { cat make.log >&2; fail "make failed after touching the table"; }
+grep -q -- '--if-changed' make.log || { cat make.log >&2; fail "make did not run the header's rule for a touched table"; }
+[ "$(stat -c '%i %y' usertcdata.h)" = "$header_before" ] || fail "a touched table rewrote usertcdata.h"
+[ "$(stat -c '%i %y' firmware.elf)" = "$elf_before" ] || { cat make.log >&2; fail "a touched table rebuilt firmware.elf"; }
+note "make after touching table.txt: usertcdata.h and firmware.elf left as they are"
+
 # A changed table: the committed header is stale until make writes it again.
 sed -i 's/13\.800/13.900/' table.txt
 cmp -s table.txt "$FIRMWARE_EXAMPLE/table.txt" && fail "the table did not change"
@@ -47,5 +59,7 @@ run_make check > check.log 2>&1 || rc=$?
 note "make check after a change of table.txt: $(grep -m 1 'differs' check.log)"
 run_make > make.log 2>&1 || { cat make.log >&2; fail "make failed after the change"; }
 grep -q -- '--strict table.txt -o usertcdata.h' make.log || { cat make.log >&2; fail "make did not write the header again"; }
+[ "$(stat -c '%i %y' usertcdata.h)" != "$header_before" ] || fail "a changed table left usertcdata.h as it was"
+grep -q -- '-mmcu=attiny13' make.log || { cat make.log >&2; fail "a changed table did not rebuild firmware.elf"; }
 run_make check > check.log 2>&1 || { cat check.log >&2; fail "make check failed after make"; }
 note "make wrote usertcdata.h again and make check passes"

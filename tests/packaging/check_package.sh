@@ -72,6 +72,16 @@ if [ "$HAVE_WINDOW" = 1 ] && [ -x "$root/usr/bin/vorlix" ]; then
   [ "$("$root/usr/bin/vorlix" --version)" = "vorlix $version" ] || fail "vorlix --version says '$("$root/usr/bin/vorlix" --version)', package is $version"
 fi
 
+# A firmware's CMake build finds the package by find_package(Vorlix) under /usr, and the
+# module names the installed tool (the scratch build itself is packaging.cmake_module's).
+config=$root/usr/share/vorlix/cmake/VorlixConfig.cmake
+if [ -f "$config" ] && [ -f "$root/usr/share/vorlix/cmake/VorlixConfigVersion.cmake" ]; then
+  grep -q 'function(vorlix_header)' "$config" || fail "VorlixConfig.cmake defines no vorlix_header()"
+  [ "$(cd "$root/usr/share/vorlix/cmake/../../.." && pwd)" = "$root/usr" ] || fail "share/vorlix/cmake is not under the prefix"
+else
+  fail "no usr/share/vorlix/cmake/VorlixConfig.cmake and VorlixConfigVersion.cmake in the package"
+fi
+
 # The installed tool: its version is the package's, and it writes the same header as the
 # tool of this build, for every installed example.
 tool=$root/usr/bin/vorlix-header

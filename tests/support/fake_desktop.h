@@ -27,6 +27,9 @@ public:
     Answer unanswered = Answer::Cancel;
     QList<FileDialog> dialogs;
     QStringList questions;
+    QStringList replaced;         // the replace question's files in turn
+    QList<bool> replaceAnswers;   // its answers in turn; none left: yes, as before it was asked
+    bool replaceUnanswered = true;
     QList<Message> messages;
     int terminations = 0;
     ClockTexts clock{"22.12.26", "01:02:03"};
@@ -53,6 +56,10 @@ public:
     Answer Ask(QWidget*, const QString& caption, const QString& text) override {
         questions << caption + u'|' + text;
         return answers.isEmpty() ? unanswered : answers.takeFirst();
+    }
+    bool ConfirmReplace(QWidget*, const QString& path) override {
+        replaced << path;
+        return replaceAnswers.isEmpty() ? replaceUnanswered : replaceAnswers.takeFirst();
     }
     void Show(QWidget*, MessageKind kind, const QString& caption, const QString& text) override {
         messages << Message{kind, caption, text};

@@ -4,6 +4,7 @@
 // not single-byte, save and export targets whose kind, mode and group must stay, full disks,
 // closed folders, pasted text beyond a table's bound, and signals with unsaved edits.
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -15,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -82,6 +87,36 @@ private:
             return false;
         }
         return WIFEXITED(status) && WEXITSTATUS(status) == expected;
+    }
+
+    // A table of more than a pipe holds (64 KiB), opened from the test's folder and edited.
+    void OpenBigTable(const QString& path) {
+        QByteArray text;
+        for (int i = 0; i < 1500; ++i) text += "20;13.6" + QByteArray(60, ' ') + "\r\n";
+        Put(path, text);
+        desktop->files << path;
+        ui->commands.actOpen->trigger();
+        QCOMPARE(desktop->messages.size(), 0);
+        Edit();
+    }
+    // `flock FILE sleep 600` in a process group of its own, holding FILE's lock until killed.
+    static pid_t HoldLock(const QString& path) {
+        const std::string name = Local(path);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::setpgid(0, 0);
+            ::execlp("flock", "flock", name.c_str(), "sleep", "600", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::setpgid(holder, holder);
+        for (int tries = 0; tries < 100; ++tries) {  // until flock holds it
+            const int probe = ::open(name.c_str(), O_RDONLY);
+            const bool held = ::flock(probe, LOCK_EX | LOCK_NB) != 0;
+            ::close(probe);
+            if (held) break;
+            QTest::qWait(20);
+        }
+        return holder;
     }
 
     void Edit() {
@@ -533,6 +568,227 @@ private slots:
         QCOMPARE(Bytes(Path("old.txt")), kOld);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
         QVERIFY(ui->seIn->Modified());
+    }
+
+    // ---- saves into streams, under locks, onto the wrong file
+
+    // A FIFO whose reader takes 100 bytes and leaves (another process): the write fails with
+    // the system's cause, the table stays modified. SIGPIPE used to end the window with the table.
+    // A FIFO nobody has open says so in words.
+    void saveIntoAFifoWhoseReaderLeft() {
+        OpenBigTable(Path("table.txt"));
+        const QString fifo = Path("out.fifo");
+        if (const QString why = Make("fifo", fifo); !why.isEmpty()) QSKIP(qPrintable(why));
+        SignalWatch watch;
+        desktop->files << fifo;
+        ui->commands.actSave->trigger();
+        QCOMPARE(desktop->messages.size(), 1);
+        QCOMPARE(desktop->messages[0].text,
+                 QStringLiteral("Cannot create file \"%1\". No program is reading this FIFO.").arg(fifo));
+        int opened[2] = {-1, -1};
+        QCOMPARE(::pipe(opened), 0);
+        const std::string name = Local(fifo);
+        const pid_t reader = ::fork();
+        if (reader == 0) {
+            const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+            [[maybe_unused]] const ssize_t told = ::write(opened[1], "r", 1);
+            pollfd ready{fd, POLLIN, 0};
+            ::poll(&ready, 1, 10000);
+            char taken[100];
+            [[maybe_unused]] const ssize_t got = ::read(fd, taken, sizeof taken);
+            ::_exit(0);
+        }
+        char told = 0;
+        QCOMPARE(::read(opened[0], &told, 1), ssize_t(1));
+        ::close(opened[0]);
+        ::close(opened[1]);
+        desktop->files << fifo;
+        ui->commands.actSave->trigger();
+        ::waitpid(reader, nullptr, 0);
+        QCOMPARE(desktop->messages.size(), 2);
+        QCOMPARE(desktop->messages[1].text, QStringLiteral("Stream write error\n\"%1\": %2.").arg(fifo, qt_error_string(EPIPE)));
+        QVERIFY(ui->seIn->Modified());
+    }
+
+    // A write that cannot go on (a FIFO whose reader keeps it open and reads nothing; another
+    // program's lock on a file written in place, here one bind-mounted over its own name) waits
+    // a bounded time while the window paints, runs its timers and serves its signals, the
+    // status line saying why; then it fails with the reason and the table stays modified. A
+    // signal in the wait rescues the table and ends the program as at any other moment.
+    void writesThatWait_data() {
+        QTest::addColumn<QString>("what");  // "reader" or "lock"
+        QTest::addColumn<int>("signal");    // 0: none, the wait runs out
+        QTest::newRow("a reader that reads nothing") << "reader" << 0;
+        QTest::newRow("a reader that reads nothing, SIGTERM meanwhile") << "reader" << int(SIGTERM);
+        QTest::newRow("another program's lock") << "lock" << 0;
+        QTest::newRow("another program's lock, SIGHUP meanwhile") << "lock" << int(SIGHUP);
+    }
+    void writesThatWait() {
+        QFETCH(QString, what);
+        QFETCH(int, signal);
+        const QString table = Path("table.txt");
+        OpenBigTable(table);
+        const QByteArray old = Bytes(table);
+        QString target = table;
+        int readEnd = -1;
+        pid_t holder = -1;
+        if (what == "reader") {
+            target = Path("out.fifo");
+            if (const QString why = Make("fifo", target); !why.isEmpty()) QSKIP(qPrintable(why));
+            readEnd = ::open(Local(target).c_str(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(readEnd >= 0);
+        } else {
+            if (::geteuid() != 0) QSKIP("a bind mount needs root");
+            if (::mount(Local(table).c_str(), Local(table).c_str(), nullptr, MS_BIND, nullptr) != 0)
+                QSKIP("cannot bind-mount here");
+            holder = HoldLock(table);
+        }
+        SignalWatch watch;
+        connect(&watch, &SignalWatch::Caught, window.get(), &TfrmMain::FormSignal);
+        QStringList statuses;
+        int ticks = 0;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, [&] {
+            ++ticks;
+            if (!statuses.contains(ui->lblStatus->text())) statuses << ui->lblStatus->text();
+        });
+        sampler.start(200);
+        if (signal != 0) QTimer::singleShot(1500, [signal] { ::kill(::getpid(), signal); });
+        QElapsedTimer clock;
+        clock.start();
+        desktop->files << target;
+        ui->commands.actSave->trigger();
+        const qint64 took = clock.elapsed();
+        sampler.stop();
+        if (readEnd >= 0) ::close(readEnd);
+        if (holder > 0) {
+            ::kill(-holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+        if (what == "lock") faults::Unmount(Local(table));
+        const QString waiting = what == "reader" ? QStringLiteral("waiting for a program to read %1").arg(target)
+                                                 : QStringLiteral("waiting for another program's lock on %1").arg(target);
+        QVERIFY2(statuses.contains(waiting), qPrintable(statuses.join(" | ")));
+        QVERIFY2(ticks >= 5, "the window's timers stood still during the wait");
+        QCOMPARE(Bytes(table), old);
+        if (signal != 0) {
+            QVERIFY2(took < 5000, qPrintable(QStringLiteral("the signal ended the wait after %1 ms").arg(took)));
+            QCOMPARE(desktop->terminations, 1);
+            QCOMPARE(desktop->messages.size(), 0);  // no box over an ending program
+            const QByteArray edited = QByteArray::fromStdString(std::string(ui->seIn->Text()));
+            QCOMPARE(Bytes(Path("table.txt.save")), edited);
+            return;
+        }
+        QVERIFY2(took >= 9500 && took < 15000, qPrintable(QStringLiteral("the wait took %1 ms").arg(took)));
+        QCOMPARE(desktop->messages.size(), 1);
+        QCOMPARE(desktop->messages[0].text,
+                 what == "reader"
+                     ? QStringLiteral("Stream write error\n\"%1\": Nothing was read from it for 10 seconds.").arg(target)
+                     : QStringLiteral("%1 is locked by another program.").arg(target));
+        QVERIFY(ui->seIn->Modified());
+        QCOMPARE(desktop->terminations, 0);
+    }
+
+    // Export, Save diagram and a print to PDF aimed at the open table's own file, however the
+    // name is spelt: refused with a box naming it, the table's file as it was. They used to
+    // replace it with the header or the picture while the editor counted as saved.
+    void targetThatIsTheOpenTable_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("spelt");  // the name given to the dialog
+        for (const char* command : {"export", "diagram", "print"}) {
+            QTest::addRow("%s, the same name", command) << command << "t.txt";
+            QTest::addRow("%s, a link to it", command) << command << "link.txt";
+            QTest::addRow("%s, a hard link", command) << command << "twin.txt";
+            QTest::addRow("%s, ./ and //", command) << command << ".//t.txt";
+        }
+    }
+    void targetThatIsTheOpenTable() {
+        QFETCH(QString, command);
+        QFETCH(QString, spelt);
+        const QByteArray text = "0;13;14\r\n5;13;14\r\n";
+        Put(Path("t.txt"), text);
+        QVERIFY(QFile::link(Path("t.txt"), Path("link.txt")));
+        QCOMPARE(::link(Local(Path("t.txt")).c_str(), Local(Path("twin.txt")).c_str()), 0);
+        desktop->files << Path("t.txt");
+        ui->commands.actOpen->trigger();
+        const QString target = dir->path() + u'/' + spelt;
+        if (command == "print") {
+            desktop->printTo = target;
+            ui->commands.actPrintDiagram->trigger();
+        } else {
+            desktop->files << target;
+            (command == "export" ? ui->commands.actExport : ui->commands.actSaveDiagram)->trigger();
+        }
+        QCOMPARE(desktop->messages.size(), 1);
+        QCOMPARE(desktop->messages[0].text,
+                 QStringLiteral("Cannot create file \"%1\". It is the open table's own file.").arg(target));
+        QCOMPARE(Bytes(Path("t.txt")), text);
+        QVERIFY(!ui->seIn->Modified());
+        // Another file is written as ever.
+        desktop->messages.clear();
+        if (command == "print") {
+            desktop->printTo = Path("out.pdf");
+            ui->commands.actPrintDiagram->trigger();
+        } else {
+            desktop->files << Path("out.file");
+            (command == "export" ? ui->commands.actExport : ui->commands.actSaveDiagram)->trigger();
+        }
+        QCOMPARE(desktop->messages.size(), 0);
+    }
+
+    // Every save, export and diagram save asks before it replaces an existing file other than
+    // the one the command last wrote in this run (Save: other than the table's own file), No
+    // opening the dialog again; F2 onto the table's own file and a second F5 onto the same
+    // header ask nothing. A new table's Save used to replace the file last saved, silently.
+    void replaceQuestion() {
+        Put(Path("other.txt"), "0;13;14\r\n5;13;14\r\n");
+        desktop->files << Path("other.txt");
+        ui->commands.actOpen->trigger();
+        Edit();
+        desktop->files << Path("other.txt");
+        QVERIFY(window->actSaveExecute());  // its own file: no question
+        QCOMPARE(desktop->replaced, QStringList());
+
+        // A header opened: an untitled table, and Save proposes the file last saved.
+        desktop->files << Path("out.h");
+        ui->commands.actExport->trigger();  // a new file: no question
+        desktop->files << Path("out.h");
+        ui->commands.actOpen->trigger();
+        QVERIFY(ui->document->Path().isEmpty());
+        const QByteArray saved = Bytes(Path("other.txt"));
+        desktop->files << Path("other.txt") << QString();  // No, then the dialog again: cancelled
+        desktop->replaceAnswers << false;
+        QVERIFY(!window->actSaveExecute());
+        QCOMPARE(desktop->replaced, QStringList{Path("other.txt")});
+        QCOMPARE(desktop->dialogs.last().fileName, Path("other.txt"));  // proposed again
+        QCOMPARE(Bytes(Path("other.txt")), saved);
+        desktop->files << Path("other.txt");  // Yes: replaced
+        desktop->replaceAnswers << true;
+        QVERIFY(window->actSaveExecute());
+        QCOMPARE(desktop->replaced.size(), 2);
+
+        // Export: the file it last wrote again asks nothing, another existing header asks.
+        desktop->replaced.clear();
+        Put(Path("kept.h"), "kept");
+        ui->seIn->setCursorPosition(0, 0);
+        QTest::keyClick(ui->seIn, Qt::Key_Space);  // a new header to export
+        desktop->files << Path("out.h");
+        ui->commands.actExport->trigger();
+        QTest::keyClick(ui->seIn, Qt::Key_Backspace);
+        desktop->files << Path("kept.h");
+        desktop->replaceAnswers << false;
+        ui->commands.actExport->trigger();
+        QCOMPARE(desktop->replaced, QStringList{Path("kept.h")});
+        QCOMPARE(Bytes(Path("kept.h")), QByteArray("kept"));
+
+        // Save diagram alike.
+        desktop->replaced.clear();
+        desktop->files << Path("d.png") << Path("d.png") << Path("kept.h");
+        desktop->replaceAnswers << false;
+        for (int i = 0; i < 3; ++i) ui->commands.actSaveDiagram->trigger();
+        QCOMPARE(desktop->replaced, QStringList{Path("kept.h")});
+        QCOMPARE(Bytes(Path("kept.h")), QByteArray("kept"));
+        QCOMPARE(desktop->messages.size(), 0);
     }
 
     // The program itself ends on SIGTERM as on Exit, rather than being killed by it.

@@ -16,8 +16,13 @@
 #include <QtTest>
 #include <functional>
 
+#include <QElapsedTimer>
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/platform/desktop.h"
@@ -97,6 +102,106 @@ private slots:
         QCOMPARE(defaultButton, QStringLiteral("&Yes"));
     }
 
+    // Before another file is replaced: Yes and No, No the default, so that Return alone never
+    // replaces a file; Esc is No.
+    void replaceQuestion_data() {
+        QTest::addColumn<int>("how");  // 0 Return, 1 Esc, 2 click No, 3 click Yes
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("Return takes the default, No") << 0 << false;
+        QTest::newRow("Esc is No") << 1 << false;
+        QTest::newRow("No") << 2 << false;
+        QTest::newRow("Yes") << 3 << true;
+    }
+    void replaceQuestion() {
+        QFETCH(int, how);
+        QFETCH(bool, replace);
+        QtDesktop desktop;
+        QString title, text, defaultButton;
+        QStringList buttons;
+        WhenOpen<QMessageBox>([&](QMessageBox& box) {
+            title = box.windowTitle();
+            text = box.text();
+            buttons = ButtonTexts(box);
+            defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
+            switch (how) {
+            case 0: QTest::keyClick(&box, Qt::Key_Return); break;
+            case 1: QTest::keyClick(&box, Qt::Key_Escape); break;
+            case 2: Button(box, "&No")->click(); break;
+            case 3: Button(box, "&Yes")->click(); break;
+            }
+        });
+        QCOMPARE(desktop.ConfirmReplace(nullptr, "/home/ann/other.txt"), replace);
+        QCOMPARE(title, QStringLiteral("Vorlix"));
+        QCOMPARE(text, QStringLiteral("/home/ann/other.txt already exists.\nDo you want to replace it?"));
+        QCOMPARE(buttons, (QStringList{"&No", "&Yes"}));
+        QCOMPARE(defaultButton, QStringLiteral("&No"));
+    }
+
+    // Listing a folder opens no file in it (the system's own account, inotify, says which were
+    // opened): Qt's icons and types guessed a name without a known extension from its content,
+    // and a file whose read blocks (/proc/kmsg) hung the dialog. A FIFO without a writer, whose
+    // open for reading waits for one, is listed too: the dialog, listed and its name completed,
+    // closes at once; a helper process opens the FIFOs for writing after 8 seconds, so that a
+    // dialog stuck in them cannot hang the test.
+    void dialogReadsNothingItLists() {
+        QTemporaryDir dir;
+        for (const char* name : {"pipe", "pipe.txt"})
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0644), 0);
+        {
+            QFile notes(dir.filePath("notes"));
+            QVERIFY(notes.open(QIODevice::WriteOnly));
+            notes.write("0;13;14\n");
+        }
+        const QByteArray pipes[] = {QFile::encodeName(dir.filePath("pipe")), QFile::encodeName(dir.filePath("pipe.txt"))};
+        const pid_t helper = ::fork();
+        if (helper == 0) {
+            ::sleep(8);
+            for (int tries = 0; tries < 100; ++tries) {
+                for (const QByteArray& pipe : pipes) {
+                    const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) ::close(fd);
+                }
+                ::usleep(100000);
+            }
+            ::_exit(0);
+        }
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN | IN_ACCESS) >= 0);
+        const FileDialog asked{FileDialog::Kind::Open, "Open File..", {"All files [*.*] (*)"}, "txt", dir.filePath("x.txt")};
+        QtDesktop desktop;
+        int ticks = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
+        beat.start(100);
+        WhenOpen<QFileDialog>([&](QFileDialog& box) {
+            QTest::qWait(1000);  // listed, with icons and types
+            box.selectFile(dir.filePath("pip"));  // the completer's list too
+            QTest::qWait(500);
+            box.reject();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        desktop.ChooseFile(nullptr, asked);
+        const qint64 took = clock.elapsed();
+        ::kill(helper, SIGKILL);
+        ::waitpid(helper, nullptr, 0);
+        QStringList opened;
+        alignas(inotify_event) char events[8192];
+        for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+            for (char* at = events; at < events + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && (event->mask & IN_ISDIR) == 0) opened << QString::fromLocal8Bit(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        opened.removeDuplicates();
+        QCOMPARE(opened, QStringList());
+        QVERIFY2(took < 7000, qPrintable(QStringLiteral("the dialog took %1 ms: it read a listed FIFO").arg(took)));
+        QVERIFY2(ticks >= 10, "the window did not answer while the dialog was open");
+    }
+
     void messages_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("icon");
@@ -140,6 +245,11 @@ private slots:
         QTest::newRow("save, an existing name without extension") << save << true << "tbl" << "tbl" << "tbl";
         QTest::newRow("save, an existing FIFO without extension") << save << true << "ff" << "fifo:ff" << "ff";
         QTest::newRow("save, a new name without extension") << save << true << "fresh" << "" << "fresh.txt";
+        // 255 bytes, the longest name there is: ".txt" would make it one the system refuses.
+        QTest::newRow("save, a new name of 255 bytes") << save << true << QString(255, u'n') << "" << QString(255, u'n');
+        QTest::newRow("save, a new name of 252 bytes") << save << true << QString(252, u'n') << "" << QString(252, u'n');
+        QTest::newRow("save, a new name of 251 bytes gets it, 255 in all")
+            << save << true << QString(251, u'n') << "" << QString(251, u'n') + ".txt";
         QTest::newRow("save, cancelled") << save << false << "" << "" << "";
     }
     void fileDialog() {

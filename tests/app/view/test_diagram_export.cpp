@@ -378,6 +378,21 @@ private slots:
         QVERIFY(!ui->seIn->Modified());
     }
 
+    // The firmware's thresholds per degree, as vorlix-header --values writes them: a step the
+    // int8_t cannot hold shows as the firmware reads it.
+    void copyValuesPutsTheCsvOnTheClipboard() {
+        Load(QStringLiteral("10;13.000;14.000\r\n12;13.400;14.002"));
+        QGuiApplication::clipboard()->clear();
+        ui->commands.actCopyValues->trigger();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data != nullptr);
+        const QString csv = QStringLiteral("degree_c,switch_on_mv,switch_off_mv\n10,13000,14000\n11,12944,14001\n"
+                                           "12,12888,14002\n");
+        QCOMPARE(data->text(), csv);
+        QCOMPARE(data->data(QStringLiteral("text/csv")), csv.toLatin1());
+        QVERIFY2(ui->lblStatus->text().contains(QStringLiteral("Values copied")), qPrintable(ui->lblStatus->text()));
+    }
+
     // The keys reach the commands from the editor, and a table in error disables all three.
     void keysAndTheErrorState() {
         ui->seIn->setFocus();
@@ -388,7 +403,8 @@ private slots:
         QVERIFY(!ui->seIn->Modified());
 
         Load(QStringLiteral("x"));
-        for (const QAction* command : {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actPrintDiagram})
+        for (const QAction* command : {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actCopyValues,
+                                        ui->commands.actPrintDiagram})
             QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
         QTest::keyClick(ui->seIn, Qt::Key_F6);
         QTest::keyClick(ui->seIn, Qt::Key_P, Qt::ControlModifier);
@@ -396,7 +412,8 @@ private slots:
         QCOMPARE(desktop->printDialogs, 1);
 
         Load(QStringLiteral("-30;14.5;16.2\r\n50;13.4;13.8"));
-        for (const QAction* command : {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actPrintDiagram})
+        for (const QAction* command : {ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actCopyValues,
+                                        ui->commands.actPrintDiagram})
             QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
     }
 

@@ -26,10 +26,12 @@
 #include "app/view/paint_box.h"
 #include "app/widgets/rule_dialog.h"
 #include "diagram/diagram.h"
+#include "engine/draft.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"
 #include "engine/text.h"
 #include "qtcanvas/qt_canvas.h"
+#include "qtcanvas/qt_support.h"
 #include "tests/support/fake_desktop.h"
 
 namespace {
@@ -184,6 +186,73 @@ private slots:
         QVERIFY(!ui->seIn->Modified());
         QTest::keyClick(ui->seIn, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Text(ui->seIn), WithCrLf(kHeldTable));
+    }
+
+    // "Start from" fills every field with a preset's figures, which draft what the preset's rule
+    // drafts; "per battery" shows the same rule's coefficients for the whole battery.
+    void startFromAPresetAndCoefficientsPerBattery() {
+        const auto drafted = [](const std::string& rule) {
+            vorlix::CompensationRule parsed;
+            const std::string reason = vorlix::ParseRule(rule, parsed);
+            return reason.empty() ? vorlix::DraftTable(parsed).table : reason;
+        };
+        bool checked = false;
+        desktop->user = InRuleDialog([&](RuleDialog& d) {
+            const auto presets = vorlix::Presets();
+            QCOMPARE(d.cbPreset->count(), static_cast<int>(presets.size()) + 1);
+            QCOMPARE(d.cbPreset->currentText(), QStringLiteral("typical figures"));
+            int window = 0;
+            for (int i = 1; i < d.cbPreset->count(); ++i) {
+                const vorlix::Preset& preset = presets[static_cast<std::size_t>(i - 1)];
+                QCOMPARE(d.cbPreset->itemText(i), vorlix::FromLatin1(preset.name));
+                d.cbPreset->setCurrentIndex(i);
+                emit d.cbPreset->activated(i);
+                QCOMPARE(d.Draft().table, drafted(std::string(preset.rule)));
+                QVERIFY(d.btnOk->isEnabled());
+                QVERIFY2(d.lblSource->text().contains(vorlix::FromLatin1(preset.source)), qPrintable(d.lblSource->text()));
+                if (preset.name == "vrla-window") window = i;
+            }
+            QVERIFY(window > 0);
+            d.cbPreset->setCurrentIndex(window);
+            emit d.cbPreset->activated(window);
+            QVERIFY(d.chHold->isChecked());
+            QVERIFY(d.seHoldLow->isEnabled());
+            QCOMPARE(d.seHoldLow->value(), 5);
+            QCOMPARE(d.seHoldHigh->value(), 40);
+            const std::string held = d.Draft().table;
+
+            // The same rule per battery: -3 and -5 mV/°C a cell are -18 and -30 for six cells.
+            d.cbCoefficients->setCurrentIndex(1);
+            QCOMPARE(d.edOnCoef->text(), QStringLiteral("-18"));
+            QCOMPARE(d.edOffCoef->text(), QStringLiteral("-30"));
+            QCOMPARE(d.Draft().table, held);
+            // Another battery keeps the whole battery's coefficient.
+            d.cbBattery->setCurrentIndex(d.cbBattery->findData(3));
+            QCOMPARE(d.Draft().table, drafted("preset=vrla-window,cells=3,on-coef-battery=-18,off-coef-battery=-30"));
+            d.cbCoefficients->setCurrentIndex(0);
+            QCOMPARE(d.edOnCoef->text(), QStringLiteral("-6"));
+            QCOMPARE(d.edOffCoef->text(), QStringLiteral("-10"));
+            // One that the cells do not divide: to the nearest microvolt a cell.
+            d.cbCoefficients->setCurrentIndex(1);
+            d.edOnCoef->setText(QStringLiteral("-10"));
+            d.cbCoefficients->setCurrentIndex(0);
+            QCOMPARE(d.edOnCoef->text(), QStringLiteral("-3.333"));
+
+            // The typical figures again, shown per battery as chosen.
+            d.cbCoefficients->setCurrentIndex(1);
+            d.cbPreset->setCurrentIndex(0);
+            emit d.cbPreset->activated(0);
+            QCOMPARE(d.cbBattery->currentData().toInt(), 6);
+            QCOMPARE(d.edOnCoef->text(), QStringLiteral("-18"));
+            QCOMPARE(d.edOffCoef->text(), QStringLiteral("-30"));
+            QVERIFY(!d.chHold->isChecked());
+            QCOMPARE(d.Draft().table, kDefaultTable);
+            checked = true;
+            QTest::mouseClick(d.btnOk, Qt::LeftButton);
+        });
+        ui->commands.actNewFromRule->trigger();
+        QVERIFY(checked);
+        QCOMPARE(Text(ui->seIn), WithCrLf(kDefaultTable));
     }
 
     void okAsksAboutAModifiedTable_data() {

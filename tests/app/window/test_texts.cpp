@@ -159,7 +159,8 @@ private slots:
             const QString name = QLatin1String(row.name);
             // Exit's key is Esc, which the window reads itself (FormKeyDown).
             const QString key = row.keys.isEmpty() ? QStringLiteral("Esc") : row.keys[0].toString(QKeySequence::PortableText);
-            QVERIFY2(row.menuCaption != nullptr || row.help != nullptr, qPrintable(name + ": its key is told nowhere"));
+            QVERIFY2(row.menuCaption != nullptr || row.help != nullptr || row.keys.isEmpty(),
+                     qPrintable(name + ": its key is told nowhere"));
             if (row.menuCaption != nullptr)
                 QVERIFY2(row.menuCaption->startsWith(key + u':'), qPrintable(name + ": " + *row.menuCaption + " is not led by " + key));
             if (row.help != nullptr) {
