@@ -218,6 +218,15 @@ private slots:
         CompareWith(Path(QStringLiteral("missing.txt")));
         QCOMPARE(desktop->messages.size(), 2);
         QVERIFY(ui->reference);
+        // Nine lines from -35 to 50 °C: the reason names lines 1 and 9, as the status line
+        // would, not the line 11 that the report gives.
+        const QString span = Write(QStringLiteral("span9.txt"),
+                                   QStringLiteral("-35;14.6\n-25;14.4\n-15;14.3\n-5;14.1\n5;14\n15;13.8\n25;13.6\n35;13.5\n50;13.3\n"));
+        CompareWith(span);
+        QCOMPARE(desktop->messages.size(), 3);
+        QCOMPARE(desktop->messages[2].text,
+                 QStringLiteral("Cannot compare with \"%1\": lines 1 and 9: temperatures -35 and 50 span more than 80 degrees.")
+                     .arg(span));
     }
 
     // Saved, copied and printed pictures show what the screen shows.
