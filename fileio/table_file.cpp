@@ -18,7 +18,7 @@ TableFile Failed(ReadFailure failure, int error) {
     TableFile file;
     file.failure = failure;
     file.error = error;
-    if (error != 0) file.cause = SystemErrorText(error);
+    if (error != 0) file.cause = ErrorText(error);
     return file;
 }
 

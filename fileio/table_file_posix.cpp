@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "fileio/safe_write.h"
 #include "fileio/table_file_system.h"
 
 namespace vorlix::table_file {
@@ -44,5 +45,7 @@ long long ReadSome(int descriptor, char* buffer, std::size_t size) { return ::re
 void Close(int descriptor) { ::close(descriptor); }
 
 bool NamesOtherThanAFile(const std::string&) { return false; }
+
+std::string ErrorText(int error) { return SystemErrorText(error); }
 
 }  // namespace vorlix::table_file

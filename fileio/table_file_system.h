@@ -26,5 +26,7 @@ long long ReadSome(int descriptor, char* buffer, std::size_t size);
 void Close(int descriptor);
 // A name that is known at once to be no regular file (Windows: a device name, a pipe).
 bool NamesOtherThanAFile(const std::string& path);
+// The words for the errno value a failed call above left.
+std::string ErrorText(int error);
 
 }  // namespace vorlix::table_file

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/document/table_document.h"
 
+#include <QDir>
 #include <cstdio>
 
 #include "app/editor/editor.h"
@@ -78,7 +79,7 @@ QString TableDocument::TakeTable(const QString& path, std::string_view text) {
 
 QString TableDocument::TakeHeader(const QString& path, std::string_view bytes) {
     const auto recovered = vorlix::RecoverTable(bytes);
-    if (!recovered.ok) return texts::kNoTableGivesHeader.arg(path, QString::fromLatin1(recovered.reason));
+    if (!recovered.ok) return texts::kNoTableGivesHeader.arg(QDir::toNativeSeparators(path), QString::fromLatin1(recovered.reason));
     input_.ReplaceText(recovered.Text());
     input_.MarkModified();
     path_.clear();

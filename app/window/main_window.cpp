@@ -466,7 +466,7 @@ vorlix::WriteWaits TfrmMain::Waits(const QString& path) {
 void TfrmMain::ShowCaption() {
     const QString& path = document_->Path();
     setWindowTitle(QCoreApplication::applicationName() +
-                   (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + path));
+                   (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::ShowError(QString text) {
@@ -553,7 +553,8 @@ void TfrmMain::actSaveDiagramExecute() {
     int filter = 0;
     const QString path = ChooseTarget(dDiagram, dDiagram.written, &filter);
     if (path.isEmpty() || RefusedAsTheTable(path)) return;
-    const QByteArray bytes = DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter));
+    const QByteArray bytes =
+        DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter), DiagramCaption(TableName(), table_));
     if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                               Waits(path));
         !error.isEmpty()) {
@@ -582,6 +583,10 @@ void TfrmMain::actCopyValuesExecute() {
 }
 
 void TfrmMain::actPrintDiagramExecute() {
+    if (!desktop_.CanPrint()) {
+        ShowError(texts::kNoPrinter);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     // The print dialog names its PDF after the document: charger-12v.pdf.
     printer.setDocName(QFileInfo(TableName()).completeBaseName());
@@ -623,7 +628,7 @@ bool TfrmMain::CompareWith(const QString& path) {
     }
     vorlix::ComparisonSide side = vorlix::ReadComparisonSide(path.toStdString(), file.bytes);
     if (!side.ok()) {
-        ShowError(texts::kCannotCompare.arg(path, QString::fromLatin1(side.reason())));
+        ShowError(texts::kCannotCompare.arg(QDir::toNativeSeparators(path), QString::fromLatin1(side.reason())));
         return false;
     }
     comparison_->Start(std::move(side.thresholds));

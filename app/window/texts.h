@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/view/diagram_export.h"
+
 namespace texts {
 
 inline const QString kTitle = QStringLiteral("Vorlix");
@@ -84,12 +86,19 @@ inline const QString kOpenTableFile = QStringLiteral("It is the open table's own
 // key (WindowCommands::Rows holds each beside its command, and a test that they agree).
 inline const QString kHelpNewFromRule = QStringLiteral("Ctrl+N: New from rule\u2026 drafts a table from a battery datasheet's temperature "
                                                        "compensation rule.");
-inline const QString kHelpSaveDiagram = QStringLiteral("F6: save the diagram as a PNG or SVG picture.");
+// The types this build saves: Qt for Windows has no SVG.
+inline const QString kHelpSaveDiagram =
+    kDiagramSvgAvailable ? QStringLiteral("F6: save the diagram as a PNG picture, an SVG drawing or a PDF document.")
+                         : QStringLiteral("F6: save the diagram as a PNG picture or a PDF document.");
 inline const QString kHelpCopyDiagram = QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard.");
 inline const QString kHelpPrintDiagram = QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file.");
 inline const QString kHelpCompare =
     QStringLiteral("F7: Compare with\u2026 draws another table's or header's curves dashed under the current ones; "
                    "Ctrl+K compares with the saved file, Ctrl+Shift+K stops comparing.");
+
+// Print where the print dialog would not open: a PDF is saved without any printer.
+inline const QString kNoPrinter =
+    QStringLiteral("No printer is installed.\nF6 (Save diagram..) saves the diagram as a PDF document");
 
 // The help box, one entry a line; %1 is the point limit.
 inline const QStringList kHelpLines = {

@@ -6,7 +6,7 @@
 
 # Counts of every phase, added up for the closing line.
 passed=0 failed=0 skipped=0 phases=0
-phase_lines=() failed_names=() skipped_names=()
+phase_lines=() failed_names=() skipped_names=() second_try_names=()
 results=""
 
 # phase NAME [VAR=VALUE...] CTEST-ARGS...: runs ctest with those variables set, shows its
@@ -37,19 +37,37 @@ phase() {
     fi
   done
   wait "$pipeline" || true
-  count_phase "$name" "$log" "$(cat "$log.rc" 2>/dev/null || echo 1)"
+  local retries=""
+  [[ " $* " == *" until-pass:"* ]] && retries=1
+  count_phase "$name" "$log" "$(cat "$log.rc" 2>/dev/null || echo 1)" "$retries"
 }
 
 # Reads the phase's JUnit file, where ctest writes one <testcase> per test with its status:
 # run, fail, notrun (skipped when its message names a SKIP_ property, else it could not start)
 # or disabled. A Qt Test binary is one ctest test: the cases it skipped (QSKIP) show only in its
 # output, which the file keeps; each is counted and named as skipped, and its binary still passed.
-count_phase() {  # count_phase NAME LOG STATUS
-  local name=$1 log=$2 status=$3 state test why cases=0 good=0 bad=0 skip_here=0 xml=$2.xml
+#
+# With --repeat until-pass (RETRIES set), a test that passed only on its second try passed, but
+# is named: Wine's failed start looks so, and so does a real fault that comes and goes. CTest's
+# log shows a test's first try on its counted line ("3/40 Test #7: NAME ....***Failed") and a
+# further try on a line without the count.
+count_phase() {  # count_phase NAME LOG STATUS [RETRIES]
+  local name=$1 log=$2 status=$3 retries=${4:-} state test why cases=0 good=0 bad=0 skip_here=0 xml=$2.xml
+  local second=0
+  local -A first_failed=()
   [ -f "$xml" ] || xml=/dev/null  # ctest that could not start writes none
+  if [ -n "$retries" ]; then
+    while IFS= read -r test; do first_failed[$test]=1; done < <(awk '
+      /^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: / && !/ Passed +[0-9.]+ sec/ {
+        sub(/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: /, ""); sub(/ +\.*( *\*\*\*| +Not Run| +Skipped).*$/, ""); print }' "$log")
+  fi
   while IFS=$'\t' read -r state test why; do
     case $state in
-      run) good=$((good + 1)) ;;
+      run)
+        good=$((good + 1))
+        if [ -n "${first_failed[$test]:-}" ]; then
+          second=$((second + 1)); second_try_names+=("$test ($name)")
+        fi ;;
       fail) bad=$((bad + 1)); failed_names+=("$test (${why:-Failed}, $name)") ;;
       notrun)
         if [[ $why == SKIP_* ]]; then
@@ -89,7 +107,12 @@ count_phase() {  # count_phase NAME LOG STATUS
     failed_names+=("$name: ctest ended with status $status")
   fi
   passed=$((passed + good)) failed=$((failed + bad)) skipped=$((skipped + skip_here))
-  phase_lines+=("  $name: $good passed, $bad failed, $skip_here skipped")
+  local tries=""
+  if [ -n "$retries" ]; then
+    tries=" ($second of them on the second try)"
+    [ "$second" -eq 1 ] && tries=" (1 of them on the second try)"
+  fi
+  phase_lines+=("  $name: $good passed$tries, $bad failed, $skip_here skipped")
 }
 
 # The closing line counts every test of every phase; the exit status says whether all passed.
@@ -98,6 +121,7 @@ summary() {
   printf '%s\n' "${phase_lines[@]}"
   local entry
   for entry in "${skipped_names[@]}"; do echo "skipped: $entry"; done
+  for entry in "${second_try_names[@]}"; do echo "passed on the second try: $entry"; done
   for entry in "${failed_names[@]}"; do echo "FAILED: $entry"; done
   echo "$passed passed, $failed failed, $skipped skipped"
   [ "$failed" -eq 0 ]

@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Vorlix developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # tools/dev's Windows steps: the mingw-w64 build with Qt for Windows, Wine with an X server of its
-# own for the tests, the window in Wine, the download. Sourced by tools/dev, which sets root and
-# jobs and defines phase (tools/lib/phases.sh).
+# own for the tests, the window in Wine, the download and the installer. Sourced by tools/dev,
+# which sets root and jobs and defines phase (tools/lib/phases.sh).
 
 # Wine with a configuration of the Windows build's own (build-windows/wine), its server kept up
 # until windows_wine_end, so that programs start quickly one after another.
@@ -32,13 +32,52 @@ windows_wine_end() {
   kill "$windows_xvfb" 2>/dev/null || true
 }
 
+# Qt for Windows' folder (tools/qt-windows/build) on standard output, its progress on standard
+# error. While another build of the same recipe holds the lock (a second clone or shell), the
+# recipe says once that it waits: here that line is followed by the time waited, each minute
+# (qt_wait_report), and at the end.
+windows_qt() {
+  local status
+  { tools/qt-windows/build 2>&1 >&3 3>&- | windows_qt_progress; status=${PIPESTATUS[0]}; } 3>&1
+  return "$status"
+}
+
+qt_wait_report=60  # seconds between the words of a wait
+
+windows_qt_progress() {
+  local line waited_from="" read_status
+  while true; do
+    read_status=0
+    IFS= read -r -t "$qt_wait_report" line || read_status=$?
+    if [ "$read_status" -eq 0 ]; then
+      if [ -n "$waited_from" ]; then
+        echo "qt-windows: waited $(windows_minutes $((SECONDS - waited_from))) for the other build" >&2
+        waited_from=""
+      fi
+      echo "$line" >&2
+      if [[ $line == *"another build of this recipe is at work"* ]]; then waited_from=$SECONDS; fi
+      continue
+    fi
+    if [ "$read_status" -gt 128 ]; then  # a quiet minute
+      [ -n "$waited_from" ] && echo "qt-windows: still waiting for the other build: $(windows_minutes $((SECONDS - waited_from)))" >&2
+      continue
+    fi
+    [ -n "$waited_from" ] && echo "qt-windows: waited $(windows_minutes $((SECONDS - waited_from))); the other build's Qt is ready" >&2
+    return 0
+  done
+}
+
+windows_minutes() {  # windows_minutes SECONDS: "1 min 5 s"
+  if [ "$1" -ge 60 ]; then echo "$(($1 / 60)) min $(($1 % 60)) s"; else echo "$1 s"; fi
+}
+
 # The Windows build in build-windows: Qt for mingw from tools/qt-windows/build (built once per
 # machine into a cache outside the clone), GoogleTest from Debian's sources built with the
 # mingw compiler, Boost's headers on their own (the machine's include folder is no place for a
 # Windows compiler).
 windows_configure() {
   local dir=build-windows toolchain=$root/tools/toolchains/x86_64-w64-mingw32.cmake qt
-  qt=$(tools/qt-windows/build)
+  qt=$(windows_qt)
   mkdir -p "$dir"
   if [ ! -f "$dir/googletest/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake -S /usr/src/googletest -B "$dir/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -72,10 +111,26 @@ windows_run() {
   exec /usr/lib/wine/wine64 build-windows/app/vorlix.exe "$@"
 }
 
-# tools/dev windows-zip: what a Windows user downloads.
+windows_version() { sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt; }
+
+# tools/dev windows-zip: what a Windows user downloads, and beside it the Corresponding Source
+# (the programs hold Qt and QScintilla, linked statically): the tree at this commit, the Debian
+# source packages Qt for Windows was built from, the recipe's patches.
 windows_zip() {
   windows_programs
   (cd build-windows && cpack -G ZIP)
+  local version sources
+  version=$(windows_version)
+  sources=$(tools/qt-windows/sources)
+  packaging/windows/source-archive.sh "build-windows/vorlix-$version-source.tar.xz" "$version" "$sources"
+}
+
+# tools/dev windows-msi: the installer, build-windows/vorlix-<version>-windows-x86_64.msi.
+windows_msi() {
+  windows_programs
+  local version
+  version=$(windows_version)
+  packaging/windows/msi.sh build-windows "build-windows/vorlix-$version-windows-x86_64.msi" "$version"
 }
 
 test_windows() {

@@ -3,6 +3,7 @@
 // Comparing in the window: the commands and their keys, the reference's curves in the diagram
 // (dashed, under the current ones, in the plot, in the exports too), the tooltip and the status
 // line; without a reference the diagram is exactly as ever.
+#include <QDir>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -213,7 +214,8 @@ private slots:
         const QString bad = Write(QStringLiteral("bad.txt"), QStringLiteral("20;13.5\n"));
         CompareWith(bad);
         QCOMPARE(desktop->messages.size(), 1);
-        QCOMPARE(desktop->messages[0].text, QStringLiteral("Cannot compare with \"%1\": line 1: fewer than two points.").arg(bad));
+        QCOMPARE(desktop->messages[0].text, QStringLiteral("Cannot compare with \"%1\": line 1: fewer than two points.")
+                                                 .arg(QDir::toNativeSeparators(bad)));  // backslashes on Windows
         QVERIFY2(ui->reference, "the header stays the reference");
         CompareWith(Path(QStringLiteral("missing.txt")));
         QCOMPARE(desktop->messages.size(), 2);
