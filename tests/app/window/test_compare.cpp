@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(desktop->messages.size(), 3);
         QCOMPARE(desktop->messages[2].text,
                  QStringLiteral("Cannot compare with \"%1\": lines 1 and 9: temperatures -35 and 50 span more than 80 degrees.")
-                     .arg(span));
+                     .arg(QDir::toNativeSeparators(span)));
     }
 
     // Saved, copied and printed pictures show what the screen shows.
