@@ -646,6 +646,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    if (shown_ && !framed_) TakeFrame();
     FormResize();
 }
 
@@ -657,15 +658,27 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // frame, known only once the window is on the screen, comes off them. The start width is not:
 // it is the diagram's own 725 pixels (an outer 733 with a frame 4 pixels wide), whatever frame
 // this desktop draws.
+// A window manager may frame the window only after it showed: the frame's share of the start
+// height and the fit into the screen wait for it (without one the window has no frame).
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (framed_) return;
-    framed_ = true;
+    if (shown_) return;
+    shown_ = true;
+    TakeFrame();
+    if (!framed_) FitIntoScreen();
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (shown_ && !framed_) TakeFrame();
+}
+
+void TfrmMain::TakeFrame() {
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame != QSize(0, 0)) {
-        setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
-        resize(kStartClientWidth, kStartHeight - frame.height());
-    }
+    if (frame == QSize(0, 0)) return;
+    framed_ = true;
+    setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
+    resize(kStartClientWidth, kStartHeight - frame.height());
     FitIntoScreen();
 }
 
