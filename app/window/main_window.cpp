@@ -21,7 +21,9 @@
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <clocale>
 #include <climits>
@@ -34,6 +36,7 @@
 #include "app/document/table_document.h"
 #include "app/document/window_files.h"
 #include "app/editor/editor.h"
+#include "app/platform/platform.h"
 #include "app/platform/print_options.h"
 #include "app/view/diagram_export.h"
 #include "app/widgets/colours.h"
@@ -664,8 +667,41 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    if (QWindow* native = windowHandle()) native->installEventFilter(this);
     TakeFrame();
     if (!framed_) FitIntoScreen();
+}
+
+// The first time the window is on the screen its frame is known even where no move or resize
+// told of it, and the window manager has placed it where it chose: the frame's share of the
+// start height is taken if it was not yet, and the window fitted once more where it really is.
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (!refitted_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        refitted_ = true;
+        if (!framed_) TakeFrame();
+        // After the window manager has answered what the start asked for.
+        QTimer::singleShot(0, this, &TfrmMain::RefitWhereShown);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The frame where the window system shows the window, fitted into the screen: where Qt's own
+// idea of the place or size lags (the window manager placed the frame where Qt asked the
+// window to be, or let a resize go), the fit takes the real ones and sets the window's own
+// area to what is left inside the frame.
+void TfrmMain::RefitWhereShown() {
+    const QScreen* shown = screen();
+    const std::optional<QRect> client = ClientOnScreen(*this);
+    if (!shown || !client) return;
+    const QMargins margins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                           frameGeometry().right() - geometry().right(),
+                           frameGeometry().bottom() - geometry().bottom());
+    const QRect frame = client->marginsAdded(margins);
+    const QRect fitted = FitInto(frame, shown->availableGeometry());
+    if (fitted == frame) return;
+    const QRect inside = fitted.marginsRemoved(margins);
+    setMinimumSize(minimumSize().boundedTo(inside.size()));
+    setGeometry(inside);
 }
 
 void TfrmMain::moveEvent(QMoveEvent* event) {

@@ -85,6 +85,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend struct WindowAccess;  // the tests' and the benchmarks' way in
@@ -124,6 +125,7 @@ private:
     void SetDiagramHeight();
     void FitIntoScreen();
     void TakeFrame();
+    void RefitWhereShown();
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
     // A save dialog's choice of a file to write; an existing file other than `own` (the table's
@@ -143,4 +145,5 @@ private:
     bool shown_ = false;   // the window has been on the screen
     bool waiting_ = false;  // a write waits for a lock or a reader: the window is not closed meanwhile
     bool framed_ = false;  // the outer size has been set once the frame was known
+    bool refitted_ = false;  // fitted into the screen again when it was first on it
 };
