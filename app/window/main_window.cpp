@@ -26,6 +26,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -88,6 +89,7 @@ QString Extension(const QString& path) {
 // always shows whole.
 constexpr int kStartClientWidth = DiagramView::kLeastWidth;
 constexpr int kStartHeight = 500;  // outer, also the least height
+constexpr qint64 kSettleMilliseconds = 2000;  // how long a window manager's late moves are fitted
 
 TfrmMain::TfrmMain(Desktop& desktop, RepaintPolicy policy, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
     setObjectName(QStringLiteral("frmMain"));
@@ -650,6 +652,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 void TfrmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (shown_ && !framed_) TakeFrame();
+    if (Settling()) QueueRefit();
     FormResize();
 }
 
@@ -675,15 +678,43 @@ void TfrmMain::showEvent(QShowEvent* event) {
 // The first time the window is on the screen its frame is known even where no move or resize
 // told of it, and the window manager has placed it where it chose: the frame's share of the
 // start height is taken if it was not yet, and the window fitted once more where it really is.
+// The window manager may still move or resize it a moment later (openbox, as it settles the
+// frame): what it does in the first seconds is fitted too.
+namespace {
+
+// The screen's available area in whole pixels of its own: at a scale such as 1.5 Qt rounds the
+// area's logical size up (1366 pixels are 910.7, taken as 911), and a window that filled it
+// would end a pixel past the screen's edge.
+QRect UsableArea(const QScreen& screen) {
+    QRect area = screen.availableGeometry();
+    const qreal ratio = screen.devicePixelRatio();
+    if (ratio != std::floor(ratio)) area.adjust(0, 0, -1, -1);
+    return area;
+}
+
+}  // namespace
+
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (!refitted_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        refitted_ = true;
+    if (!exposedAt_.isValid() && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        exposedAt_.start();
         if (!framed_) TakeFrame();
-        // After the window manager has answered what the start asked for.
-        QTimer::singleShot(0, this, &TfrmMain::RefitWhereShown);
+        QueueRefit();
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+// After the window manager has answered what was asked before.
+void TfrmMain::QueueRefit() {
+    if (refitQueued_) return;
+    refitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refitQueued_ = false;
+        RefitWhereShown();
+    });
+}
+
+bool TfrmMain::Settling() const { return exposedAt_.isValid() && exposedAt_.elapsed() < kSettleMilliseconds; }
 
 // The frame where the window system shows the window, fitted into the screen: where Qt's own
 // idea of the place or size lags (the window manager placed the frame where Qt asked the
@@ -697,7 +728,7 @@ void TfrmMain::RefitWhereShown() {
                            frameGeometry().right() - geometry().right(),
                            frameGeometry().bottom() - geometry().bottom());
     const QRect frame = client->marginsAdded(margins);
-    const QRect fitted = FitInto(frame, shown->availableGeometry());
+    const QRect fitted = FitInto(frame, UsableArea(*shown));
     if (fitted == frame) return;
     const QRect inside = fitted.marginsRemoved(margins);
     setMinimumSize(minimumSize().boundedTo(inside.size()));
@@ -707,6 +738,7 @@ void TfrmMain::RefitWhereShown() {
 void TfrmMain::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     if (shown_ && !framed_) TakeFrame();
+    if (Settling()) QueueRefit();
 }
 
 void TfrmMain::TakeFrame() {
@@ -725,7 +757,7 @@ void TfrmMain::FitIntoScreen() {
     const QScreen* shown = screen();
     if (!shown) return;
     const QRect frame = frameGeometry();
-    const QRect fitted = FitInto(frame, shown->availableGeometry());
+    const QRect fitted = FitInto(frame, UsableArea(*shown));
     if (fitted == frame) return;
     const QSize extra = frame.size() - size();
     if (fitted.size() != frame.size()) {

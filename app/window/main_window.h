@@ -6,6 +6,7 @@
 // the commands with their menus, the status line.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include "app/platform/desktop.h"
@@ -126,6 +127,8 @@ private:
     void FitIntoScreen();
     void TakeFrame();
     void RefitWhereShown();
+    void QueueRefit();
+    bool Settling() const;
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
     // A save dialog's choice of a file to write; an existing file other than `own` (the table's
@@ -145,5 +148,6 @@ private:
     bool shown_ = false;   // the window has been on the screen
     bool waiting_ = false;  // a write waits for a lock or a reader: the window is not closed meanwhile
     bool framed_ = false;  // the outer size has been set once the frame was known
-    bool refitted_ = false;  // fitted into the screen again when it was first on it
+    QElapsedTimer exposedAt_;   // since the window was first on the screen
+    bool refitQueued_ = false;  // a fit where the window really is waits in the event queue
 };

@@ -187,12 +187,16 @@ window_manager() {
       fail "$size at scale $scale: no Vorlix window appeared"
       return
     fi
-    # Framed, and no longer moving: the same frame twice, half a second apart.
+    # Framed (the window manager has told the frame's extents), and no longer moving: the same
+    # frame twice, half a second apart.
     frame="" settled="" tries=40
     while [ "$tries" -gt 0 ]; do
       sleep 0.5
       settled=$frame
-      frame=$(frame_of "$window") || frame=""
+      frame=""
+      if xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+        frame=$(frame_of "$window") || frame=""
+      fi
       [ -n "$frame" ] && [ "$frame" = "$settled" ] && break
       tries=$((tries - 1))
     done
