@@ -7,6 +7,7 @@
 #include "app/editor/editor.h"
 #include "app/document/file_texts.h"
 #include "app/document/window_files.h"
+#include "app/platform/phase_log.h"
 #include "engine/recover.h"
 #include "engine/text.h"
 #include "fileio/rescue_file.h"
@@ -37,6 +38,7 @@ bool TableDocument::Modified() const { return input_.Modified(); }
 void TableDocument::Recompute(const ClockTexts& now) {
     EditorLines lines(input_);  // read only as far as the parse goes
     result_ = vorlix::Recompute(table_, lines, now.date, now.time);
+    phases::Mark("recomputed");
     headerEdited_ = false;
     headerExported_ = false;
     emit Recomputed(result_);

@@ -34,6 +34,7 @@
 #include "app/document/table_document.h"
 #include "app/document/window_files.h"
 #include "app/editor/editor.h"
+#include "app/platform/phase_log.h"
 #include "app/platform/print_options.h"
 #include "app/view/diagram_export.h"
 #include "app/widgets/colours.h"
@@ -223,6 +224,7 @@ void TfrmMain::FollowRepaintPolicy(RepaintPolicy policy) {
         // Only the lines that differ are written again.
         connect(document, &TableDocument::Recomputed, seOut, [this](const vorlix::RecomputeResult& result) {
             seOut->ShowText(result.output);
+            phases::Mark("header");
         });
         return;
     }
@@ -284,11 +286,13 @@ void TfrmMain::SetDiagramHeight() {
 }
 
 void TfrmMain::seInChange() {
+    phases::Mark("changed");
     // What the user typed goes to the screen first: the input editor's repaint, already asked
     // for, is served before the recompute and the diagram's repaint; the picture they end in is
     // the same.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     document->Recompute(desktop_.Now());
+    phases::Mark("shown");
 }
 
 // The comparison follows every recompute, and a reference set or dropped: the diagram draws

@@ -10,6 +10,8 @@
 // at the start: a benchmark that times another path than the one it names fails the run.
 #include <benchmark/benchmark.h>
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -63,10 +65,15 @@ void Load(const std::string& text) {
     QCoreApplication::processEvents();
 }
 
-void SendKey(Qt::Key key, const QString& text) {
+// One key and the work that follows it, to the last repaint; a function of its own so that a
+// profiler can be told to count it alone (callgrind --toggle-collect='*TypeAndRepaint*').
+[[gnu::noinline]] void TypeAndRepaint(QWidget* target, Qt::Key key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(ui->seIn, &press);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::processEvents();
 }
+
+void TypeAndRepaint(Qt::Key key, const QString& text) { TypeAndRepaint(ui->seIn, key, text); }
 
 // Both keys of each iteration, each followed by the window's repaint.
 void Keys(benchmark::State& state, const std::string& text) {
@@ -75,11 +82,9 @@ void Keys(benchmark::State& state, const std::string& text) {
     ui->seIn->setFocus();
     ui->seIn->setCursorPosition(1, 8);  // line 2 of every text begins " 20;13.6"
     for (auto _ : state) {
-        SendKey(Qt::Key_5, QStringLiteral("5"));
-        QCoreApplication::processEvents();
+        TypeAndRepaint(Qt::Key_5, QStringLiteral("5"));
         const bool firstKept = ui->table.ErrorLine == expected;
-        SendKey(Qt::Key_Backspace, QString());
-        QCoreApplication::processEvents();
+        TypeAndRepaint(Qt::Key_Backspace, QString());
         if (!firstKept || ui->table.ErrorLine != expected) {
             failed = true;
             state.SkipWithError("a key took the table off the path this benchmark times");
@@ -123,6 +128,35 @@ BENCHMARK(KeystrokeEmptyLines);
 BENCHMARK(KeystrokeTableLines);
 BENCHMARK(KeystrokeLongestLine);
 BENCHMARK(KeystrokeLongLines);
+
+// The yardstick of bench/latency: a window holding one QsciScintilla with the sample, in the
+// input editor's font, and nothing else; the same pair of keys on its line 2.
+void BareEditorKeystroke(benchmark::State& state) {
+    QsciScintilla editor;
+    QFont font(QStringLiteral("Courier New"), 12);
+    font.setFixedPitch(true);
+    editor.setFont(font);
+    editor.setText(QString::fromLatin1(SampleText()));
+    editor.resize(725, 500);
+    editor.show();
+    editor.setFocus();
+    QCoreApplication::processEvents();
+    editor.setCursorPosition(1, 8);
+    const QString before = editor.text();
+    for (auto _ : state) {
+        TypeAndRepaint(&editor, Qt::Key_5, QStringLiteral("5"));
+        const bool typed = editor.text(1).startsWith(QLatin1String(" 20;13.65"));
+        TypeAndRepaint(&editor, Qt::Key_Backspace, QString());
+        if (!typed || editor.text() != before) {
+            failed = true;
+            state.SkipWithError("the keys did not type and take back the digit");
+            break;
+        }
+    }
+    state.counters["per_key"] = benchmark::Counter(2.0 * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BareEditorKeystroke);
 
 // The cycle alone, as it runs after a load, and the repaint that follows it.
 void RecomputeCycle(benchmark::State& state) {
