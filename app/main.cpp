@@ -66,23 +66,22 @@ int main(int argc, char* argv[]) {
     // The command line is read before Qt starts, so that --help works without a display.
     QString table;
     bool haveTable = false, optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+    for (const QString& arg : CommandLineArguments(argc, argv)) {
+        if (!optionsEnded && (arg == u"--help" || arg == u"-h")) {
             Write(stdout, kHelp);
             return kOk;
         }
-        if (!optionsEnded && arg == "--version") {
+        if (!optionsEnded && arg == u"--version") {
             std::printf("vorlix %s\n", VORLIX_VERSION);
             return kOk;
         }
-        if (!optionsEnded && arg == "--") {
+        if (!optionsEnded && arg == u"--") {
             optionsEnded = true;
-        } else if ((!optionsEnded && arg.size() > 1 && arg[0] == '-') || haveTable) {
+        } else if ((!optionsEnded && arg.size() > 1 && arg[0] == u'-') || haveTable) {
             Write(stderr, kUsage);
             return kUsageError;
         } else {
-            table = PathFromCommandLine(argv[i]);  // the name's bytes, UTF-8 or not
+            table = arg;
             haveTable = true;
         }
     }

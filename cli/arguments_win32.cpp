@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include <fcntl.h>
 #include <io.h>
@@ -31,6 +33,42 @@ std::vector<std::string> CommandLine(int argc, char** argv) {
     }
     LocalFree(wide);
     return arguments;
+}
+
+namespace {
+
+// Latin-1's bytes are the first 256 characters.
+std::wstring Characters(std::string_view bytes, Encoding encoding) {
+    if (encoding == Encoding::Latin1) {
+        std::wstring text;
+        text.reserve(bytes.size());
+        for (const char c : bytes) text += wchar_t(static_cast<unsigned char>(c));
+        return text;
+    }
+    const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    std::wstring text(std::size_t(size > 0 ? size : 0), L'\0');
+    if (size > 0) MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), text.data(), size);
+    return text;
+}
+
+}  // namespace
+
+bool WriteStream(std::FILE* stream, std::string_view bytes, Encoding encoding) {
+    HANDLE console = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (console == INVALID_HANDLE_VALUE || console == nullptr || !GetConsoleMode(console, &mode))
+        return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    // What went through the C library before stands first.
+    std::fflush(stream);
+    const std::wstring text = Characters(bytes, encoding);
+    for (std::size_t done = 0; done < text.size();) {
+        // The console takes a limited amount at once.
+        const DWORD chunk = DWORD(std::min<std::size_t>(text.size() - done, 8192));
+        DWORD written = 0;
+        if (!WriteConsoleW(console, text.data() + done, chunk, &written, nullptr) || written == 0) return false;
+        done += written;
+    }
+    return true;
 }
 
 }  // namespace vorlix::cli

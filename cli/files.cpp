@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/arguments.h"
 #include "cli/messages.h"
 #include "engine/text.h"
 #include "fileio/safe_write.h"
@@ -50,9 +51,9 @@ bool ReadHeaderFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-int Emit(std::string_view bytes, const std::string& output) {
+int Emit(std::string_view bytes, const std::string& output, Encoding encoding) {
     if (output.empty()) {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+        if (!WriteStream(stdout, bytes, encoding) || std::fflush(stdout) != 0) {
             SystemMessage(std::string("cannot write standard output: ") + std::strerror(errno));
             return kFailure;
         }
@@ -78,7 +79,7 @@ int RefuseStandardOutput(std::string_view input) {
 
 void ReportTableError(std::string_view bytes, const std::string& name, const RecomputeResult& result) {
     const std::string report = result.output + "\n";
-    std::fwrite(report.data(), 1, report.size(), stderr);
+    WriteStream(stderr, report, Encoding::Latin1);
     // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
     const std::string_view form = TextFormReason(DetectTextForm(bytes));
     SystemMessage(name + ": " + (form.empty() || result.errorLine != 1 ? Latin1ToUtf8(result.reason) : std::string(form)));

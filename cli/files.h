@@ -4,6 +4,8 @@
 // or through the safe write, the refusal to overwrite the input, a table's error report.
 #pragma once
 
+#include "cli/arguments.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,9 @@ namespace vorlix::cli {
 // A header is read as a table is: a regular file, within the same bound. False after saying why not.
 bool ReadHeaderFile(const std::string& path, std::string& bytes);
 
-// The tool's output to standard output (`output` empty), or to `output` through the safe write.
-int Emit(std::string_view bytes, const std::string& output);
+// The tool's output to standard output (`output` empty), or to `output` through the safe write;
+// `encoding` says how its bytes read, for a console (a header's are single bytes).
+int Emit(std::string_view bytes, const std::string& output, Encoding encoding = Encoding::Latin1);
 
 // The output would replace the input it is made from, however the two names are spelt (links,
 // hard links, "./"): one typo in a Makefile would lose the source.

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "cli/arguments.h"
@@ -22,11 +23,11 @@ int main(int argc, char** argv) {
     switch (options->mode) {
     case Mode::Help: {
         const std::string_view usage = UsageText();
-        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        WriteStream(stdout, usage, Encoding::Utf8);
         return kOk;
     }
     case Mode::Version:
-        std::printf("%s %s\n", kProgram.data(), VORLIX_VERSION);
+        WriteStream(stdout, std::string(kProgram) + " " + VORLIX_VERSION + "\n", Encoding::Utf8);
         return kOk;
     case Mode::Compare:
         return CompareMode(*options);

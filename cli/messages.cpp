@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/messages.h"
 
+#include "cli/arguments.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -79,7 +81,7 @@ void SystemMessage(std::string_view text) {
     line += ": ";
     line += text;
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    WriteStream(stderr, line, Encoding::Utf8);
 }
 
 void Message(std::string_view text) { SystemMessage(Latin1ToUtf8(text)); }

@@ -46,7 +46,7 @@ int CompareMode(const Options& options) {
     std::string text;
     for (const std::string& line : comparison.lines) text += Latin1ToUtf8(line) + "\n";
     text += Latin1ToUtf8(comparison.summary) + "\n";
-    if (Emit(text, "") != kOk) return kFailure;
+    if (Emit(text, "", Encoding::Utf8) != kOk) return kFailure;
     return comparison.lines.empty() ? kOk : kTableError;
 }
 

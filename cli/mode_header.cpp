@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments.h"
 #include "cli/clock.h"
 #include "cli/files.h"
 #include "cli/messages.h"
@@ -115,7 +116,7 @@ int CheckHeaderAgainstTable(const std::string& path, const std::string& table, b
     const std::string report =
         "expected: " + (difference->expectedMissing ? std::string("(no line)") : Latin1ToUtf8(ExcerptForMessage(difference->expected))) +
         "\nfound:    " + (difference->foundMissing ? std::string("(no line)") : Latin1ToUtf8(ExcerptForMessage(difference->found))) + "\n";
-    std::fwrite(report.data(), 1, report.size(), stderr);
+    WriteStream(stderr, report, Encoding::Utf8);
     return kTableError;
 }
 

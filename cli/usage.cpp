@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/usage.h"
 
+#include <string>
+
 namespace vorlix::cli {
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageHead =
     "Usage: vorlix-header [TABLE|-] [-o HEADER] [--strict] [--if-changed]\n"
     "       vorlix-header --check HEADER [TABLE|-] [--strict]\n"
     "       vorlix-header --table-from HEADER [-o TABLE]\n"
@@ -17,16 +19,10 @@ constexpr std::string_view kUsage =
     "Write the C header for a temperature table, exactly as Vorlix exports it.\n"
     "\n"
     "  TABLE        the table file (a regular file of at most 1 MiB); standard input when\n"
-    "               absent or \"-\"\n"
-    "  -o HEADER    write the header to HEADER instead of standard output: a file is replaced\n"
-    "               whole by a synced temporary file (or left untouched on failure), keeping\n"
-    "               its mode, owner, group, attributes and ACL; a symbolic link's target is\n"
-    "               replaced and the link kept; a device, FIFO or /dev/stdout is written\n"
-    "               directly; a file of mode 0444 is refused; hard links are not kept (other\n"
-    "               names keep the old header); in a folder that may not be written, or a\n"
-    "               sticky one, a writable file is overwritten in place under a lock (another\n"
-    "               program's lock is waited for at most 10 seconds, then exit 2); HEADER,\n"
-    "               and without -o standard output, must not be the file that is read\n"
+    "               absent or \"-\"\n";
+
+// What -o keeps is the platform's: OutputOptionText (usage_posix.cpp, usage_win32.cpp).
+constexpr std::string_view kUsageTail =
     "  --strict     treat warnings (a difference outside int8_t, a base cut to 16 bits,\n"
     "               a curve starting at 0 V, an empty column, switch-on not below\n"
     "               switch-off) as errors\n"
@@ -86,6 +82,9 @@ constexpr std::string_view kUsage =
 
 }  // namespace
 
-std::string_view UsageText() { return kUsage; }
+std::string_view UsageText() {
+    static const std::string text = std::string(kUsageHead) + std::string(OutputOptionText()) + std::string(kUsageTail);
+    return text;
+}
 
 }  // namespace vorlix::cli

@@ -9,4 +9,7 @@ namespace vorlix::cli {
 
 std::string_view UsageText();
 
+// The -o option's lines: what a write keeps is the platform's (one file each).
+std::string_view OutputOptionText();
+
 }  // namespace vorlix::cli

@@ -20,6 +20,11 @@ inline constexpr Colour kGray{128, 128, 128};
 inline constexpr Colour kDarkGray{26, 26, 26};
 inline constexpr Colour kRed{255, 0, 0};
 inline constexpr Colour kGreen{0, 128, 0};
+// The reference curves of a comparison: teal and amber, apart in hue from the curves' green and
+// red, and plain on the black ground (7.4:1 and 8.2:1; the darker shades they replace, 1.6:1 and
+// 2.2:1, were barely visible as dashes).
+inline constexpr Colour kReferenceGreen{0, 170, 150};
+inline constexpr Colour kReferenceRed{230, 140, 0};
 
 // Dotted: one pixel on, two black ones, from each line's start. Dashed: three pixels on, three
 // left as they are, the pattern running on from one line to the next and starting afresh at a

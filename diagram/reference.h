@@ -13,9 +13,7 @@
 
 namespace vorlix {
 
-// Darker shades of the curves' green and red.
-inline constexpr Colour kReferenceGreen{0, 80, 0};
-inline constexpr Colour kReferenceRed{150, 0, 0};
+// Its colours, kReferenceGreen and kReferenceRed, stand with the others in canvas.h.
 
 // Both curves of `reference`, one vertex per degree, dashed, in the current table's scales
 // (the paint's view), where its degrees and voltages fall there; whatever falls outside the plot

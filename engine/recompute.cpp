@@ -106,6 +106,43 @@ void WarnAboutCrossing(const CorrectionTable& t, std::vector<Warning>& warnings)
 
 }  // namespace
 
+std::vector<std::string> WarningLines(const std::vector<Warning>& warnings) {
+    std::vector<std::string> lines;
+    const auto joins = [](const Warning& run, const Warning& next) {
+        return next.kind == WarningKind::DifferenceOutOfRange && next.column == run.column &&
+               next.temperature == run.temperature + 1 && (next.value > 0) == (run.value > 0);
+    };
+    for (std::size_t i = 0; i < warnings.size();) {
+        const Warning& first = warnings[i];
+        std::size_t end = i + 1;
+        std::int64_t farthest = first.value;
+        if (first.kind == WarningKind::DifferenceOutOfRange) {
+            while (end < warnings.size() && joins(warnings[end - 1], warnings[end])) {
+                if (warnings[end].value > 0 ? warnings[end].value > farthest : warnings[end].value < farthest)
+                    farthest = warnings[end].value;
+                ++end;
+            }
+        }
+        if (end == i + 1) {
+            lines.push_back(first.text);
+        } else {
+            std::string text = first.column == Column::SwitchOn ? "switch-on" : "switch-off";
+            text += " difference at ";
+            AppendInt(text, first.temperature);
+            text += "..";
+            text += DegreesText(warnings[end - 1].temperature);
+            text += farthest > 0 ? ", up to " : ", down to ";
+            AppendInt(text, farthest);
+            text += ": outside int8_t (-128..127) at each of these ";
+            AppendInt(text, static_cast<std::int64_t>(end - i));
+            text += " degrees";
+            lines.push_back(std::move(text));
+        }
+        i = end;
+    }
+    return lines;
+}
+
 RecomputeResult Recompute(CorrectionTable& table, std::span<const std::string_view> lines,
                           std::string_view date, std::string_view time) {
     SpanLines source(lines);

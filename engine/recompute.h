@@ -47,6 +47,11 @@ struct RecomputeResult {
 };
 
 // Parses, and for a valid table computes the per-degree tables and builds the header.
+// The warnings as lines for a list the user reads (the status line's tooltip): one line for each
+// warning, except that differences out of range at a run of neighbouring degrees, of one column
+// and one sign, share one line that names the run and the difference farthest out.
+std::vector<std::string> WarningLines(const std::vector<Warning>& warnings);
+
 RecomputeResult Recompute(CorrectionTable& table, LineSource& lines, std::string_view date,
                           std::string_view time);
 RecomputeResult Recompute(CorrectionTable& table, std::span<const std::string_view> lines,

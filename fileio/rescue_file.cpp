@@ -12,11 +12,6 @@ namespace {
 constexpr unsigned kPrivate = 0600;
 constexpr int kNumbers = 1000;  // NAME.save, NAME.1.save … NAME.999.save
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
-
 std::string FileName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -42,12 +37,6 @@ std::string RescueName(const std::string& base, const std::string& ending) {
 }
 
 }  // namespace
-
-RescueFolders RescueFoldersFromEnvironment() {
-    RescueFolders folders{Environment("HOME"), Environment("XDG_RUNTIME_DIR"), Environment("TMPDIR")};
-    if (folders.temporary.empty()) folders.temporary = "/tmp";
-    return folders;
-}
 
 std::vector<RescuePlace> RescuePlaces(const std::string& table, const RescueFolders& folders) {
     std::vector<RescuePlace> places;

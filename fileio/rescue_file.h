@@ -22,9 +22,9 @@ struct RescuePlace {
 
 // The folders tried after the table's own; an empty one is left out.
 struct RescueFolders {
-    std::string home;       // $HOME
-    std::string runtime;    // $XDG_RUNTIME_DIR
-    std::string temporary;  // $TMPDIR, else /tmp
+    std::string home;       // $HOME; on Windows %USERPROFILE%
+    std::string runtime;    // $XDG_RUNTIME_DIR; none on Windows
+    std::string temporary;  // $TMPDIR, else /tmp; on Windows %TEMP%, else %TMP%
 };
 RescueFolders RescueFoldersFromEnvironment();
 

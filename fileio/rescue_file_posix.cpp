@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +18,18 @@ namespace {
 using posix::Folder;
 using posix::WriteAll;
 
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
 }  // namespace
+
+RescueFolders RescueFoldersFromEnvironment() {
+    RescueFolders folders{Environment("HOME"), Environment("XDG_RUNTIME_DIR"), Environment("TMPDIR")};
+    if (folders.temporary.empty()) folders.temporary = "/tmp";
+    return folders;
+}
 
 int CreateNewFile(const std::string& path, std::string_view bytes, unsigned mode) {
     // 0600 until the text is complete: a wider mode is given only to the whole table.

@@ -29,28 +29,29 @@ namespace {
 using windows::Wide;
 
 WriteOutcome Win32Failure(WriteStep step) {
-    const DWORD code = GetLastError();
     WriteOutcome outcome;
     outcome.failed = step;
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (text != nullptr) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-        std::string cause(std::size_t(size > 0 ? size - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text, -1, cause.data(), size, nullptr, nullptr);
-        LocalFree(text);
-        while (!cause.empty() && (cause.back() == '\n' || cause.back() == '\r' || cause.back() == ' ' ||
-                                  cause.back() == '.'))
-            cause.pop_back();
-        outcome.cause = cause;
-    }
+    outcome.cause = windows::WindowsErrorWords(GetLastError());
     return outcome;
+}
+
+// A failed C library call, in the system's words where a Windows error lies under it.
+WriteOutcome CrtFailure(WriteStep step, int error, const std::string& file = {}) {
+    WriteOutcome outcome = Failure(step, error, file);
+    outcome.cause = windows::CrtErrorText(error);
+    return outcome;
+}
+
+// Opens with no Windows error noted before, so that a failure's words are its own.
+int Open(const std::wstring& name, int flags, int mode = 0) {
+    _doserrno = 0;
+    return _wopen(name.c_str(), flags, mode);
 }
 
 bool WriteAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
         const int chunk = bytes.size() > (1u << 30) ? (1 << 30) : int(bytes.size());
+        _doserrno = 0;
         const int done = _write(descriptor, bytes.data(), unsigned(chunk));
         if (done <= 0) return false;
         bytes.remove_prefix(std::size_t(done));
@@ -60,16 +61,18 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 
 WriteOutcome WriteAndClose(int descriptor, std::string_view bytes, bool sync) {
     if (!WriteAll(descriptor, bytes)) {
-        const int error = errno;
+        const WriteOutcome failed = CrtFailure(WriteStep::Write, errno);
         _close(descriptor);
-        return Failure(WriteStep::Write, error);
+        return failed;
     }
+    _doserrno = 0;
     if (sync && _commit(descriptor) != 0) {
-        const int error = errno;
+        const WriteOutcome failed = CrtFailure(WriteStep::Sync, errno);
         _close(descriptor);
-        return Failure(WriteStep::Sync, error);
+        return failed;
     }
-    if (_close(descriptor) != 0) return Failure(WriteStep::Write, errno);
+    _doserrno = 0;
+    if (_close(descriptor) != 0) return CrtFailure(WriteStep::Write, errno);
     return {};
 }
 
@@ -107,11 +110,29 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, co
     const windows::Kind kind = windows::KindOf(target, &readOnly);
     if (kind == windows::Kind::Directory) return Failure(WriteStep::Create, EISDIR, path);
     if (kind == windows::Kind::Other) {  // NUL, CON, a pipe
-        const int descriptor = _wopen(target.c_str(), _O_WRONLY | _O_BINARY);
-        if (descriptor < 0) return Failure(WriteStep::Create, errno, path);
+        const int descriptor = Open(target, _O_WRONLY | _O_BINARY);
+        if (descriptor < 0) return CrtFailure(WriteStep::Create, errno, path);
         return WriteAndClose(descriptor, bytes, false);
     }
     if (kind == windows::Kind::Regular && readOnly) return Failure(WriteStep::Create, EACCES, path);
+    if (kind == windows::Kind::Regular) {
+        // A file another program holds open without sharing it cannot be replaced; asked
+        // first, the system says why in its own words (the rename would only say "access
+        // denied"), and no temporary file is made in vain.
+        HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
+                SetLastError(code);
+                WriteOutcome failed = Win32Failure(WriteStep::Create);
+                failed.file = path;
+                return failed;
+            }
+        } else {
+            CloseHandle(probe);
+        }
+    }
 
     const std::wstring folder = Folder(target);
     std::wstring temporary;
@@ -121,10 +142,10 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, co
         swprintf(name, 32, L"\\.vx%08lx", static_cast<unsigned long>(GetTickCount() * 7919u + attempt * 104729u +
                                                                      GetCurrentProcessId()));
         temporary = folder + name;
-        descriptor = _wopen(temporary.c_str(), _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
+        descriptor = Open(temporary, _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
         if (descriptor < 0 && errno != EEXIST) break;
     }
-    if (descriptor < 0) return Failure(WriteStep::Create, errno, path);
+    if (descriptor < 0) return CrtFailure(WriteStep::Create, errno, path);
     Track(temporary);
     if (WriteOutcome written = WriteAndClose(descriptor, bytes, true); !written.ok()) {
         _wunlink(temporary.c_str());
@@ -145,9 +166,8 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, co
 }
 
 WriteOutcome WriteNewFile(const std::string& path, std::string_view bytes) {
-    const int descriptor =
-        _wopen(Wide(path).c_str(), _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
-    if (descriptor < 0) return Failure(WriteStep::Create, errno, path);
+    const int descriptor = Open(Wide(path), _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) return CrtFailure(WriteStep::Create, errno, path);
     WriteOutcome outcome = WriteAndClose(descriptor, bytes, true);
     outcome.file = path;
     return outcome;

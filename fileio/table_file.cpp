@@ -29,12 +29,24 @@ using Stat = struct _stat64;
 
 using windows::Wide;
 
-int StatPath(const std::string& path, Stat& info) { return _wstat64(Wide(path).c_str(), &info); }
-int OpenForReading(const std::string& path) { return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY); }
-int StatDescriptor(int descriptor, Stat& info) { return _fstat64(descriptor, &info); }
+// Each call starts with no Windows error noted, so that a failure's words are its own.
+int StatPath(const std::string& path, Stat& info) {
+    _doserrno = 0;
+    return _wstat64(Wide(path).c_str(), &info);
+}
+int OpenForReading(const std::string& path) {
+    _doserrno = 0;
+    return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+int StatDescriptor(int descriptor, Stat& info) {
+    _doserrno = 0;
+    return _fstat64(descriptor, &info);
+}
 long long ReadSome(int descriptor, char* buffer, std::size_t size) {
+    _doserrno = 0;
     return _read(descriptor, buffer, static_cast<unsigned>(size));
 }
+std::string ErrorText(int error) { return windows::CrtErrorText(error); }
 void Close(int descriptor) { _close(descriptor); }
 bool IsRegular(const Stat& info) { return (info.st_mode & _S_IFMT) == _S_IFREG; }
 #else
@@ -49,13 +61,14 @@ int StatDescriptor(int descriptor, Stat& info) { return ::fstat(descriptor, &inf
 long long ReadSome(int descriptor, char* buffer, std::size_t size) { return ::read(descriptor, buffer, size); }
 void Close(int descriptor) { ::close(descriptor); }
 bool IsRegular(const Stat& info) { return S_ISREG(info.st_mode); }
+std::string ErrorText(int error) { return SystemErrorText(error); }
 #endif
 
 TableFile Failed(ReadFailure failure, int error) {
     TableFile file;
     file.failure = failure;
     file.error = error;
-    if (error != 0) file.cause = SystemErrorText(error);
+    if (error != 0) file.cause = ErrorText(error);
     return file;
 }
 

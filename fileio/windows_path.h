@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace vorlix::windows {
@@ -21,6 +24,51 @@ inline std::wstring Wide(const std::string& path) {
         return wide;
     }
     return {};
+}
+
+// The system's words for a Windows error code, as UTF-8 without the closing full stop.
+inline std::string WindowsErrorText(DWORD code) {
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (text == nullptr) return "Windows error " + std::to_string(code);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string words(std::size_t(size > 0 ? size - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, words.data(), size, nullptr, nullptr);
+    LocalFree(text);
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' || words.back() == '.'))
+        words.pop_back();
+    return words;
+}
+
+// The words for a Windows error. The C library turns many Windows errors into one errno
+// (EACCES stands for "access denied" and for "another program holds the file" alike): where
+// errno's words say what the error says (not found, access denied, exists, disk full), they
+// are used, as on Linux and in the tool's other messages; for any other error, the system's own.
+inline std::string WindowsErrorWords(DWORD code) {
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+        return std::strerror(EACCES);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return std::strerror(EEXIST);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return std::strerror(ENOSPC);
+    default:
+        return WindowsErrorText(code);
+    }
+}
+
+// The words for the errno of a C library call that just failed: those of the Windows error
+// under it, which the library keeps in _doserrno (the caller clears it before the call), else
+// errno's own.
+inline std::string CrtErrorText(int error) {
+    const unsigned long code = _doserrno;
+    return code != 0 ? WindowsErrorWords(DWORD(code)) : std::strerror(error);
 }
 
 enum class Kind { Missing, Regular, Directory, Other, Unknown };

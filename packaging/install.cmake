@@ -7,6 +7,7 @@ include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/app_id.cmake)
 # The day the release named by the project version was made; move it with the version.
 set(VORLIX_RELEASE_DATE 2026-12-22)
+string(SUBSTRING ${VORLIX_RELEASE_DATE} 0 4 VORLIX_RELEASE_YEAR)
 set(_pkg ${CMAKE_CURRENT_LIST_DIR})
 set(_icons ${PROJECT_SOURCE_DIR}/data/icons)
 if(WIN32)
@@ -20,6 +21,22 @@ endif()
 
 install(TARGETS vorlix-header RUNTIME DESTINATION ${_bindir})
 
+# The Windows programs' icon and version information (Explorer's Properties, Details), both
+# from the project's one version: vorlix_version_resource(TARGET DESCRIPTION).
+set(VORLIX_COMPANY "Vorlix developers")
+set(VORLIX_COPYRIGHT "Copyright (C) ${VORLIX_RELEASE_YEAR} Vorlix developers. Licence: GPL-3.0-or-later, see LICENSES")
+function(vorlix_version_resource target description)
+  set(_program ${target})
+  set(_description ${description})
+  set(_company ${VORLIX_COMPANY})
+  set(_copyright ${VORLIX_COPYRIGHT})
+  configure_file(${_pkg}/windows/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+endfunction()
+if(WIN32)
+  vorlix_version_resource(vorlix-header "Vorlix header tool")
+endif()
+
 if(TARGET vorlix)
   # A window program everywhere: no console on Windows, an application bundle on macOS.
   set_target_properties(vorlix PROPERTIES
@@ -30,9 +47,7 @@ if(TARGET vorlix)
     MACOSX_BUNDLE_BUNDLE_VERSION ${PROJECT_VERSION}
     MACOSX_BUNDLE_SHORT_VERSION_STRING ${PROJECT_VERSION})
   if(WIN32)
-    # The icon Explorer and the task bar show, and the version the file's properties show.
-    configure_file(${_pkg}/windows/vorlix.rc.in ${CMAKE_CURRENT_BINARY_DIR}/vorlix.rc @ONLY)
-    target_sources(vorlix PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/vorlix.rc)
+    vorlix_version_resource(vorlix "Vorlix")
   endif()
   install(TARGETS vorlix
     RUNTIME DESTINATION ${_bindir}
@@ -96,9 +111,12 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VORLIX_EXAMPLES_
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/firmware DESTINATION ${VORLIX_EXAMPLES_DIR})
 
 if(WIN32)
-  # The README, and beside the project's licences the notices of what the window is built from:
-  # Qt's and QScintilla's, from the Qt for Windows it links (tools/qt-windows/build keeps them).
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  # A Windows user's README (CR LF, for Notepad of any age; the developers' README.md travels
+  # in the source archive), and beside the project's licences the notices of what the window
+  # is built from: Qt's and QScintilla's, from the Qt for Windows it links
+  # (tools/qt-windows/build keeps them).
+  configure_file(${_pkg}/windows/README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
   if(TARGET vorlix)
     install(DIRECTORY ${Qt6_DIR}/../../../licenses/ DESTINATION LICENSES)
   endif()
@@ -125,6 +143,9 @@ set(CPACK_GENERATOR DEB)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME vorlix-${PROJECT_VERSION}-windows-x86_64)
+  # The download packs the two programs only: tools/dev builds those, and the install step
+  # does not build the tests and benchmarks first.
+  set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

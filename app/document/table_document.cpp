@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/document/table_document.h"
 
+#include <QDir>
 #include <cstdio>
 
 #include "app/editor/editor.h"
@@ -71,7 +72,7 @@ QString TableDocument::LoadHeader(const QString& path) {
     const LoadedFile file = ReadWindowFile(path);
     if (!file.error.isEmpty()) return file.error;
     const auto recovered = vorlix::RecoverTable(file.bytes);
-    if (!recovered.ok) return texts::kNoTableGivesHeader.arg(path, QString::fromLatin1(recovered.reason));
+    if (!recovered.ok) return texts::kNoTableGivesHeader.arg(QDir::toNativeSeparators(path), QString::fromLatin1(recovered.reason));
     input_.ReplaceText(recovered.Text());
     input_.MarkModified();
     path_.clear();

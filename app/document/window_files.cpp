@@ -2,19 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/document/window_files.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "app/document/file_texts.h"
+#include "app/platform/platform.h"
 #include "fileio/safe_write.h"
 #include "fileio/table_file.h"
 
 namespace {
-
-// The window's words for an errno value: Qt's, as its file classes give them (English for the
-// common causes, whatever the locale).
-QString SystemText(int error, const std::string& cause) {
-    return error != 0 ? qt_error_string(error) : QString::fromLocal8Bit(cause);
-}
 
 // The system's description of a cause, as the error box quotes it.
 QString Cause(QString text) {
@@ -32,7 +28,7 @@ LoadedFile ReadWindowFile(const QString& path) {
     vorlix::TableFile file = vorlix::ReadTableFile(NativeName(path));
     if (file.ok()) return {QString(), std::move(file.bytes)};
     const QString cause = file.failure == vorlix::ReadFailure::Open || file.failure == vorlix::ReadFailure::Read
-                              ? SystemText(file.error, file.cause)
+                              ? SystemErrorWords(file.error, file.cause)
                               : QString::fromStdString(vorlix::RefusalText("It", file));
     return {texts::CannotOpen(path, Cause(cause)), {}};
 }
@@ -43,11 +39,11 @@ QString WriteWindowFile(const QString& path, std::string_view bytes, const vorli
     if (outcome.failed == vorlix::WriteStep::Lock) return texts::LockedByAnother(path);
     // The writer's own words where the system's would mislead ("no program is reading this FIFO").
     const bool own = outcome.cause != vorlix::SystemErrorText(outcome.error);
-    QString cause = Cause(own ? QString::fromStdString(outcome.cause) : SystemText(outcome.error, outcome.cause));
+    QString cause = Cause(own ? QString::fromStdString(outcome.cause) : SystemErrorWords(outcome.error, outcome.cause));
     if (own && !cause.isEmpty()) cause[0] = cause[0].toUpper();  // a sentence of its own, as Qt's words are
     if (outcome.failed == vorlix::WriteStep::Create)
         return texts::CannotCreate(path, cause);
     // The given words alone do not say which file nor why ("No space left on device").
     if (cause.isEmpty()) return QStringLiteral("Stream write error");
-    return QStringLiteral("Stream write error\n\"%1\": %2").arg(path, cause);
+    return QStringLiteral("Stream write error\n\"%1\": %2").arg(QDir::toNativeSeparators(path), cause);
 }

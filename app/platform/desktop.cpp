@@ -14,11 +14,13 @@
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTime>
 
 #include "app/platform/native_names.h"
+#include "app/platform/platform.h"
 
 namespace {
 
@@ -133,6 +135,8 @@ bool QtDesktop::ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& 
     options = tab->Options();
     return true;
 }
+
+bool QtDesktop::CanPrint() { return !PrintDialogNeedsPrinter() || !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 Answer QtDesktop::Ask(QWidget* parent, const QString& caption, const QString& text) {
     const GiveBackFocus giveBack(parent);

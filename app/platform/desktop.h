@@ -46,6 +46,9 @@ public:
     // The system's print dialog on `printer`, with the program's options in a tab of their
     // own (set from `options`, read back into it); false when the user cancelled.
     virtual bool ChoosePrinter(QWidget* /*parent*/, QPrinter& /*printer*/, PrintOptions& /*options*/) { return false; }
+    // Whether that dialog can print at all: false where it offers installed printers only and
+    // none is installed.
+    virtual bool CanPrint() { return true; }
     // A warning box with Yes (the default), No and Cancel; Esc and closing it count as Cancel.
     virtual Answer Ask(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Whether the existing file at `path` may be replaced: Yes and No, No the default (Return
@@ -75,6 +78,7 @@ public:
     explicit QtDesktop(SystemClock clock = {}) : clock_(std::move(clock)) {}
     QString ChooseFile(QWidget* parent, const FileDialog& dialog, int* filter = nullptr) override;
     bool ChoosePrinter(QWidget* parent, QPrinter& printer, PrintOptions& options) override;
+    bool CanPrint() override;
     Answer Ask(QWidget* parent, const QString& caption, const QString& text) override;
     bool ConfirmReplace(QWidget* parent, const QString& path) override;
     void Show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;

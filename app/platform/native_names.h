@@ -13,8 +13,13 @@
 // such a byte U+FFFD, and the name could no longer be found.)
 std::string NativeName(const QString& path);
 QString PathFromNative(std::string_view name);
-// A name given on the command line (in the ANSI code page on Windows).
-QString PathFromCommandLine(const char* argument);
+#include <QStringList>
+
+// The program's arguments after its own name, as the system holds them. On Windows that is
+// the wide command line: argv has them in the ANSI code page, which spells few names (a file
+// manager's "Open with" and a file dropped onto the program pass any name). Elsewhere argv's
+// bytes, a name that is not UTF-8 keeping them (see PathFromNative).
+QStringList CommandLineArguments(int argc, char* argv[]);
 
 // Whether the name is taken in its folder: a file of any kind, a dangling link included.
 bool NameTaken(const QString& path);

@@ -25,7 +25,11 @@ std::string NativeName(const QString& path) {
     return name + QFile::encodeName(run).toStdString();
 }
 
-QString PathFromCommandLine(const char* argument) { return PathFromNative(argument); }
+QStringList CommandLineArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << PathFromNative(argv[i]);
+    return arguments;
+}
 
 bool NameTaken(const QString& path) {
     struct stat info {};

@@ -5,11 +5,22 @@
 
 #include "app/platform/native_names.h"
 
+#include <windows.h>
+#include <shellapi.h>
+
 std::string NativeName(const QString& path) {
     return path.toStdString();  // fileio takes UTF-8 there
 }
 
-QString PathFromCommandLine(const char* argument) { return QFile::decodeName(argument); }
+QStringList CommandLineArguments(int /*argc*/, char* /*argv*/[]) {
+    QStringList arguments;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) arguments << QString::fromWCharArray(wide[i]);
+    LocalFree(wide);
+    return arguments;
+}
 
 bool NameTaken(const QString& path) {
     const QFileInfo info(path);

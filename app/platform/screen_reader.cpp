@@ -186,7 +186,6 @@ void AnnounceStatus(QLabel& status) {
     const QString text = status.text();
     if (status.accessibleDescription() == text) return;
     status.setAccessibleDescription(text);
-    if (!QAccessible::isActive()) return;
     QAccessibleValueChangeEvent value(&status, text);
     QAccessible::updateAccessibility(&value);
     // Shown afresh for each text; an empty line has nothing to say.
@@ -200,7 +199,7 @@ void DescribeDiagram(QWidget& diagram, const QString& description) {
     // setAccessibleDescription tells the readers itself (a description-changed event), which
     // Qt 6.4 sends without the text; so the focused diagram says the new reading as a part.
     diagram.setAccessibleDescription(description);
-    if (!diagram.hasFocus() || !QAccessible::isActive()) return;
+    if (!diagram.hasFocus()) return;
     ReadingHolder* holder = Readings(diagram);
     if (!holder) holder = new ReadingHolder(diagram);
     holder->Say(diagram, description);

@@ -7,7 +7,7 @@
 #include <QFontMetricsF>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <cmath>
 
 #include "diagram/diagram.h"
@@ -31,6 +31,7 @@ const QList<DiagramFileType>& DiagramFileTypes() {
             {QStringLiteral("PNG images, twice the size [*.png] (*.png)"), DiagramFormat::Png2x},
         };
         if (kDiagramSvgAvailable) list.append({QStringLiteral("SVG drawings [*.svg] (*.svg)"), DiagramFormat::Svg});
+        list.append({QStringLiteral("PDF document [*.pdf] (*.pdf)"), DiagramFormat::Pdf});
         return list;
     }();
     return types;
@@ -47,8 +48,10 @@ DiagramFormat DiagramFormatFor(const QString& path, int filter) {
     const DiagramFormat chosen = filter >= 0 && filter < types.size() ? types[filter].format : types.front().format;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (kDiagramSvgAvailable && suffix == QLatin1String("svg")) return DiagramFormat::Svg;
+    if (suffix == QLatin1String("pdf")) return DiagramFormat::Pdf;
     // A PNG under a filter of PNGs keeps that filter's size.
-    if (suffix == QLatin1String("png")) return chosen == DiagramFormat::Svg ? DiagramFormat::Png : chosen;
+    if (suffix == QLatin1String("png"))
+        return chosen == DiagramFormat::Png || chosen == DiagramFormat::Png2x ? chosen : DiagramFormat::Png;
     return chosen;
 }
 
@@ -78,10 +81,28 @@ QByteArray DiagramPng(const DiagramPicture& picture, qreal ratio) {
     return bytes;
 }
 
-QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format) {
+QByteArray DiagramPdf(const DiagramPicture& picture, const QString& caption) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // The print's page: A4 at the print's resolution, with a printer's usual margins.
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setResolution(1200);
+        writer.setTitle(caption);
+        writer.setCreator(QStringLiteral("Vorlix"));
+        if (!PrintDiagram(writer, picture, caption)) return {};
+    }
+    return buffer.data();
+}
+
+QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format, const QString& caption) {
     switch (format) {
     case DiagramFormat::Svg:
         return DiagramSvg(picture);
+    case DiagramFormat::Pdf:
+        return DiagramPdf(picture, caption);
     case DiagramFormat::Png2x:
         return DiagramPng(picture, 2 * picture.screenRatio);
     case DiagramFormat::Png:
@@ -97,7 +118,7 @@ QMimeData* DiagramMimeData(const DiagramPicture& picture) {
     return data;
 }
 
-bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QString& caption, bool screenColours) {
+bool PrintDiagram(QPaintDevice& printer, const DiagramPicture& picture, const QString& caption, bool screenColours) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     // The painter's origin is the printable area's corner; its size is the device's.

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The diagram out of the window: as a PNG picture, an SVG drawing, on the clipboard and on
-// paper. Each paints from the table and a copy of the view state, so the window's own view
+// The diagram out of the window: as a PNG picture, an SVG drawing, a PDF document, on the
+// clipboard and on paper. Each paints from the table and a copy of the view state, so the window's own view
 // state (marker, scales) and its height share are never touched by an export.
 #pragma once
 
@@ -15,7 +15,7 @@
 #include "engine/correction_table.h"
 
 class QMimeData;
-class QPrinter;
+class QPaintDevice;
 namespace vorlix {
 class Canvas;
 }
@@ -29,7 +29,7 @@ struct DiagramPicture {
     qreal screenRatio = 1;   // the screen's device pixels per pixel: "as shown" is at this ratio
 };
 
-enum class DiagramFormat { Png, Png2x, Svg };
+enum class DiagramFormat { Png, Png2x, Svg, Pdf };
 
 // The save dialog's filters in their order, each with the format it writes.
 struct DiagramFileType {
@@ -39,7 +39,7 @@ struct DiagramFileType {
 const QList<DiagramFileType>& DiagramFileTypes();
 QStringList DiagramFilters();
 
-// The format a save writes: the chosen name's extension where it names one (.png, .svg), else
+// The format a save writes: the chosen name's extension where it names one (.png, .svg, .pdf), else
 // the chosen filter's (an index into DiagramFileTypes; any other index: the first).
 DiagramFormat DiagramFormatFor(const QString& path, int filter);
 
@@ -51,7 +51,11 @@ QByteArray DiagramPng(const DiagramPicture& picture, qreal ratio);
 // clipboard offers one.
 extern const bool kDiagramSvgAvailable;
 QByteArray DiagramSvg(const DiagramPicture& picture);
-QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format);
+// The page as printed, on A4 in paper's colours with `caption` above the diagram and the faces
+// embedded: a PDF needs no printer.
+QByteArray DiagramPdf(const DiagramPicture& picture, const QString& caption);
+// The file of a format; `caption` heads a PDF's page.
+QByteArray DiagramFile(const DiagramPicture& picture, DiagramFormat format, const QString& caption);
 // The picture for the clipboard (the screen's pixels), and the drawing for the programs that
 // take SVG.
 QMimeData* DiagramMimeData(const DiagramPicture& picture);
@@ -59,11 +63,11 @@ QMimeData* DiagramMimeData(const DiagramPicture& picture);
 // The paint of every export, on a copy of the picture's view state.
 void PaintPicture(vorlix::Canvas& canvas, const DiagramPicture& picture);
 
-// One page: `caption` in one line at the top, the diagram below it across the page's width
-// (or its height, when a tall diagram would not fit), its aspect kept, in paper's colours
-// unless `screenColours`. False when the printer could not be started (a PDF file that cannot
-// be created, say).
-bool PrintDiagram(QPrinter& printer, const DiagramPicture& picture, const QString& caption, bool screenColours = false);
+// One page of a printer or a PDF writer: `caption` in one line at the top, the diagram below it
+// across the page's width (or its height, when a tall diagram would not fit), its aspect kept,
+// in paper's colours unless `screenColours`. False when the printer could not be started (a
+// PDF file that cannot be created, say).
+bool PrintDiagram(QPaintDevice& printer, const DiagramPicture& picture, const QString& caption, bool screenColours = false);
 
 // "charger-12v.txt: -30°C to 50°C", with the degree sign.
 QString DiagramCaption(const QString& tableName, const vorlix::CorrectionTable& table);

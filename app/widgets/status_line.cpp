@@ -16,6 +16,14 @@ namespace {
 const QColor kWarningColour(255, 170, 0);
 const QColor kErrorColour(255, 110, 110);
 
+// The warnings as the tooltip lists them, a run of degrees on one line (a steep column gives
+// dozens of differences out of range, a line each made the tooltip as tall as the screen).
+QStringList WarningList(const vorlix::RecomputeResult& result) {
+    QStringList lines;
+    for (const std::string& line : vorlix::WarningLines(result.warnings)) lines << QString::fromLatin1(line);
+    return lines;
+}
+
 }  // namespace
 
 StatusLine::StatusLine(QWidget* parent)
@@ -39,15 +47,12 @@ void StatusLine::Show(const vorlix::RecomputeResult& result, std::string_view re
     } else if (comparison) {
         // While comparing, the summary; the warnings stay in its tooltip.
         text = QString::fromLatin1(comparison->summary);
-        QStringList all{text};
-        for (const vorlix::Warning& warning : result.warnings) all << QString::fromLatin1(warning.text);
-        details = all.join(u'\n');
+        details = (QStringList{text} + WarningList(result)).join(u'\n');
         colour = kLightGrey;
     } else if (!result.warnings.empty()) {
-        text = QString::fromLatin1(result.warnings.front().text);
-        if (result.warnings.size() > 1) text += QStringLiteral(" (+%1 more)").arg(result.warnings.size() - 1);
-        QStringList all;
-        for (const vorlix::Warning& warning : result.warnings) all << QString::fromLatin1(warning.text);
+        const QStringList all = WarningList(result);
+        text = all.front();
+        if (all.size() > 1) text += QStringLiteral(" (+%1 more)").arg(all.size() - 1);
         details = all.join(u'\n');
     }
     setText(text);

@@ -477,7 +477,7 @@ vorlix::WriteWaits TfrmMain::Waits(const QString& path) {
 void TfrmMain::ShowCaption() {
     const QString& path = document->Path();
     setWindowTitle(QCoreApplication::applicationName() +
-                   (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + path));
+                   (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + QDir::toNativeSeparators(path)));
 }
 
 void TfrmMain::ShowError(QString text) {
@@ -564,7 +564,8 @@ void TfrmMain::actSaveDiagramExecute() {
     int filter = 0;
     const QString path = ChooseTarget(dDiagram, dDiagram.written, &filter);
     if (path.isEmpty() || RefusedAsTheTable(path)) return;
-    const QByteArray bytes = DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter));
+    const QByteArray bytes =
+        DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter), DiagramCaption(TableName(), table));
     if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                               Waits(path));
         !error.isEmpty()) {
@@ -593,6 +594,10 @@ void TfrmMain::actCopyValuesExecute() {
 }
 
 void TfrmMain::actPrintDiagramExecute() {
+    if (!desktop_.CanPrint()) {
+        ShowError(texts::kNoPrinter);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     // The print dialog names its PDF after the document: charger-12v.pdf.
     printer.setDocName(QFileInfo(TableName()).completeBaseName());
@@ -634,7 +639,7 @@ bool TfrmMain::CompareWith(const QString& path) {
     }
     vorlix::ComparisonSide side = vorlix::ReadComparisonSide(path.toStdString(), file.bytes);
     if (!side.ok()) {
-        ShowError(texts::kCannotCompare.arg(path, QString::fromLatin1(side.reason())));
+        ShowError(texts::kCannotCompare.arg(QDir::toNativeSeparators(path), QString::fromLatin1(side.reason())));
         return false;
     }
     comparison->Start(std::move(side.thresholds));
@@ -652,6 +657,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    if (shown_ && !framed_) TakeFrame();
     FormResize();
 }
 
@@ -663,15 +669,27 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // frame, known only once the window is on the screen, comes off them. The start width is not:
 // it is the diagram's own 725 pixels (an outer 733 with a frame 4 pixels wide), whatever frame
 // this desktop draws.
+// A window manager may frame the window only after it showed: the frame's share of the start
+// height and the fit into the screen wait for it (without one the window has no frame).
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (framed_) return;
-    framed_ = true;
+    if (shown_) return;
+    shown_ = true;
+    TakeFrame();
+    if (!framed_) FitIntoScreen();
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (shown_ && !framed_) TakeFrame();
+}
+
+void TfrmMain::TakeFrame() {
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame != QSize(0, 0)) {
-        setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
-        resize(kStartClientWidth, kStartHeight - frame.height());
-    }
+    if (frame == QSize(0, 0)) return;
+    framed_ = true;
+    setMinimumSize(QSize(kStartClientWidth, kStartHeight) - frame);
+    resize(kStartClientWidth, kStartHeight - frame.height());
     FitIntoScreen();
 }
 

@@ -84,6 +84,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     friend struct WindowAccess;  // the tests' and the benchmarks' way in
@@ -122,6 +123,7 @@ private:
     void ShowStatus();
     void SetDiagramHeight();
     void FitIntoScreen();
+    void TakeFrame();
     bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
@@ -139,6 +141,7 @@ private:
 
     Desktop& desktop_;
     bool ending_ = false;  // a signal has ended the program; a second one rescues nothing more
+    bool shown_ = false;   // the window has been on the screen
     bool waiting_ = false;  // a write waits for a lock or a reader: the window is not closed meanwhile
     bool framed_ = false;  // the outer size has been set once the frame was known
 };

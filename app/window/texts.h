@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/view/diagram_export.h"
+
 namespace texts {
 
 inline const QString kTitle = QStringLiteral("Vorlix");
@@ -80,6 +82,10 @@ inline const QString kWaitingForReader = QStringLiteral("waiting for a program t
 // An export, a diagram or a PDF aimed at the open table's file: the cause in its box.
 inline const QString kOpenTableFile = QStringLiteral("It is the open table's own file");
 
+// Print where the print dialog would not open: a PDF is saved without any printer.
+inline const QString kNoPrinter =
+    QStringLiteral("No printer is installed.\nF6 (Save diagram..) saves the diagram as a PDF document");
+
 // The help box, one entry a line; %1 is the point limit.
 inline const QStringList kHelpLines = {
     QStringLiteral("Temperature correction factor definition generator (C Header) for ORVE lead acid battery "
@@ -110,7 +116,9 @@ inline const QStringList kHelpLines = {
     // After the given lines, one for each command added since; none of them holds a "%".
     QStringLiteral("Ctrl+N: New from rule\u2026 drafts a table from a battery datasheet's temperature "
                    "compensation rule."),
-    QStringLiteral("F6: save the diagram as a PNG or SVG picture."),
+    // The types this build saves: Qt for Windows has no SVG.
+    kDiagramSvgAvailable ? QStringLiteral("F6: save the diagram as a PNG picture, an SVG drawing or a PDF document.")
+                         : QStringLiteral("F6: save the diagram as a PNG picture or a PDF document."),
     QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard."),
     QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file."),
     QStringLiteral("F7: Compare with\u2026 draws another table's or header's curves dashed under the current ones; "

@@ -25,8 +25,8 @@ def open_line_by_line(file, mode="r", buffering=-1, *rest, **named):
 
 
 builtins.open = open_line_by_line
-orca = runpy.run_path("/usr/bin/orca", run_name="orca_for_a_test")
-# run_path hands back a copy of the script's globals: the one main() reads is its own.
-orca["main"].__globals__["otherOrcas"] = lambda: []
+main = runpy.run_path("/usr/bin/orca", run_name="orca_for_a_test")["main"]
+# run_path hands back a copy of the script's globals: the change goes into those main() reads.
+main.__globals__["otherOrcas"] = lambda: []
 sys.argv = ["orca"] + args
-sys.exit(orca["main"]())
+sys.exit(main())

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # vorlix.exe as a Windows user starts it, in Wine on a real X server (Xvfb): the window comes up
 # as "Vorlix - untitled" with the Linux window's diagram, pixel for pixel; a key typed into the
-# table changes the header it exports; Esc ends it with status 0.
+# table changes the header it exports; Esc ends it with status 0. Started with a table's name in
+# characters beyond the ANSI code page, it opens that table and names it in its caption.
 # Environment (set by CTest): VORLIX (the .exe), WINE, REFERENCE_WINDOW and REFERENCE_TOOL (the
 # Linux build's window and tool), WINDOW_SHOT (tests/app/window_shot of that build).
 set -euo pipefail
@@ -96,6 +97,22 @@ if wait_for_end "$pid" 20; then
   [ "$ended" = 0 ] || fail "vorlix.exe ended with status $ended"
 else
   fail "vorlix.exe did not end on Esc"
+fi
+
+# A name beyond the ANSI code page, as "Open with" or a file dropped on the .exe passes it
+# (Wine hands the program's wide command line the Unix name's characters): the window opens it
+# and names it in Windows' form.
+table=$work/$'t\xc3\xa4ble\xe2\x82\xac\xe4\xb8\xad.txt'  # täble€中.txt, whatever the locale
+cp "$SOURCE_DIR/examples/sample.txt" "$table"
+windows_name="Z:$(printf '%s' "$table" | tr / '\\')"
+start named env LC_ALL=C.UTF-8 "$WINE" "$VORLIX" "$windows_name"
+name=$(xdotool getwindowname "$window")
+[ "$name" = "Vorlix - $windows_name" ] || fail "the window opened with a name is '$name', not 'Vorlix - $windows_name'"
+xdotool windowfocus --sync "$window" key Escape
+if wait_for_end "$pid" 20; then
+  [ "$ended" = 0 ] || fail "vorlix.exe with a table ended with status $ended"
+else
+  fail "vorlix.exe with a table did not end on Esc"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "diagram/diagram.h"
+#include "diagram/paper.h"
 #include "diagram/reference.h"
 #include "engine/compare.h"
 #include "engine/recompute.h"
@@ -31,6 +33,35 @@ CorrectionTable TableOf(std::vector<std::string_view> lines) {
 }
 
 CorrectionTable SampleTable() { return TableOf({kSampleTable.begin(), kSampleTable.end()}); }
+
+// The contrast of two colours as the accessibility guidelines reckon it, from 1 to 21.
+double Contrast(Colour a, Colour b) {
+    const auto luminance = [](Colour c) {
+        const auto linear = [](std::uint8_t v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The reference's dashes stand out from the ground, at least 3:1, on the screen's black and on
+// paper's white, and stay apart from the current curves there.
+TEST(ReferenceColours, VisibleOnScreenAndPaperAndApartFromTheCurves) {
+    for (const ColourMap map : {ColourMap(ScreenColour), ColourMap(PaperColour)}) {
+        const Colour ground = map(kBlack);
+        for (const Colour reference : {kReferenceGreen, kReferenceRed}) {
+            EXPECT_GE(Contrast(map(reference), ground), 3.0);
+            for (const Colour curve : {kGreen, kRed}) {
+                const Colour a = map(reference), b = map(curve);
+                const int distance = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                EXPECT_GE(distance, 100) << int(a.r) << "," << int(a.g) << "," << int(a.b);
+            }
+        }
+    }
+}
 
 std::vector<Op> Paint(const CorrectionTable& table, const FirmwareThresholds* reference) {
     RecordingCanvas canvas;

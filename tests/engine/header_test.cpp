@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -228,6 +229,50 @@ TEST(Recompute, WarningNamesTheDegreeAndTheWrappedValue) {
     EXPECT_EQ(result.warnings[0].temperature, 1);
     EXPECT_EQ(result.warnings[0].value, 137);
     EXPECT_NE(result.warnings[0].text.find("the firmware reads -119"), std::string::npos);
+}
+
+// The list the user reads groups differences out of range over the runs of degrees they hold
+// for: one line per kind, column, sign and run of neighbouring degrees.
+TEST(WarningLines, GroupsRunsOfDifferences) {
+    const std::string degrees = " \xB0" "C";
+    const struct {
+        const char* name;
+        std::vector<std::string> table;
+        std::vector<std::string> lines;  // each line's start
+    } cases[] = {
+        {"one degree keeps its own words", {"0;12;13", "1;12.137;13", "2;12.137;13"},
+         {"switch-on difference at 1" + degrees + " is 137"}},
+        {"a run, the farthest value", {"0;12;13", "1;12.137;13", "2;12.337;13", "3;12.337;13"},
+         {"switch-on difference at 1..2" + degrees + ", up to 200: outside int8_t (-128..127) at each of these 2 degrees"}},
+        {"a change of sign ends the run", {"0;12;13", "1;12.2;13", "2;12;13", "3;12;13"},
+         {"switch-on difference at 1" + degrees + " is 200", "switch-on difference at 2" + degrees + " is -200"}},
+        {"a degree between ends the run", {"0;12;13", "1;12.2;13", "2;12.2;13", "3;12.4;13"},
+         {"switch-on difference at 1" + degrees + " is 200", "switch-on difference at 3" + degrees + " is 200"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CorrectionTable t;
+        const auto lines = test::Views(c.table);
+        const std::vector<std::string> shown = WarningLines(Recompute(t, lines, "d", "t").warnings);
+        ASSERT_EQ(shown.size(), c.lines.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].rfind(c.lines[i], 0), 0u) << shown[i];
+    }
+}
+
+// A table whose first point lacks its switch-off voltage: the 50 differences from 0 V up list as
+// one line, not one for each degree.
+TEST(WarningLines, ASteepColumnIsOneLine) {
+    CorrectionTable t;
+    const std::vector<std::string> text = {"0;14.1", "20;14.000", "25;13.600", "50;13.400;13.800"};
+    const auto lines = test::Views(text);
+    const RecomputeResult result = Recompute(t, lines, "d", "t");
+    const std::vector<std::string> shown = WarningLines(result.warnings);
+    ASSERT_GT(result.warnings.size(), 40u);
+    ASSERT_LE(shown.size(), 4u);
+    for (const std::string& line : shown) EXPECT_EQ(line.find(" is 2"), std::string::npos) << line;
+    const auto run = std::find_if(shown.begin(), shown.end(),
+                                  [](const std::string& line) { return line.rfind("switch-off difference at 1..50", 0) == 0; });
+    EXPECT_NE(run, shown.end());
 }
 
 }  // namespace

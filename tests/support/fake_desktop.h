@@ -37,6 +37,7 @@ public:
     QString printTo;     // the print dialog prints to this PDF file; empty cancels
     int printDialogs = 0;
     bool screenColours = false;  // the answer in the print dialog's options tab
+    bool canPrint = true;        // false: the print dialog has no printer to offer
     PrintOptions printOptions;   // what the print dialog was given
 
     QString ChooseFile(QWidget*, const FileDialog& dialog, int* filter = nullptr) override {
@@ -53,6 +54,7 @@ public:
         printer.setOutputFileName(printTo);
         return true;
     }
+    bool CanPrint() override { return canPrint; }
     Answer Ask(QWidget*, const QString& caption, const QString& text) override {
         questions << caption + u'|' + text;
         return answers.isEmpty() ? unanswered : answers.takeFirst();

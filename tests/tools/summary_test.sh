@@ -37,6 +37,11 @@ set_tests_properties(disabled PROPERTIES DISABLED ON)
 add_test(NAME sees-its-variable COMMAND sh -c "test \"$PHASE_VALUE\" = set")
 add_test(NAME slow COMMAND sh -c "sleep 12")
 set_tests_properties(sees-its-variable slow PROPERTIES LABELS alone)
+# Fails on its first run only, as a program that Wine once failed to start.
+add_test(NAME flaky COMMAND sh -c "test -f flaky.seen || { touch flaky.seen; exit 1; }")
+add_test(NAME steady COMMAND sh -c "exit 0")
+add_test(NAME always-fails COMMAND sh -c "exit 1")
+set_tests_properties(flaky steady always-fails PROPERTIES LABELS retried)
 CMAKE
 "$CMAKE" -S "$work/project" -B "$work/build" >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; exit 1; }
 
@@ -46,7 +51,9 @@ set +e  # each phase's status is looked at below, not taken as the end of this s
 results=$work/results
 mkdir "$results"
 {
-  phase "mixed" --test-dir "$work/build" -j 4 -LE alone
+  phase "mixed" --test-dir "$work/build" -j 4 -LE 'alone|retried'
+  phase "retried" --test-dir "$work/build" -j 2 -L retried --repeat until-pass:2
+  phase "retried, none flaky" --test-dir "$work/build" -j 2 -L retried -E flaky --repeat until-pass:2
   phase "alone" PHASE_VALUE=set --test-dir "$work/build" -j 2 -L alone
   phase "empty" --test-dir "$work/build" -R no-test-is-named-so
   summary
@@ -65,9 +72,14 @@ expect "skipped: Some::case(a <row> & more) cannot be had here (in qt-like, mixe
 expect "FAILED: fails (Failed, mixed)"
 expect "FAILED: lost (Not Run, mixed)"
 expect "FAILED: empty: ctest ended with status 8 without a summary"
+expect "  retried: 2 passed (1 of them on the second try), 1 failed, 0 skipped"
+expect "  retried, none flaky: 1 passed (0 of them on the second try), 1 failed, 0 skipped"
+expect "passed on the second try: flaky (retried)"
+expect "FAILED: always-fails (Failed, retried)"
+[ "$(grep -c '^passed on the second try: ' "$work/out")" = 1 ] || fail "a test named as passing on its second try that did not need one"
 expect "status 1"
 # The closing line of the summary counts every phase.
-[ "$(grep -v '^status ' "$work/out" | tail -n 1)" = "4 passed, 3 failed, 3 skipped" ] ||
+[ "$(grep -v '^status ' "$work/out" | tail -n 1)" = "7 passed, 5 failed, 3 skipped" ] ||
   fail "closing line: $(grep -v '^status ' "$work/out" | tail -n 1)"
 # A phase quiet for a while says it is still at work.
 grep -qE '^   \.\.\. alone: [0-9]+ s, 1 of 2 tests finished$' "$work/out" || fail "no word from the quiet phase"

@@ -33,6 +33,9 @@
 
 namespace {
 
+// The save dialog's filters: PNG, PNG at twice the size, SVG, PDF.
+constexpr int kPdfFilter = 3;
+
 QString Texts(const QList<Message>& messages) {
     QStringList texts;
     for (const Message& message : messages) texts << message.text;
@@ -250,14 +253,18 @@ private slots:
     // the share of the page printed dark, read back from the PDF.
     void printUsesPaperColoursUnlessAsked_data() {
         QTest::addColumn<bool>("screenColours");
-        QTest::newRow("paper: dark on white") << false;
-        QTest::newRow("colours as on screen") << true;
+        QTest::addColumn<bool>("saved");  // saved as a PDF document with F6, not printed
+        QTest::newRow("paper: dark on white") << false << false;
+        QTest::newRow("colours as on screen") << true << false;
+        QTest::newRow("saved as a PDF document: paper's colours") << false << true;
     }
     void printUsesPaperColoursUnlessAsked() {
         QFETCH(bool, screenColours);
+        QFETCH(bool, saved);
         desktop->printTo = Path(QStringLiteral("diagram.pdf"));
         desktop->screenColours = screenColours;
-        ui->commands.actPrintDiagram->trigger();
+        if (saved) Save(QStringLiteral("diagram.pdf"), kPdfFilter);
+        else ui->commands.actPrintDiagram->trigger();
         QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
         QVERIFY(!desktop->printOptions.screenColours);  // the dialog offers paper's colours first
         const QString page = Path(QStringLiteral("page"));
@@ -282,7 +289,8 @@ private slots:
         ui->commands.actSaveDiagram->trigger();
         QCOMPARE(desktop->dialogs.size(), 1);
         QCOMPARE(desktop->dialogs[0].fileName, Path(QStringLiteral("charger-12v.png")));
-        QCOMPARE(desktop->dialogs[0].filters.size(), 3);
+        QCOMPARE(desktop->dialogs[0].filters.size(), 4);
+        QCOMPARE(desktop->dialogs[0].filters[kPdfFilter], QStringLiteral("PDF document [*.pdf] (*.pdf)"));
 
         Save(QStringLiteral("no-such-folder/diagram.png"), 0);
         QCOMPARE(desktop->messages.size(), 1);
@@ -324,6 +332,10 @@ private slots:
         QTest::newRow("png typed under the svg filter") << "a.png" << 2 << int(DiagramFormat::Png);
         QTest::newRow("no extension, svg filter") << "a" << 2 << int(DiagramFormat::Svg);
         QTest::newRow("other extension, 2x filter") << "a.pic" << 1 << int(DiagramFormat::Png2x);
+        QTest::newRow("pdf typed under a png filter") << "a.Pdf" << 1 << int(DiagramFormat::Pdf);
+        QTest::newRow("png typed under the pdf filter") << "a.png" << kPdfFilter << int(DiagramFormat::Png);
+        QTest::newRow("svg typed under the pdf filter") << "a.svg" << kPdfFilter << int(DiagramFormat::Svg);
+        QTest::newRow("no extension, pdf filter") << "a" << kPdfFilter << int(DiagramFormat::Pdf);
     }
     void formatFollowsTheNameThenTheFilter() {
         QFETCH(QString, name);
@@ -332,13 +344,23 @@ private slots:
         QCOMPARE(int(DiagramFormatFor(name, filter)), format);
     }
 
+    // Printed to a PDF file, or saved as a PDF document with F6 (A4, no printer needed): one page.
+    void printedPdfHasOnePageWithLegendAndCaption_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("printed") << false;
+        QTest::newRow("saved as a PDF document") << true;
+    }
     void printedPdfHasOnePageWithLegendAndCaption() {
+        QFETCH(bool, saved);
         desktop->printTo = Path(QStringLiteral("diagram.pdf"));
-        ui->commands.actPrintDiagram->trigger();
-        QCOMPARE(desktop->printDialogs, 1);
+        if (saved) Save(QStringLiteral("diagram.pdf"), kPdfFilter);
+        else ui->commands.actPrintDiagram->trigger();
+        QCOMPARE(desktop->printDialogs, saved ? 0 : 1);
         QVERIFY2(desktop->messages.isEmpty(), qPrintable(Texts(desktop->messages)));
         const QString info = Run(QStringLiteral("pdfinfo"), {desktop->printTo});
         QVERIFY2(QRegularExpression(QStringLiteral("(?m)^Pages:\\s+1$")).match(info).hasMatch(), qPrintable(info));
+        if (saved)
+            QVERIFY2(QRegularExpression(QStringLiteral("(?m)^Page size:.*\\(A4\\)$")).match(info).hasMatch(), qPrintable(info));
         const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), desktop->printTo, QStringLiteral("-")});
         for (const QString& expected : {QStringLiteral("untitled: -30\u00B0C to 50\u00B0C"), QStringLiteral("vOff:"),
                                         QStringLiteral("vOn:"), QStringLiteral("Cell*6=12V"),
@@ -355,6 +377,16 @@ private slots:
             QVERIFY2(line->simplified().split(u' ').value(4) == QLatin1String("yes"), qPrintable(*line));
         }
         QCOMPARE(std::count_if(fonts.begin() + 2, fonts.end(), [](const QString& l) { return !l.isEmpty(); }), 2);
+    }
+
+    // Where the print dialog has no printer to offer (Windows without one), the window says so
+    // and where a PDF comes from, rather than nothing at all.
+    void printWithoutAPrinterSaysSo() {
+        desktop->canPrint = false;
+        ui->commands.actPrintDiagram->trigger();
+        QCOMPARE(desktop->printDialogs, 0);
+        QCOMPARE(Texts(desktop->messages),
+                 QStringLiteral("No printer is installed.\nF6 (Save diagram..) saves the diagram as a PDF document."));
     }
 
     void printToAFileThatCannotBeCreatedSaysSo() {

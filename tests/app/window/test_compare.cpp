@@ -3,6 +3,7 @@
 // Comparing in the window: the commands and their keys, the reference's curves in the diagram
 // (dashed, under the current ones, in the plot, in the exports too), the tooltip and the status
 // line; without a reference the diagram is exactly as ever.
+#include <QDir>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -225,11 +226,21 @@ private slots:
         const QString bad = Write(QStringLiteral("bad.txt"), QStringLiteral("20;13.5\n"));
         CompareWith(bad);
         QCOMPARE(desktop->messages.size(), 1);
-        QCOMPARE(desktop->messages[0].text, QStringLiteral("Cannot compare with \"%1\": line 1: fewer than two points.").arg(bad));
+        QCOMPARE(desktop->messages[0].text, QStringLiteral("Cannot compare with \"%1\": line 1: fewer than two points.")
+                                                 .arg(QDir::toNativeSeparators(bad)));  // backslashes on Windows
         QVERIFY2(ui->reference, "the header stays the reference");
         CompareWith(Path(QStringLiteral("missing.txt")));
         QCOMPARE(desktop->messages.size(), 2);
         QVERIFY(ui->reference);
+        // Nine lines from -35 to 50 °C: the reason names lines 1 and 9, as the status line
+        // would, not the line 11 that the report gives.
+        const QString span = Write(QStringLiteral("span9.txt"),
+                                   QStringLiteral("-35;14.6\n-25;14.4\n-15;14.3\n-5;14.1\n5;14\n15;13.8\n25;13.6\n35;13.5\n50;13.3\n"));
+        CompareWith(span);
+        QCOMPARE(desktop->messages.size(), 3);
+        QCOMPARE(desktop->messages[2].text,
+                 QStringLiteral("Cannot compare with \"%1\": lines 1 and 9: temperatures -35 and 50 span more than 80 degrees.")
+                     .arg(QDir::toNativeSeparators(span)));
     }
 
     // Saved, copied and printed pictures show what the screen shows.

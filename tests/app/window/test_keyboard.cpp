@@ -4,6 +4,7 @@
 // Ctrl+Tab, the diagram's keys and focus frame, the editors' menus from the keyboard with their
 // editing commands, the controls' names and what a reader reads, and the status line's
 // words about the marked line and about what a command just did.
+#include <QAccessible>
 #include <QAction>
 #include <cstdlib>
 #include <QApplication>
@@ -362,6 +363,44 @@ private slots:
         QCOMPARE(ui->lblStatus->accessibleDescription(), reason);
         QTest::keyClick(ui->seIn, Qt::Key_Backspace);
         QCOMPARE(ui->lblStatus->accessibleDescription(), QString());
+    }
+
+    // What a reader finds (the events that tell it, Orca's test hears): the diagram is a slider
+    // over the degrees, and after each step while it has the focus its one part is the new
+    // reading; the status line is a status bar whose value is its text, with a notification of
+    // that text inside it.
+    void readersFindTheChanges() {
+        const QString degree = QString(QChar(0xB0));
+        QAccessibleInterface* diagram = QAccessible::queryAccessibleInterface(ui->pbDiagram);
+        QCOMPARE(diagram->role(), QAccessible::Slider);
+        QVERIFY(diagram->valueInterface());
+        QCOMPARE(diagram->valueInterface()->currentValue().toInt(), -30);
+        QCOMPARE(diagram->valueInterface()->minimumValue().toInt(), -30);
+        QCOMPARE(diagram->valueInterface()->maximumValue().toInt(), 50);
+        QCOMPARE(diagram->childCount(), 0);
+        ui->pbDiagram->setFocus();
+        for (const auto& [key, reading] : {std::pair{Qt::Key_Right, "-29 " + degree + "C: switch-off 16.170 V, switch-on 14.482 V"},
+                                           std::pair{Qt::Key_End, "50 " + degree + "C: switch-off 13.800 V, switch-on 13.400 V"}}) {
+            QTest::keyClick(ui->pbDiagram, key);
+            QCOMPARE(diagram->childCount(), 1);
+            QCOMPARE(diagram->child(0)->text(QAccessible::Name), reading);
+            QCOMPARE(diagram->child(0)->parent(), diagram);
+        }
+        QCOMPARE(diagram->valueInterface()->currentValue().toInt(), 50);
+        diagram->valueInterface()->setCurrentValue(0);  // a reader may set it, as a slider's
+        QCOMPARE(ui->pbDiagram->accessibleDescription(), "0 " + degree + "C: switch-off 15.300 V, switch-on 13.960 V");
+
+        QAccessibleInterface* status = QAccessible::queryAccessibleInterface(ui->lblStatus);
+        QCOMPARE(status->role(), QAccessible::StatusBar);
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Status line"));
+        ui->commands.actCopyDiagram->trigger();
+        QCOMPARE(status->text(QAccessible::Value), QStringLiteral("Diagram copied"));
+        QAccessibleInterface* notice = nullptr;
+        for (int i = 0; i < status->childCount(); ++i)
+            if (status->child(i)->role() == QAccessible::Notification) notice = status->child(i);
+        QVERIFY(notice);
+        QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Diagram copied"));
+        QVERIFY(!notice->state().invisible);
     }
 
     // The reason speaks of the line the margin marks; the output's report stays as it was.

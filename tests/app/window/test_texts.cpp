@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "app/window/main_window.h"
+#include "app/view/diagram_export.h"
 #include "tests/support/fake_desktop.h"
 
 namespace {
@@ -111,6 +112,13 @@ private slots:
         QVERIFY(golden.open(QIODevice::ReadOnly));
         QStringList expected = QString::fromUtf8(golden.readAll()).split(u'\n');
         QVERIFY(!expected.isEmpty() && expected.takeLast().isEmpty());  // the file ends with a line end
+        // The golden file is the full build's; a build without SVG (Windows) says what it saves.
+        if (!kDiagramSvgAvailable) {
+            const qsizetype line = expected.indexOf(
+                QStringLiteral("F6: save the diagram as a PNG picture, an SVG drawing or a PDF document."));
+            QVERIFY(line >= 0);
+            expected[line] = QStringLiteral("F6: save the diagram as a PNG picture or a PDF document.");
+        }
         FakeDesktop desktop;
         TfrmMain window(desktop);
         const QStringList actual = WindowTexts(window, desktop);

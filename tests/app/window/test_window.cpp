@@ -1017,6 +1017,9 @@ private slots:
         QTest::newRow("reported as 1, failing at 3") << QByteArray("20;13.5;14\n\nabc") << 3 << "line 3: " << -1;
         QTest::newRow("span too wide: its later line marked") << QByteArray("-40;14\n41;13") << 2 << "lines 1 and 2: " << -1;
         QTest::newRow("steep: two warnings") << QByteArray("20;13.5;14\n21;15;16") << 0 << "switch-on" << 1;
+        // 50 differences out of range at 1..50 degrees: one line for their run.
+        QTest::newRow("a column from 0 V: its run of degrees on one line")
+            << QByteArray("0;14.1\n20;14.000\n25;13.600\n50;13.400;13.800") << 0 << "the first point gives no switch-off" << 1;
     }
     void statusLine() {
         QFETCH(QByteArray, table);
