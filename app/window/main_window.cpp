@@ -210,8 +210,8 @@ void TfrmMain::ConnectParts() {
     for (const auto& [command, handler] : handlers) connect(command, &QAction::triggered, this, handler);
     connect(commands->actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
 
-    // A recompute: the header or the report (FollowRepaintPolicy), then the comparison of the
-    // new table, and with it the diagram and the status line.
+    // A recompute: the comparison of the new table, and with it the diagram and the status
+    // line; the header or the report follows them (seInChange).
     connect(document, &TableDocument::Recomputed, comparison, &Comparison::Follow);
     connect(comparison, &Comparison::Changed, this, &TfrmMain::ShowComparison);
     connect(document, &TableDocument::Changed, this, &TfrmMain::ShowCaption);
@@ -222,17 +222,14 @@ void TfrmMain::ConnectParts() {
 void TfrmMain::FollowRepaintPolicy(RepaintPolicy policy) {
     if (policy == RepaintPolicy::Touched) {
         // Only the lines that differ are written again.
-        connect(document, &TableDocument::Recomputed, seOut, [this](const vorlix::RecomputeResult& result) {
-            seOut->ShowText(result.output);
-            phases::Mark("header");
-        });
+        showHeader_ = [this](const vorlix::RecomputeResult& result) { seOut->ShowText(result.output); };
         return;
     }
-    connect(document, &TableDocument::Recomputed, seOut, [this](const vorlix::RecomputeResult& result) {
+    showHeader_ = [this](const vorlix::RecomputeResult& result) {
         seOut->Clear();
         if (result.ok()) seOut->ReplaceText(result.output);
         else seOut->AppendLine(result.output);
-    });
+    };
     const auto whole = [this] { update(); };
     connect(pbDiagram, &DiagramView::MarkerMoved, this, whole);
     connect(comparison, &Comparison::Changed, this, whole);
@@ -288,11 +285,17 @@ void TfrmMain::SetDiagramHeight() {
 void TfrmMain::seInChange() {
     phases::Mark("changed");
     // What the user typed goes to the screen first: the input editor's repaint, already asked
-    // for, is served before the recompute and the diagram's repaint; the picture they end in is
-    // the same.
+    // for, is served before the recompute and the diagram's repaint. The diagram, the status
+    // line and the margin's mark follow, and only then is the header written, its pane
+    // repainted at the next turn of the event loop: writing it costs about as much as the
+    // diagram's paint. No event is served in between, so nothing the user does can meet the
+    // new table with the old header; the picture all three end in is the same.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     document->Recompute(desktop_.Now());
-    phases::Mark("shown");
+    phases::Mark("followed");
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    showHeader_(document->Result());
+    phases::Mark("header");
 }
 
 // The comparison follows every recompute, and a reference set or dropped: the diagram draws

@@ -140,7 +140,7 @@ std::vector<Mark> ReadMarks(const std::string& path) {
 // One sample's steps, in microseconds; a step whose marks are missing (another build's log, a
 // paint that did not happen) is negative and left out of the medians.
 struct Phases {
-    static constexpr int kCount = 17;
+    static constexpr int kCount = 18;
     double step[kCount];
     Phases() { std::fill(std::begin(step), std::end(step), -1.0); }
 };
@@ -163,6 +163,7 @@ enum PhaseIndex {
     kFlush,           // the rest of that repaint: backing store and flush
     kSeen,            // to this program seeing the diagram's pixels
     kTotal,           // key sent to the diagram seen
+    kHeaderAfter,     // the header text, where it is written after the diagram's repaint
 };
 
 const char* const kPhaseNames[Phases::kCount] = {
@@ -175,7 +176,7 @@ const char* const kPhaseNames[Phases::kCount] = {
     "clock texts and recompute",
     "header text into the output editor",
     "comparison, status, commands, changed boxes",
-    "back to the event loop, to the next repaint",
+    "to the next repaint's start",
     "repaint: the diagram's paint",
     "repaint: the output editor's paint",
     "repaint: the input editor's paint",
@@ -183,6 +184,7 @@ const char* const kPhaseNames[Phases::kCount] = {
     "repaint: backing store, flush",
     "  to the diagram's pixels seen",
     "total: key sent to the diagram seen",
+    "header text, after the diagram's repaint",
 };
 
 struct Sample {
@@ -254,17 +256,33 @@ Phases PhasesOf(const std::vector<Mark>& marks, const Sample& sample, bool hasDi
     if (!hasDiagram) return phases;
     phases.step[kTotal] = Micro(sample.sent, sample.seen[1]);
     const std::size_t recomputed = Find(marks, synced, end, "recomputed");
-    const std::size_t header = Find(marks, recomputed, end, "header");
-    const std::size_t shown = Find(marks, header, end, "shown");
-    const std::size_t sync2 = Find(marks, shown, end, "sync " + window);
+    if (recomputed == end) return phases;
+    phases.step[kRecompute] = Micro(marks[synced].at, marks[recomputed].at);
+    // The header written after the diagram's repaint ("followed" marks the end of the rest), or,
+    // in a build before that, between the recompute and the rest ("shown" ends it).
+    const std::size_t followed = Find(marks, recomputed, end, "followed");
+    std::size_t last = end;
+    if (followed != end) {
+        phases.step[kFollow] = Micro(marks[recomputed].at, marks[followed].at);
+        last = followed;
+    } else {
+        const std::size_t header = Find(marks, recomputed, end, "header");
+        const std::size_t shown = Find(marks, header, end, "shown");
+        if (shown == end) return phases;
+        phases.step[kHeader] = Micro(marks[recomputed].at, marks[header].at);
+        phases.step[kFollow] = Micro(marks[header].at, marks[shown].at);
+        last = shown;
+    }
+    const std::size_t sync2 = Find(marks, last, end, "sync " + window);
     const std::size_t synced2 = Find(marks, sync2, end, "synced " + window);
     if (synced2 == end) return phases;
-    phases.step[kRecompute] = Micro(marks[synced].at, marks[recomputed].at);
-    phases.step[kHeader] = Micro(marks[recomputed].at, marks[header].at);
-    phases.step[kFollow] = Micro(marks[header].at, marks[shown].at);
-    phases.step[kToRepaint] = Micro(marks[shown].at, marks[sync2].at);
+    phases.step[kToRepaint] = Micro(marks[last].at, marks[sync2].at);
     AddPaints(marks, sync2, synced2, phases, true);
     phases.step[kSeen] = Micro(marks[synced2].at, sample.seen[1]);
+    if (followed != end) {
+        const std::size_t header = Find(marks, synced2, end, "header");
+        if (header != end) phases.step[kHeaderAfter] = Micro(marks[synced2].at, marks[header].at);
+    }
     return phases;
 }
 
