@@ -80,9 +80,7 @@ int RefuseStandardOutput(std::string_view input) {
 void ReportTableError(std::string_view bytes, const std::string& name, const RecomputeResult& result) {
     const std::string report = result.output + "\n";
     WriteStream(stderr, report, Encoding::Latin1);
-    // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
-    const std::string_view form = TextFormReason(DetectTextForm(bytes));
-    SystemMessage(name + ": " + (form.empty() || result.errorLine != 1 ? Latin1ToUtf8(result.reason) : std::string(form)));
+    SystemMessage(name + ": " + Latin1ToUtf8(TableErrorReason(bytes, result.errorLine, result.reason)));
 }
 
 }  // namespace vorlix::cli

@@ -18,7 +18,7 @@ bool ReadHeaderFile(const std::string& path, std::string& bytes);
 
 // The tool's output to standard output (`output` empty), or to `output` through the safe write;
 // `encoding` says how its bytes read, for a console (a header's are single bytes).
-int Emit(std::string_view bytes, const std::string& output, Encoding encoding = Encoding::Latin1);
+int Emit(std::string_view bytes, const std::string& output, Encoding encoding);
 
 // The output would replace the input it is made from, however the two names are spelt (links,
 // hard links, "./"): one typo in a Makefile would lose the source.

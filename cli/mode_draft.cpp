@@ -23,7 +23,7 @@ int DraftMode(const Options& options) {
         SystemMessage("--draft: " + QuotingArgumentToUtf8(reason));
         return kTableError;
     }
-    return Emit(draft.table, options.output);
+    return Emit(draft.table, options.output, Encoding::Latin1);
 }
 
 // One preset a line, its fields apart by tabs: name, battery, rule, source.
@@ -37,7 +37,7 @@ int ListPresetsMode(const Options&) {
         text += Latin1ToUtf8(preset.source);
         text += '\n';
     }
-    return Emit(text, "");
+    return Emit(text, "", Encoding::Utf8);
 }
 
 }  // namespace vorlix::cli

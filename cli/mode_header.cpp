@@ -88,9 +88,8 @@ int WriteHeaderMode(const Options& options) {
             return kOk;
         }
     }
-    // The export form: CR LF between lines, nothing after the last.
-    const std::string exported = JoinLines(SplitLines(header->text, FinalLineEnd::AddsNothing), "\r\n");
-    const int written = Emit(exported, output);
+    const std::string exported = ExportedHeader(HeaderLines(header->text));
+    const int written = Emit(exported, output, Encoding::Latin1);
     if (options.ifChanged && written == kOk) SystemMessage(output + ": written");
     return written;
 }

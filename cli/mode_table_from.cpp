@@ -24,7 +24,7 @@ int TableFromMode(const Options& options) {
         return kTableError;
     }
     const std::string table = recovered.Text();
-    return Emit(table, options.output);
+    return Emit(table, options.output, Encoding::Latin1);
 }
 
 }  // namespace vorlix::cli

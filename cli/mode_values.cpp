@@ -39,7 +39,7 @@ int ValuesMode(const Options& options) {
         Message("no values written: --strict refuses a table with warnings");
         return kTableError;
     }
-    return Emit(ValuesText(read.thresholds, options.format == "json" ? ValuesFormat::Json : ValuesFormat::Csv), output);
+    return Emit(ValuesText(read.thresholds, options.format == "json" ? ValuesFormat::Json : ValuesFormat::Csv), output, Encoding::Latin1);
 }
 
 }  // namespace vorlix::cli

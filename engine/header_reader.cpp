@@ -212,10 +212,11 @@ std::optional<HeaderFailure> ReadHeaderNumbers(std::string_view header, HeaderNu
     return CheckSums(numbers, numbers.off, "VBASE_OFF");
 }
 
+SingleByteHeader::SingleByteHeader(std::string_view given) : given_(given), converted_(Latin1FromUtf8(given)) {}
+
 HeaderThresholds ReadHeaderThresholds(std::string_view given) {
-    // Re-saved as UTF-8, a header's numbers are intact and only its degree signs grew a byte.
-    const std::optional<std::string> singleByte = Latin1FromUtf8(given);
-    const std::string_view header = singleByte ? std::string_view(*singleByte) : given;
+    const SingleByteHeader singleByte(given);
+    const std::string_view header = singleByte.Text();
     HeaderThresholds result;
     HeaderNumbers numbers;
     if (const auto failure = ReadHeaderNumbers(header, numbers)) {

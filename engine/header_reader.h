@@ -39,6 +39,18 @@ struct HeaderNumbers {
 // and differences.
 std::optional<HeaderFailure> ReadHeaderNumbers(std::string_view header, HeaderNumbers& numbers);
 
+// A header as its reading takes it. Re-saved as UTF-8, a header's numbers are intact and only
+// its degree signs grew a byte: then its single-byte form, else the text as given.
+class SingleByteHeader {
+public:
+    explicit SingleByteHeader(std::string_view given);
+    std::string_view Text() const { return converted_ ? std::string_view(*converted_) : given_; }
+
+private:
+    std::string_view given_;
+    std::optional<std::string> converted_;
+};
+
 // The numbers a header hands the firmware, read and checked as RecoverTable reads them (the
 // comment rows must agree with the base and the differences), but not required to come from any
 // table: a header edited by hand serves as well.

@@ -172,6 +172,8 @@ std::vector<std::string_view> HeaderLines(std::string_view text) {
     return SplitLines(text, FinalLineEnd::AddsNothing);
 }
 
+std::string ExportedHeader(const std::vector<std::string_view>& lines) { return JoinLines(lines, "\r\n"); }
+
 std::optional<HeaderDifference> CompareHeaders(std::string_view expected, std::string_view found) {
     // The header's second line holds the clock's date and time: two builds of one table differ there.
     constexpr std::size_t kDateLine = 2;

@@ -29,6 +29,10 @@ std::string BuildHeaderText(const CorrectionTable& table, std::string_view date,
 // last line is no line.
 std::vector<std::string_view> HeaderLines(std::string_view text);
 
+// The export form, as both the window and vorlix-header write a header: its lines with CR LF
+// between them and nothing after the last.
+std::string ExportedHeader(const std::vector<std::string_view>& lines);
+
 // The first line where two header texts differ, counted from 1. The date line (line 2) is not
 // compared, CR LF, LF and CR compare equal, and a line end after the last line is no line.
 // A line that one text lacks reads as empty, with `missing` telling which side lacks it.

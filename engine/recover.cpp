@@ -24,9 +24,8 @@ std::string RecoveredTable::Text() const {
 }
 
 RecoveredTable RecoverTable(std::string_view given) {
-    // Re-saved as UTF-8, a header's numbers are intact and only its degree signs grew a byte.
-    const std::optional<std::string> singleByte = Latin1FromUtf8(given);
-    const std::string_view header = singleByte ? std::string_view(*singleByte) : given;
+    const SingleByteHeader singleByte(given);
+    const std::string_view header = singleByte.Text();
     RecoveredTable result;
     auto fail = [&](const HeaderFailure& failure) {
         result.ok = false;

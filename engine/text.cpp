@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/text.h"
 
+#include "engine/utf8.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -66,13 +68,12 @@ std::optional<std::string> Latin1FromUtf8(std::string_view text) {
             out += text[i];
             continue;
         }
-        // Latin-1's upper half is U+0080..U+00FF: two bytes, C2 or C3 and a continuation byte.
-        if ((c != 0xC2 && c != 0xC3) || i + 1 >= text.size()) return std::nullopt;
-        const auto next = static_cast<unsigned char>(text[i + 1]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        out += static_cast<char>(((c & 0x03) << 6) | (next & 0x3F));
+        // Latin-1's upper half is U+0080..U+00FF.
+        const Utf8Char character = DecodeUtf8(text, i);
+        if (character.length == 0 || character.code > 0xFF) return std::nullopt;
+        out += static_cast<char>(character.code);
         converted = true;
-        ++i;
+        i += character.length - 1;
     }
     if (!converted) return std::nullopt;
     return out;

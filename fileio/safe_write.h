@@ -87,9 +87,6 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, co
 WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes,
                              const std::function<void()>& beforeReplace);
 
-// A new file only: fails with EEXIST rather than touch an existing one. Synced like the above.
-WriteOutcome WriteNewFile(const std::string& path, std::string_view bytes);
-
 // For a program that is ended by its signals (the tool): SIGINT, SIGTERM, SIGHUP and SIGXFSZ
 // first remove a temporary file that WriteFileSafely has not yet renamed, then end the process
 // as the signal would have.

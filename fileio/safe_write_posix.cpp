@@ -602,15 +602,6 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, co
     return Failure(WriteStep::Create, EINVAL, path);
 }
 
-WriteOutcome WriteNewFile(const std::string& path, std::string_view bytes) {
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return Failure(WriteStep::Create, errno, path);
-    if (const int error = WriteAll(fd.get(), bytes); error != 0) return Failure(WriteStep::Write, error, path);
-    if (::fsync(fd.get()) != 0) return Failure(WriteStep::Sync, errno, path);
-    if (fd.Close() != 0) return Failure(WriteStep::Write, errno, path);
-    return WrittenAndSynced(path, Folder(path));
-}
-
 bool SameFile(const std::string& one, const std::string& other) {
     struct stat a {}, b {};
     return ::stat(one.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev &&

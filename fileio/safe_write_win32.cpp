@@ -165,14 +165,6 @@ WriteOutcome WriteFileSafely(const std::string& path, std::string_view bytes, co
     return Written(path);
 }
 
-WriteOutcome WriteNewFile(const std::string& path, std::string_view bytes) {
-    const int descriptor = Open(Wide(path), _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
-    if (descriptor < 0) return CrtFailure(WriteStep::Create, errno, path);
-    WriteOutcome outcome = WriteAndClose(descriptor, bytes, true);
-    outcome.file = path;
-    return outcome;
-}
-
 namespace {
 
 // The volume and the file's index: what a file is on Windows, however it is named.

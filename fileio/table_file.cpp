@@ -5,64 +5,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-
-#include "fileio/windows_path.h"
-#else
-#include <unistd.h>
-#endif
-
 #include "fileio/safe_write.h"
+#include "fileio/table_file_system.h"
 
 namespace vorlix {
 
 namespace {
 
-#ifdef _WIN32
-using Stat = struct _stat64;
-
-using windows::Wide;
-
-// Each call starts with no Windows error noted, so that a failure's words are its own.
-int StatPath(const std::string& path, Stat& info) {
-    _doserrno = 0;
-    return _wstat64(Wide(path).c_str(), &info);
-}
-int OpenForReading(const std::string& path) {
-    _doserrno = 0;
-    return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY);
-}
-int StatDescriptor(int descriptor, Stat& info) {
-    _doserrno = 0;
-    return _fstat64(descriptor, &info);
-}
-long long ReadSome(int descriptor, char* buffer, std::size_t size) {
-    _doserrno = 0;
-    return _read(descriptor, buffer, static_cast<unsigned>(size));
-}
-std::string ErrorText(int error) { return windows::CrtErrorText(error); }
-void Close(int descriptor) { _close(descriptor); }
-bool IsRegular(const Stat& info) { return (info.st_mode & _S_IFMT) == _S_IFREG; }
-#else
-using Stat = struct stat;
-
-int StatPath(const std::string& path, Stat& info) { return ::stat(path.c_str(), &info); }
-// Non-blocking, so that a FIFO put in place of the file after the check cannot hang the open.
-int OpenForReading(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
-int StatDescriptor(int descriptor, Stat& info) { return ::fstat(descriptor, &info); }
-long long ReadSome(int descriptor, char* buffer, std::size_t size) { return ::read(descriptor, buffer, size); }
-void Close(int descriptor) { ::close(descriptor); }
-bool IsRegular(const Stat& info) { return S_ISREG(info.st_mode); }
-std::string ErrorText(int error) { return SystemErrorText(error); }
-#endif
+using namespace table_file;
 
 TableFile Failed(ReadFailure failure, int error) {
     TableFile file;
@@ -95,15 +45,13 @@ TableFile ReadBounded(int descriptor) {
 }  // namespace
 
 TableFile ReadTableFile(const std::string& path) {
-#ifdef _WIN32
-    if (windows::KindOf(Wide(path)) == windows::Kind::Other) return Failed(ReadFailure::NotRegular, 0);
-#endif
-    Stat info{};
+    if (NamesOtherThanAFile(path)) return Failed(ReadFailure::NotRegular, 0);
+    Info info;
     if (StatPath(path, info) != 0) return Failed(ReadFailure::Open, errno);
-    if (!IsRegular(info)) return Failed(ReadFailure::NotRegular, 0);
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxTableBytes) {
+    if (!info.regular) return Failed(ReadFailure::NotRegular, 0);
+    if (info.size > kMaxTableBytes) {
         TableFile big = Failed(ReadFailure::TooBig, 0);
-        big.size = static_cast<std::uint64_t>(info.st_size);
+        big.size = info.size;
         return big;
     }
     const int descriptor = OpenForReading(path);
@@ -111,13 +59,10 @@ TableFile ReadTableFile(const std::string& path) {
     TableFile file;
     if (StatDescriptor(descriptor, info) != 0) {
         file = Failed(ReadFailure::Open, errno);
-    } else if (!IsRegular(info)) {
+    } else if (!info.regular) {
         file = Failed(ReadFailure::NotRegular, 0);  // swapped after the first look
     } else {
-#ifndef _WIN32
-        const int flags = ::fcntl(descriptor, F_GETFL);
-        if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-#endif
+        MakeBlocking(descriptor);
         file = ReadBounded(descriptor);
     }
     Close(descriptor);
@@ -125,10 +70,10 @@ TableFile ReadTableFile(const std::string& path) {
 }
 
 TableFile ReadTableStream(int descriptor) {
-    Stat info{};
-    if (StatDescriptor(descriptor, info) == 0 && IsRegular(info)) {
+    Info info;
+    if (StatDescriptor(descriptor, info) == 0 && info.regular) {
         // A redirected file: its size tells at once, and whatever lies before the offset is not ours.
-        const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+        const std::uint64_t size = info.size;
         if (size > kMaxTableBytes) {
             TableFile big = Failed(ReadFailure::TooBig, 0);
             big.size = size;
@@ -191,6 +136,11 @@ std::string_view TextFormReason(TextForm form) {
         return "the file is UTF-32 text: save it as plain ANSI/ASCII text";
     }
     return {};
+}
+
+std::string_view TableErrorReason(std::string_view bytes, std::size_t errorLine, std::string_view reason) {
+    const std::string_view form = TextFormReason(DetectTextForm(bytes));
+    return form.empty() || errorLine != 1 ? reason : form;
 }
 
 }  // namespace vorlix

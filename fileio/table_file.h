@@ -49,4 +49,8 @@ TextForm DetectTextForm(std::string_view bytes);
 // Why a table in that form fails, for the user; empty for Plain.
 std::string_view TextFormReason(TextForm form);
 
+// Why a table failed at `errorLine`, in words the user can act on: a byte-order mark or UTF-16
+// fails the first line, and then its form is the reason, not the parse's `reason`.
+std::string_view TableErrorReason(std::string_view bytes, std::size_t errorLine, std::string_view reason);
+
 }  // namespace vorlix

@@ -66,16 +66,10 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
 
 }  // namespace
 
-QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
-    // Every property of the font counts as set, so that nothing of the device's own font
-    // (a widget's style hint, say) leaks into the face that "courier" stands for.
-    font_.setResolveMask(QFont::AllPropertiesResolved);
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
-}
+QtCanvas::QtCanvas(QPainter& painter) : QtCanvasBase(painter, ScreenColour) {}
 
 void QtCanvas::SetFontName(std::string_view name) {
-    font_.setFamily(FamilyFor(FromLatin1(name)));
+    QtCanvasBase::SetFontName(name);
     fontKey_.clear();
 }
 
@@ -83,19 +77,6 @@ void QtCanvas::SetFontName(std::string_view name) {
 void QtCanvas::SetFontSize(int points) {
     font_.setPointSize(points);
     fontKey_.clear();
-}
-
-void QtCanvas::SetFontColour(Colour colour) { fontColour_ = ToQColor(colour); }
-
-void QtCanvas::SetPenWidth(int pixels) { penWidth_ = pixels; }
-
-void QtCanvas::SetPenColour(Colour colour) { penColour_ = ToQColor(colour); }
-
-void QtCanvas::SetPenStyle(PenStyle style) { penStyle_ = style; }
-
-void QtCanvas::MoveTo(int x, int y) {
-    position_ = QPoint(x, y);
-    dashPhase_ = 0;
 }
 
 // Qt's own lines leave out the end with the larger coordinate, whichever end that is; the

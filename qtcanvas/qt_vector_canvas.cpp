@@ -18,33 +18,12 @@
 namespace vorlix {
 
 QtVectorCanvas::QtVectorCanvas(QPainter& painter, int dpi, QSize area, ColourMap colours)
-    : painter_(painter), dpi_(dpi), area_(QPoint(0, 0), area), colours_(colours) {
-    font_.setResolveMask(QFont::AllPropertiesResolved);  // nothing of the device's font leaks in
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
-}
-
-void QtVectorCanvas::SetFontName(std::string_view name) { font_.setFamily(FamilyFor(FromLatin1(name))); }
+    : QtCanvasBase(painter, colours), dpi_(dpi), area_(QPoint(0, 0), area) {}
 
 // In pixels of the screen the layout follows: a point size would grow with the resolution of
 // the device (a printer's 1200 dpi) on top of the painter's own scale.
 void QtVectorCanvas::SetFontSize(int points) {
     font_.setPixelSize(std::max(1, static_cast<int>(std::lround(points * dpi_ / 72.0))));
-}
-
-QColor QtVectorCanvas::Mapped(Colour colour) const { return ToQColor(colours_(colour)); }
-
-void QtVectorCanvas::SetFontColour(Colour colour) { fontColour_ = Mapped(colour); }
-
-void QtVectorCanvas::SetPenWidth(int pixels) { penWidth_ = pixels; }
-
-void QtVectorCanvas::SetPenColour(Colour colour) { penColour_ = Mapped(colour); }
-
-void QtVectorCanvas::SetPenStyle(PenStyle style) { penStyle_ = style; }
-
-void QtVectorCanvas::MoveTo(int x, int y) {
-    position_ = QPoint(x, y);
-    dashPhase_ = 0;
 }
 
 // The window's canvas paints pixel i (0 ... n - 1, n the longer axis's length) of a line at

@@ -15,42 +15,25 @@
 #include <QRect>
 #include <QSize>
 
-#include "diagram/canvas.h"
 #include "diagram/paper.h"
+#include "qtcanvas/qt_canvas_base.h"
 
 class QPainter;
 
 namespace vorlix {
 
-class QtVectorCanvas final : public Canvas {
+class QtVectorCanvas final : public QtCanvasBase {
 public:
     QtVectorCanvas(QPainter& painter, int dpi, QSize area, ColourMap colours = ScreenColour);
 
-    void SetFontName(std::string_view name) override;
     void SetFontSize(int points) override;
-    void SetFontColour(Colour colour) override;
-    void SetPenWidth(int pixels) override;
-    void SetPenColour(Colour colour) override;
-    void SetPenStyle(PenStyle style) override;
-    void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, std::string_view text) override;
     int TextWidth(std::string_view text) override;
 
 private:
-    QColor Mapped(Colour colour) const;
-
-    QPainter& painter_;
     int dpi_;
     QRect area_;
-    ColourMap colours_;
-    QFont font_;
-    QColor fontColour_{Qt::white};
-    int penWidth_ = 1;
-    QColor penColour_{Qt::black};
-    PenStyle penStyle_ = PenStyle::Solid;
-    QPoint position_;
-    std::int64_t dashPhase_ = 0;  // pixels of dashed lines since the last move
 };
 
 }  // namespace vorlix

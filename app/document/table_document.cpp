@@ -9,6 +9,8 @@
 #include "app/document/file_texts.h"
 #include "app/document/window_files.h"
 #include "app/platform/phase_log.h"
+#include "engine/compare.h"
+#include "engine/header_text.h"
 #include "engine/recover.h"
 #include "engine/text.h"
 #include "fileio/rescue_file.h"
@@ -52,10 +54,19 @@ void TableDocument::HeaderEdited() {
     emit Changed();
 }
 
+QString TableDocument::Open(const QString& path) {
+    const LoadedFile file = ReadWindowFile(path);
+    if (!file.error.isEmpty()) return file.error;
+    return vorlix::IsHeaderFile(path.toStdString(), file.bytes) ? TakeHeader(path, file.bytes) : TakeTable(path, file.bytes);
+}
+
 QString TableDocument::LoadTable(const QString& path) {
     const LoadedFile file = ReadWindowFile(path);
     if (!file.error.isEmpty()) return file.error;
-    const std::string_view text = file.bytes;
+    return TakeTable(path, file.bytes);
+}
+
+QString TableDocument::TakeTable(const QString& path, std::string_view text) {
     const auto lines = vorlix::SplitLines(text, vorlix::FinalLineEnd::AddsEmptyLine);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].size() > kMaxLineLength)
@@ -68,10 +79,8 @@ QString TableDocument::LoadTable(const QString& path) {
     return {};
 }
 
-QString TableDocument::LoadHeader(const QString& path) {
-    const LoadedFile file = ReadWindowFile(path);
-    if (!file.error.isEmpty()) return file.error;
-    const auto recovered = vorlix::RecoverTable(file.bytes);
+QString TableDocument::TakeHeader(const QString& path, std::string_view bytes) {
+    const auto recovered = vorlix::RecoverTable(bytes);
     if (!recovered.ok) return texts::kNoTableGivesHeader.arg(QDir::toNativeSeparators(path), QString::fromLatin1(recovered.reason));
     input_.ReplaceText(recovered.Text());
     input_.MarkModified();
@@ -89,9 +98,11 @@ QString TableDocument::SaveTable(const QString& path, const vorlix::WriteWaits& 
     return {};
 }
 
-// A header always goes out with CR LF, whatever the table's files have.
+// A header always goes out in the export form, whatever line ends the table's files have.
 QString TableDocument::ExportHeader(const QString& path, const vorlix::WriteWaits& waits) {
-    const QString error = WriteWindowFile(path, FileBytes(output_, "\r\n"), waits);
+    const std::string_view text = output_.Text();
+    const QString error =
+        WriteWindowFile(path, WideText(text) ? std::string(text) : vorlix::ExportedHeader(output_.Lines()), waits);
     if (!error.isEmpty()) return error;
     headerExported_ = true;
     emit Changed();

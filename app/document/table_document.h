@@ -41,11 +41,13 @@ public:
     bool HeaderExported() const { return headerExported_; }
 
     // Each yields the error box's text, empty on success; on failure nothing has changed.
+    // A table or a header, told apart as a comparison tells its sides apart (vorlix::IsHeaderFile:
+    // by the name's ".h" or the first character). A header gives the table that gives it again,
+    // as a new, unsaved (and untitled) table.
+    QString Open(const QString& path);
     // A table file into the input, its line ends remembered for the next save; the file is
     // the table's from now on.
     QString LoadTable(const QString& path);
-    // The table that gives the header at `path` again, as a new, unsaved (and untitled) table.
-    QString LoadHeader(const QString& path);
     // A write waits for another program's lock or a stream's reader as `waits` says.
     QString SaveTable(const QString& path, const vorlix::WriteWaits& waits = {});  // then no longer modified, and the table's file
     QString ExportHeader(const QString& path, const vorlix::WriteWaits& waits = {});
@@ -64,6 +66,9 @@ signals:
     void Changed();
 
 private:
+    QString TakeTable(const QString& path, std::string_view bytes);
+    QString TakeHeader(const QString& path, std::string_view bytes);
+
     Editor& input_;
     Editor& output_;
     QString path_;

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The input pane's guards: no text past a table's bound and no line longer than
+// The editors' guards: no text past a table's bound and no line longer than
 // kMaxLineLength, typed, pasted, dropped or put in by an input method; files dropped onto
 // either pane handed to the window; End to the line's last character first.
 #include <QDragEnterEvent>

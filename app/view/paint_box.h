@@ -1,18 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An owner-drawn area (the rule dialog's preview): it paints nothing of its own and hands the
-// painter, its size, its mouse clicks, its keys and the pointer's resting place (for a tooltip)
-// to its owner. While it has the keyboard focus it frames itself (PaintFramed).
+// painter and its size to its owner. While it has the keyboard focus it frames itself
+// (PaintFramed). The diagram view paints framed too, and shows its tooltips with ShowTip.
 #pragma once
 
-#include <QMouseEvent>
 #include <QHelpEvent>
 #include <QImage>
-#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWidget>
 #include <functional>
+
+#include "qtcanvas/qt_support.h"
 
 inline constexpr int kFocusFramePixels = 2;
 
@@ -29,8 +30,8 @@ inline void PaintFramed(QWidget& widget, const std::function<void(QPainter& pain
     const qreal ratio = widget.devicePixelRatioF();
     QImage image(widget.size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.setDotsPerMeterX(static_cast<int>(widget.logicalDpiX() / 0.0254 + 0.5));
-    image.setDotsPerMeterY(static_cast<int>(widget.logicalDpiY() / 0.0254 + 0.5));
+    image.setDotsPerMeterX(vorlix::DotsPerMeter(widget.logicalDpiX()));
+    image.setDotsPerMeterY(vorlix::DotsPerMeter(widget.logicalDpiY()));
     const QRgb ground = widget.palette().color(QPalette::Window).rgb();
     image.fill(ground);
     {
@@ -63,9 +64,6 @@ public:
     explicit PaintBox(QWidget* parent = nullptr) : QWidget(parent) {}
 
     std::function<void(QPainter& painter, int width, int height)> onPaint;
-    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)> onMouseDown;
-    std::function<QString(int x, int y)> onHover;  // the tooltip there; empty for none
-    std::function<bool(const QKeyEvent& key)> onKey;  // true when it took the key
 
     static constexpr int kFocusFrame = kFocusFramePixels;
 
@@ -81,20 +79,6 @@ protected:
         QWidget::focusOutEvent(event);
         update();
     }
-    // A key it does not take goes on to the window, as every key in the window does.
-    void keyPressEvent(QKeyEvent* event) override {
-        if (onKey && onKey(*event)) return;
-        QWidget::keyPressEvent(event);
-    }
-    bool event(QEvent* event) override {
-        if (event->type() != QEvent::ToolTip || !onHover) return QWidget::event(event);
-        const auto* help = static_cast<QHelpEvent*>(event);
-        ShowTip(*this, *help, onHover(help->pos().x(), help->pos().y()));
-        return true;
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (!onMouseDown) return;
-        const QPoint at = event->position().toPoint();
-        onMouseDown(event->button(), event->modifiers(), at.x(), at.y());
-    }
+    // A click is taken, and does nothing.
+    void mousePressEvent(QMouseEvent*) override {}
 };

@@ -39,9 +39,7 @@ void StatusLine::Show(const vorlix::RecomputeResult& result, std::string_view re
     QString details;
     QColor colour = kWarningColour;
     if (!result.ok()) {
-        // A byte-order mark or UTF-16 fails the first line; say why in words the user can act on.
-        const std::string_view form = vorlix::TextFormReason(vorlix::DetectTextForm(head));
-        text = QString::fromLatin1(form.empty() || result.errorLine != 1 ? reason : form);
+        text = QString::fromLatin1(vorlix::TableErrorReason(head, result.errorLine, reason));
         details = text;
         colour = kErrorColour;
     } else if (comparison) {

@@ -65,7 +65,7 @@ void NameControls(TfrmMain& w) {
              QStringLiteral("The C header made from the table, or the line that is wrong"));
     Describe(*w.pbDiagram, QStringLiteral("Diagram"), QString());
     Describe(*w.lblStatus, QStringLiteral("Status line"), w.lblStatus->text());
-    Describe(*w.commands->btnDiagram, QStringLiteral("Diagram menu"), texts::kDiagramButtonTip);
+    Describe(*w.commands_->btnDiagram, QStringLiteral("Diagram menu"), texts::kDiagramButtonTip);
     Describe(*w.Splitter2, QStringLiteral("Diagram and editors"),
              QStringLiteral("Drag the bar to give the diagram more or less of the window's height"));
     Describe(*w.Splitter1, QStringLiteral("Input and output editors"),

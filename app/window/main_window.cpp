@@ -90,11 +90,11 @@ constexpr int kStartHeight = 500;  // outer, also the least height
 TfrmMain::TfrmMain(Desktop& desktop, RepaintPolicy policy, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
     setObjectName(QStringLiteral("frmMain"));
     CreateLayout(policy);
-    commands = new WindowCommands(*this, *seIn, *seOut);
+    commands_ = new WindowCommands(*this, *seIn, *seOut);
     // The editors keep Tab for themselves; Ctrl+Tab goes round all four.
     setTabOrder(seOut, pbDiagram);
-    setTabOrder(pbDiagram, commands->btnDiagram);
-    new FocusCycle({seIn, seOut, pbDiagram, commands->btnDiagram}, this);
+    setTabOrder(pbDiagram, commands_->btnDiagram);
+    new FocusCycle({seIn, seOut, pbDiagram, commands_->btnDiagram}, this);
     CreateDialogs();
     FollowRepaintPolicy(policy);
     ConnectParts();
@@ -123,7 +123,7 @@ void TfrmMain::CreateLayout(RepaintPolicy policy) {
     Splitter2 = Splitter(Qt::Vertical, "Splitter2", client);
     clientLayout->addWidget(Splitter2);
 
-    pbDiagram = new DiagramView(table, policy, Splitter2);
+    pbDiagram = new DiagramView(table_, policy, Splitter2);
     pbDiagram->setObjectName(QStringLiteral("pbDiagram"));
     pbDiagram->setMinimumSize(DiagramView::kLeastWidth, DiagramView::kLeastHeight);
     pbDiagram->resize(DiagramView::kLeastWidth, DiagramView::kLeastHeight);
@@ -175,8 +175,8 @@ void TfrmMain::CreateLayout(RepaintPolicy policy) {
         connect(editor, &Editor::KeyDown, this, &TfrmMain::FormKeyDown);
         connect(editor, &Editor::FilesDropped, this, &TfrmMain::seInDropFiles);
     }
-    document = new TableDocument(table, *seIn, *seOut, this);
-    comparison = new Comparison(table, this);
+    document_ = new TableDocument(table_, *seIn, *seOut, this);
+    comparison_ = new Comparison(table_, this);
     connect(seIn, &Editor::Changed, this, &TfrmMain::seInChange);
     connect(seOut, &Editor::Changed, this, &TfrmMain::seOutChange);
     connect(seIn, &Editor::InsertionRefused, this, &TfrmMain::ShowError);
@@ -192,30 +192,30 @@ void TfrmMain::CreateLayout(RepaintPolicy policy) {
 // Each command to its handler, and each part's changes to what follows them.
 void TfrmMain::ConnectParts() {
     const std::pair<QAction*, void (TfrmMain::*)()> handlers[] = {
-        {commands->actOpen, &TfrmMain::actOpenExecute},
-        {commands->actExport, &TfrmMain::actExportExecute},
-        {commands->actHelp, &TfrmMain::actHelpExecute},
-        {commands->actLeft, &TfrmMain::actLeftExecute},
-        {commands->actRight, &TfrmMain::actRightExecute},
-        {commands->actExit, &TfrmMain::actExitExecute},
-        {commands->actNewFromRule, &TfrmMain::actNewFromRuleExecute},
-        {commands->actSaveDiagram, &TfrmMain::actSaveDiagramExecute},
-        {commands->actCopyDiagram, &TfrmMain::actCopyDiagramExecute},
-        {commands->actCopyValues, &TfrmMain::actCopyValuesExecute},
-        {commands->actPrintDiagram, &TfrmMain::actPrintDiagramExecute},
-        {commands->actCompare, &TfrmMain::actCompareExecute},
-        {commands->actCompareSaved, &TfrmMain::actCompareSavedExecute},
-        {commands->actStopComparing, &TfrmMain::actStopComparingExecute},
+        {commands_->actOpen, &TfrmMain::actOpenExecute},
+        {commands_->actExport, &TfrmMain::actExportExecute},
+        {commands_->actHelp, &TfrmMain::actHelpExecute},
+        {commands_->actLeft, &TfrmMain::actLeftExecute},
+        {commands_->actRight, &TfrmMain::actRightExecute},
+        {commands_->actExit, &TfrmMain::actExitExecute},
+        {commands_->actNewFromRule, &TfrmMain::actNewFromRuleExecute},
+        {commands_->actSaveDiagram, &TfrmMain::actSaveDiagramExecute},
+        {commands_->actCopyDiagram, &TfrmMain::actCopyDiagramExecute},
+        {commands_->actCopyValues, &TfrmMain::actCopyValuesExecute},
+        {commands_->actPrintDiagram, &TfrmMain::actPrintDiagramExecute},
+        {commands_->actCompare, &TfrmMain::actCompareExecute},
+        {commands_->actCompareSaved, &TfrmMain::actCompareSavedExecute},
+        {commands_->actStopComparing, &TfrmMain::actStopComparingExecute},
     };
     for (const auto& [command, handler] : handlers) connect(command, &QAction::triggered, this, handler);
-    connect(commands->actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
+    connect(commands_->actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
 
     // A recompute: the comparison of the new table, and with it the diagram and the status
     // line; the header or the report follows them (seInChange).
-    connect(document, &TableDocument::Recomputed, comparison, &Comparison::Follow);
-    connect(comparison, &Comparison::Changed, this, &TfrmMain::ShowComparison);
-    connect(document, &TableDocument::Changed, this, &TfrmMain::ShowCaption);
-    commands->Follow(*document, *pbDiagram, *comparison);
+    connect(document_, &TableDocument::Recomputed, comparison_, &Comparison::Follow);
+    connect(comparison_, &Comparison::Changed, this, &TfrmMain::ShowComparison);
+    connect(document_, &TableDocument::Changed, this, &TfrmMain::ShowCaption);
+    commands_->Follow(*document_, *pbDiagram, *comparison_);
 }
 
 // The one place the repaint policy is read (besides the view, which is given it).
@@ -232,7 +232,7 @@ void TfrmMain::FollowRepaintPolicy(RepaintPolicy policy) {
     };
     const auto whole = [this] { update(); };
     connect(pbDiagram, &DiagramView::MarkerMoved, this, whole);
-    connect(comparison, &Comparison::Changed, this, whole);
+    connect(comparison_, &Comparison::Changed, this, whole);
     for (Editor* editor : {seIn, seOut}) {
         connect(editor, &Editor::KeyDown, this, [this] {
             update();
@@ -291,28 +291,28 @@ void TfrmMain::seInChange() {
     // diagram's paint. No event is served in between, so nothing the user does can meet the
     // new table with the old header; the picture all three end in is the same.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    document->Recompute(desktop_.Now());
+    document_->Recompute(desktop_.Now());
     phases::Mark("followed");
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    showHeader_(document->Result());
+    showHeader_(document_->Result());
     phases::Mark("header");
 }
 
 // The comparison follows every recompute, and a reference set or dropped: the diagram draws
 // it, the status line tells it.
 void TfrmMain::ShowComparison() {
-    pbDiagram->SetComparison(comparison->Reference() ? &*comparison->Reference() : nullptr,
-                             comparison->Outcome() ? &*comparison->Outcome() : nullptr);
+    pbDiagram->SetComparison(comparison_->Reference() ? &*comparison_->Reference() : nullptr,
+                             comparison_->Outcome() ? &*comparison_->Outcome() : nullptr);
     ShowStatus();
     // The editors, the menus and the status line repaint by themselves what changes in them.
     pbDiagram->Changed();
 }
 
 void TfrmMain::ShowStatus() {
-    const vorlix::RecomputeResult& result = document->Result();
+    const vorlix::RecomputeResult& result = document_->Result();
     // The words are about the line the margin marks, which may not be the report's.
     const vorlix::ParseOutcome::Marked marked = result.outcome.Mark(result.errorLine);
-    lblStatus->Show(result, marked.reason, comparison->Outcome() ? &*comparison->Outcome() : nullptr, seIn->Head(4));
+    lblStatus->Show(result, marked.reason, comparison_->Outcome() ? &*comparison_->Outcome() : nullptr, seIn->Head(4));
     seIn->MarkLine(static_cast<int>(std::min<std::size_t>(marked.line, INT_MAX)));
 }
 
@@ -340,7 +340,7 @@ void TfrmMain::actRightExecute() {
 // ---- files
 
 bool TfrmMain::AskSaveChanges() {
-    if (!document->Modified()) return true;
+    if (!document_->Modified()) return true;
     switch (desktop_.Ask(this, texts::kWarning, texts::kSaveChanges)) {
     case Answer::Yes:
         // A save that did not happen must not let the caller go on and lose the table.
@@ -366,10 +366,12 @@ void TfrmMain::OpenAtStart(const QString& path) {
     OpenChosenFile(path);
 }
 
-// What Open does with the file its dialog chose.
+// What Open does with the file its dialog chose: a table, or a header to get its table back.
 void TfrmMain::OpenChosenFile(const QString& path) {
-    const bool header = Extension(path).compare(QLatin1String(".h"), Qt::CaseInsensitive) == 0;
-    if (!(header ? LoadTableFromHeader(path) : LoadTable(path))) return;
+    if (const QString error = document_->Open(path); !error.isEmpty()) {
+        ShowError(error);
+        return;
+    }
     seInChange();
 }
 
@@ -384,16 +386,7 @@ void TfrmMain::seInDropFiles(const QStringList& paths) {
 }
 
 bool TfrmMain::LoadTable(const QString& path) {
-    if (const QString error = document->LoadTable(path); !error.isEmpty()) {
-        ShowError(error);
-        return false;
-    }
-    return true;
-}
-
-// A header whose table was lost: the table that gives it again becomes a new, unsaved table.
-bool TfrmMain::LoadTableFromHeader(const QString& path) {
-    if (const QString error = document->LoadHeader(path); !error.isEmpty()) {
+    if (const QString error = document_->LoadTable(path); !error.isEmpty()) {
         ShowError(error);
         return false;
     }
@@ -402,10 +395,10 @@ bool TfrmMain::LoadTableFromHeader(const QString& path) {
 
 bool TfrmMain::actSaveExecute() {
     // The table's own file is the first guess of where it goes.
-    if (!document->Path().isEmpty()) dSave.fileName = document->Path();
-    const QString path = ChooseTarget(dSave, document->Path());
+    if (!document_->Path().isEmpty()) dSave.fileName = document_->Path();
+    const QString path = ChooseTarget(dSave, document_->Path());
     if (path.isEmpty()) return false;
-    if (const QString error = document->SaveTable(path, Waits(path)); !error.isEmpty()) {
+    if (const QString error = document_->SaveTable(path, Waits(path)); !error.isEmpty()) {
         if (!ending_) ShowError(error);  // a signal while it waited has rescued the table
         return false;
     }
@@ -416,7 +409,7 @@ bool TfrmMain::actSaveExecute() {
 void TfrmMain::actExportExecute() {
     const QString path = ChooseTarget(dExport, dExport.written);
     if (path.isEmpty() || RefusedAsTheTable(path)) return;
-    if (const QString error = document->ExportHeader(path, Waits(path)); !error.isEmpty()) {
+    if (const QString error = document_->ExportHeader(path, Waits(path)); !error.isEmpty()) {
         if (!ending_) ShowError(error);
         return;
     }
@@ -425,7 +418,7 @@ void TfrmMain::actExportExecute() {
 }
 
 void TfrmMain::seOutChange() {
-    document->HeaderEdited();
+    document_->HeaderEdited();
 }
 
 QString TfrmMain::RunDialog(FileDialog& dialog) {
@@ -446,7 +439,7 @@ QString TfrmMain::ChooseTarget(FileDialog& dialog, const QString& own, int* filt
 }
 
 bool TfrmMain::RefusedAsTheTable(const QString& path) {
-    if (!SameWindowFile(path, document->Path())) return false;
+    if (!SameWindowFile(path, document_->Path())) return false;
     ShowError(texts::CannotCreate(path, texts::kOpenTableFile));
     return true;
 }
@@ -478,7 +471,7 @@ vorlix::WriteWaits TfrmMain::Waits(const QString& path) {
 
 // No path: the table is untitled, so nothing is named after, or rescued beside, an older file.
 void TfrmMain::ShowCaption() {
-    const QString& path = document->Path();
+    const QString& path = document_->Path();
     setWindowTitle(QCoreApplication::applicationName() +
                    (path.isEmpty() ? texts::kUntitled : texts::kTitleSeparator + QDir::toNativeSeparators(path)));
 }
@@ -501,7 +494,7 @@ void TfrmMain::actNewFromRuleExecute() {
     RuleDialog dialog(this);
     dialog.confirm = [this] { return AskSaveChanges(); };
     if (!desktop_.RunModal(dialog)) return;
-    document->TakeDraft(dialog.Draft().table);
+    document_->TakeDraft(dialog.Draft().table);
 }
 
 void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
@@ -528,21 +521,21 @@ void TfrmMain::FormClose(QCloseEvent* event) {
 void TfrmMain::FormSignal(int /*signal*/) {
     if (ending_) return;
     ending_ = true;
-    if (document->Modified()) document->RescueTable();
+    if (document_->Modified()) document_->RescueTable();
     desktop_.Terminate();
 }
 
 void TfrmMain::DisplayLost() {
     if (ending_) return;
     ending_ = true;
-    if (document->Modified()) document->RescueTable();
+    if (document_->Modified()) document_->RescueTable();
 }
 
 void TfrmMain::CommitData(QSessionManager& manager) {
-    if (!document->Modified()) return;
+    if (!document_->Modified()) return;
     if (!manager.allowsInteraction()) {
         // No question may be asked: keep the table where the user will find it.
-        document->RescueTable();
+        document_->RescueTable();
         return;
     }
     const bool goOn = AskSaveChanges();
@@ -553,13 +546,13 @@ void TfrmMain::CommitData(QSessionManager& manager) {
 // ---- the diagram out of the window
 
 QString TfrmMain::TableName() const {
-    return document->Path().isEmpty() ? QStringLiteral("untitled") : QFileInfo(document->Path()).fileName();
+    return document_->Path().isEmpty() ? QStringLiteral("untitled") : QFileInfo(document_->Path()).fileName();
 }
 
 // The name proposed is the table's with the picture's extension, beside the table.
 void TfrmMain::actSaveDiagramExecute() {
-    if (!document->Path().isEmpty()) {
-        const QFileInfo source(document->Path());
+    if (!document_->Path().isEmpty()) {
+        const QFileInfo source(document_->Path());
         dDiagram.fileName = source.dir().filePath(source.completeBaseName() + QStringLiteral(".png"));
     } else if (dDiagram.fileName.isEmpty()) {
         dDiagram.fileName = QStringLiteral("diagram.png");
@@ -568,7 +561,7 @@ void TfrmMain::actSaveDiagramExecute() {
     const QString path = ChooseTarget(dDiagram, dDiagram.written, &filter);
     if (path.isEmpty() || RefusedAsTheTable(path)) return;
     const QByteArray bytes =
-        DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter), DiagramCaption(TableName(), table));
+        DiagramFile(pbDiagram->Picture(), DiagramFormatFor(path, filter), DiagramCaption(TableName(), table_));
     if (const QString error = WriteWindowFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                               Waits(path));
         !error.isEmpty()) {
@@ -587,7 +580,7 @@ void TfrmMain::actCopyDiagramExecute() {
 // The thresholds the firmware reads, degree by degree, as vorlix-header --values writes them:
 // as text, which a spreadsheet splits at the commas, and as text/csv for programs that ask.
 void TfrmMain::actCopyValuesExecute() {
-    const std::string csv = vorlix::ValuesText(vorlix::FirmwareReading(table), vorlix::ValuesFormat::Csv);
+    const std::string csv = vorlix::ValuesText(vorlix::FirmwareReading(table_), vorlix::ValuesFormat::Csv);
     const QByteArray bytes(csv.data(), static_cast<qsizetype>(csv.size()));
     auto* data = new QMimeData;
     data->setText(QString::fromLatin1(bytes));
@@ -607,7 +600,7 @@ void TfrmMain::actPrintDiagramExecute() {
     PrintOptions options;  // paper's colours, unless chosen otherwise
     if (!desktop_.ChoosePrinter(this, printer, options)) return;
     if (!printer.outputFileName().isEmpty() && RefusedAsTheTable(printer.outputFileName())) return;
-    if (PrintDiagram(printer, pbDiagram->Picture(), DiagramCaption(TableName(), table), options.screenColours)) {
+    if (PrintDiagram(printer, pbDiagram->Picture(), DiagramCaption(TableName(), table_), options.screenColours)) {
         lblStatus->Flash(printer.outputFileName().isEmpty()
                                ? texts::kDiagramSentToPrinter
                                : texts::kDiagramPrinted.arg(QDir::toNativeSeparators(printer.outputFileName())));
@@ -627,11 +620,11 @@ void TfrmMain::actCompareExecute() {
 }
 
 void TfrmMain::actCompareSavedExecute() {
-    if (!document->Path().isEmpty()) CompareWith(document->Path());
+    if (!document_->Path().isEmpty()) CompareWith(document_->Path());
 }
 
 void TfrmMain::actStopComparingExecute() {
-    comparison->Stop();
+    comparison_->Stop();
 }
 
 bool TfrmMain::CompareWith(const QString& path) {
@@ -645,7 +638,7 @@ bool TfrmMain::CompareWith(const QString& path) {
         ShowError(texts::kCannotCompare.arg(QDir::toNativeSeparators(path), QString::fromLatin1(side.reason())));
         return false;
     }
-    comparison->Start(std::move(side.thresholds));
+    comparison_->Start(std::move(side.thresholds));
     return true;
 }
 
@@ -654,7 +647,7 @@ bool TfrmMain::CompareWith(const QString& path) {
 // Which keys go where: a command's keys to the command (a disabled one's first key to nobody),
 // the diagram's menu keys over the diagram, every other key of the window to FormKeyDown.
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    if (commands->TakeKey(*event, *pbDiagram)) return;
+    if (commands_->TakeKey(*event, *pbDiagram)) return;
     FormKeyDown(event->key(), event->modifiers());
 }
 

@@ -99,7 +99,7 @@ private:
     Editor* seIn = nullptr;
     Editor* seOut = nullptr;
     StatusLine* lblStatus = nullptr;
-    WindowCommands* commands = nullptr;  // every command, its menus and the Diagram button
+    WindowCommands* commands_ = nullptr;  // every command, its menus and the Diagram button
 
     FileDialog dOpen;
     FileDialog dSave;
@@ -107,9 +107,9 @@ private:
     FileDialog dDiagram;
     FileDialog dCompare;
 
-    vorlix::CorrectionTable table;
-    TableDocument* document = nullptr;  // the table's file, its header and their states
-    Comparison* comparison = nullptr;   // the reference, while one is set
+    vorlix::CorrectionTable table_;
+    TableDocument* document_ = nullptr;  // the table's file, its header and their states
+    Comparison* comparison_ = nullptr;   // the reference, while one is set
     // The window's outer height over the diagram's height at the last valid paint: the share of
     // the window the diagram keeps on a resize.
     vorlix::Extended HeightRatio = 4;
@@ -127,7 +127,6 @@ private:
     void SetDiagramHeight();
     void FitIntoScreen();
     void TakeFrame();
-    bool LoadTableFromHeader(const QString& path);
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
     // A save dialog's choice of a file to write; an existing file other than `own` (the table's

@@ -82,6 +82,20 @@ inline const QString kWaitingForReader = QStringLiteral("waiting for a program t
 // An export, a diagram or a PDF aimed at the open table's file: the cause in its box.
 inline const QString kOpenTableFile = QStringLiteral("It is the open table's own file");
 
+// The help box's lines of the commands added since the given ones, each led by the command's
+// key (WindowCommands::Rows holds each beside its command, and a test that they agree).
+inline const QString kHelpNewFromRule = QStringLiteral("Ctrl+N: New from rule\u2026 drafts a table from a battery datasheet's temperature "
+                                                       "compensation rule.");
+// The types this build saves: Qt for Windows has no SVG.
+inline const QString kHelpSaveDiagram =
+    kDiagramSvgAvailable ? QStringLiteral("F6: save the diagram as a PNG picture, an SVG drawing or a PDF document.")
+                         : QStringLiteral("F6: save the diagram as a PNG picture or a PDF document.");
+inline const QString kHelpCopyDiagram = QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard.");
+inline const QString kHelpPrintDiagram = QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file.");
+inline const QString kHelpCompare =
+    QStringLiteral("F7: Compare with\u2026 draws another table's or header's curves dashed under the current ones; "
+                   "Ctrl+K compares with the saved file, Ctrl+Shift+K stops comparing.");
+
 // Print where the print dialog would not open: a PDF is saved without any printer.
 inline const QString kNoPrinter =
     QStringLiteral("No printer is installed.\nF6 (Save diagram..) saves the diagram as a PDF document");
@@ -114,15 +128,12 @@ inline const QStringList kHelpLines = {
     QStringLiteral("Voltage values in next lines is optional."),
     QStringLiteral("The cariage return character <CR> is a line terminator."),
     // After the given lines, one for each command added since; none of them holds a "%".
-    QStringLiteral("Ctrl+N: New from rule\u2026 drafts a table from a battery datasheet's temperature "
-                   "compensation rule."),
-    // The types this build saves: Qt for Windows has no SVG.
-    kDiagramSvgAvailable ? QStringLiteral("F6: save the diagram as a PNG picture, an SVG drawing or a PDF document.")
-                         : QStringLiteral("F6: save the diagram as a PNG picture or a PDF document."),
-    QStringLiteral("Ctrl+Shift+C: copy the diagram to the clipboard."),
-    QStringLiteral("Ctrl+P: print the diagram, or print it to a PDF file."),
-    QStringLiteral("F7: Compare with\u2026 draws another table's or header's curves dashed under the current ones; "
-                   "Ctrl+K compares with the saved file, Ctrl+Shift+K stops comparing."),
+    kHelpNewFromRule,
+    kHelpSaveDiagram,
+    kHelpCopyDiagram,
+    kHelpPrintDiagram,
+    kHelpCompare,
+    // And the keys the window reads itself, which no command holds.
     QStringLiteral("Ctrl+Tab, Ctrl+Shift+Tab: move the keyboard focus on, back: input editor, output editor, "
                    "diagram, Diagram button (Tab stays the editors')."),
     QStringLiteral("Left, Right, Home, End in the focused diagram (it shows a blue frame): move the marker one "

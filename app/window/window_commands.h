@@ -48,7 +48,8 @@ public:
         const char* picture;
         QList<QKeySequence> keys;
         const char* menuItem;      // the menu row's item, or null when the command is not there
-        const QString* menuCaption;
+        const QString* menuCaption;  // led by the command's key: "F3:&Open.."
+        const QString* help;         // the help box's line about it, or null for a given command
     };
     static const QList<Row>& Rows();
 

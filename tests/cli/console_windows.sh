@@ -34,6 +34,10 @@ in_console header a.txt
 grep -q "${degree}" header.text || fail "the header in a console has no °: $(grep -m1 -a 'C' header.text | od -c | head -n 3)"
 ! grep -qa $'\xe2\x96\x91' header.text || fail "the header's 0xB0 shows as code page 437's ░"
 
+# The presets' UTF-8 (the console wraps its lines at its width: read them joined).
+in_console presets --list-presets
+tr -d '\n' <presets.text | grep -qF "at 25 ${degree}C" || fail "--list-presets in a console: $(head -c 200 presets.text | od -c | head -n 4)"
+
 name=$'missing\xe2\x82\xac.txt'
 in_console missing "$name"
 grep -qF "vorlix-header: cannot read '$name'" missing.text || fail "a message with a name beyond ASCII in a console: $(head -n 1 missing.text)"

@@ -330,7 +330,7 @@ TEST_F(Faults, OwnDescriptorIsWrittenWhereItStands) {
 
 // However -o spells the input (a link to it, another hard link, standard input redirected
 // from it), it is the same file: refused, and both files as they were.
-TEST_F(Faults, OutputOntoItsOwnInputIsRefused) {
+TEST_F(Faults, OutputOntoItsInputUnderAnotherNameIsRefused) {
     fs::create_symlink("table.txt", Path("link.txt"));
     fs::create_hard_link(Path("table.txt"), Path("twin.txt"));
     WriteBytes(Path("usertcdata.h"), header);

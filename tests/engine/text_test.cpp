@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/text.h"
+#include "engine/utf8.h"
 
 namespace vorlix {
 namespace {
@@ -75,6 +76,46 @@ TEST(Latin1FromUtf8, OnlyUtf8WithinLatin1) {
         {"\xC2\xB0 and \xB0", std::nullopt},                    // a mixture is no UTF-8
     };
     for (const auto& c : cases) EXPECT_EQ(Latin1FromUtf8(c.text), c.latin1) << c.text;
+}
+
+// The shortest forms only: each boundary of the ranges, and the forms just past them.
+TEST(DecodeUtf8, StrictForms) {
+    const struct {
+        std::string_view text;
+        std::size_t length;
+        char32_t code;
+    } cases[] = {
+        {"A", 1, U'A'},
+        {"\x7F", 1, 0x7F},
+        {"\xC2\x80", 2, 0x80},
+        {"\xC3\xBF", 2, 0xFF},
+        {"\xDF\xBF", 2, 0x7FF},
+        {"\xE0\xA0\x80", 3, 0x800},
+        {"\xED\x9F\xBF", 3, 0xD7FF},
+        {"\xEE\x80\x80", 3, 0xE000},
+        {"\xEF\xBF\xBF", 3, 0xFFFF},
+        {"\xF0\x90\x80\x80", 4, 0x10000},
+        {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
+        {"\xC0\x80", 0, 0},          // overlong NUL
+        {"\xC1\xBF", 0, 0},          // overlong
+        {"\xE0\x9F\xBF", 0, 0},      // overlong three-byte form
+        {"\xF0\x8F\xBF\xBF", 0, 0},  // overlong four-byte form
+        {"\xED\xA0\x80", 0, 0},      // a surrogate
+        {"\xF4\x90\x80\x80", 0, 0},  // beyond U+10FFFF
+        {"\xF5\x80\x80\x80", 0, 0},
+        {"\x80", 0, 0},              // a continuation byte alone
+        {"\xC3", 0, 0},              // cut short by the end
+        {"\xE2\x88", 0, 0},
+        {"\xC3(", 0, 0},             // a byte out of place
+        {"\xE2\x88(", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const Utf8Char character = DecodeUtf8(c.text, 0);
+        EXPECT_EQ(character.length, c.length) << testing::PrintToString(std::string(c.text));
+        if (c.length != 0) {
+            EXPECT_EQ(character.code, c.code) << testing::PrintToString(std::string(c.text));
+        }
+    }
 }
 
 TEST(FormatScaled, FixedPointWhateverTheLocale) {

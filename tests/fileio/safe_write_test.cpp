@@ -313,17 +313,13 @@ TEST(SafeWrite, FailedFolderSyncAfterTheRenameIsAWarning) {
     faults::WriteBytes(path, "the old text");
     g_failFolderSync = true;
     const vorlix::WriteOutcome replaced = vorlix::WriteFileSafely(path, "the new text");
-    const vorlix::WriteOutcome made = vorlix::WriteNewFile(folder / "rescue.save", "the table");
     g_failFolderSync = false;
-    for (const vorlix::WriteOutcome* outcome : {&replaced, &made}) {
-        EXPECT_TRUE(outcome->ok()) << outcome->cause;
-        EXPECT_TRUE(outcome->warned());
-        EXPECT_EQ(outcome->warningError, EIO);
-        EXPECT_EQ(outcome->warning, "Input/output error");
-    }
+    EXPECT_TRUE(replaced.ok()) << replaced.cause;
+    EXPECT_TRUE(replaced.warned());
+    EXPECT_EQ(replaced.warningError, EIO);
+    EXPECT_EQ(replaced.warning, "Input/output error");
     EXPECT_EQ(replaced.file, path);
     EXPECT_EQ(faults::ReadBytes(path), "the new text");
-    EXPECT_EQ(faults::ReadBytes(folder / "rescue.save"), "the table");
     EXPECT_FALSE(vorlix::WriteFileSafely(path, "once more").warned()) << "a sound disk warns of nothing";
 }
 

@@ -26,8 +26,8 @@ struct WindowAccess {
     Editor*& seIn = w.seIn;
     Editor*& seOut = w.seOut;
     StatusLine*& lblStatus = w.lblStatus;
-    TableDocument*& document = w.document;
-    WindowCommands& commands = *w.commands;  // every command, menu and the Diagram button
+    TableDocument*& document = w.document_;
+    WindowCommands& commands = *w.commands_;  // every command, menu and the Diagram button
 
     FileDialog& dOpen = w.dOpen;
     FileDialog& dSave = w.dSave;
@@ -35,9 +35,9 @@ struct WindowAccess {
     FileDialog& dDiagram = w.dDiagram;
     FileDialog& dCompare = w.dCompare;
 
-    vorlix::CorrectionTable& table = w.table;  // a benchmark recomputes it as the window does
+    vorlix::CorrectionTable& table = w.table_;  // a benchmark recomputes it as the window does
     const vorlix::ViewState& view = w.pbDiagram->View();
     vorlix::Extended& HeightRatio = w.HeightRatio;
-    const std::optional<vorlix::FirmwareThresholds>& reference = w.comparison->Reference();
-    const std::optional<vorlix::Comparison>& comparison = w.comparison->Outcome();
+    const std::optional<vorlix::FirmwareThresholds>& reference = w.comparison_->Reference();
+    const std::optional<vorlix::Comparison>& comparison = w.comparison_->Outcome();
 };

@@ -26,7 +26,7 @@
 #include <unistd.h>
 
 #include "app/window/main_window.h"
-#include "tests/support/window_access.h"
+#include "tests/support/window_fixture.h"
 #include "app/platform/signal_watch.h"
 #include "app/document/window_files.h"
 #include "tests/support/fake_desktop.h"
@@ -45,27 +45,12 @@ const QByteArray kOld = "the old file\n";
 // The window's words for EACCES, as Qt's file classes give them.
 QString Denied() { return qt_error_string(EACCES); }
 
-void Drop(Editor* editor, const QString& path) {
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &enter);
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &drop);
-}
-
 }  // namespace
 
-class WindowFilesTest : public QObject {
+class WindowFilesTest : public QObject, WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeDesktop> desktop;
-    std::unique_ptr<TfrmMain> window;
-    std::unique_ptr<WindowAccess> ui;  // its parts
-    std::unique_ptr<QTemporaryDir> dir;
-
-    QString Path(const QString& name) const { return dir->filePath(name); }
 
     // The program itself, offscreen, its home in the test's folder. Started with fork and exec:
     // QProcess's way of starting cannot be emulated by qemu-user, which runs a cross build's
@@ -167,19 +152,15 @@ private:
 
 private slots:
     void init() {
-        desktop = std::make_unique<FakeDesktop>();
+        StartDesktop();
         desktop->unanswered = Answer::No;  // an unsaved table is let go without saving
-        window = std::make_unique<TfrmMain>(*desktop);
-        ui = std::make_unique<WindowAccess>(*window);
-        dir = std::make_unique<QTemporaryDir>();
+        StartWindow();
         QVERIFY(dir->isValid());
         QFile::setPermissions(dir->path(), QFileDevice::Permissions(0x7755));
     }
     void cleanup() {
         faults::Unmount(Local(Path("small")));
-        ui.reset();
-        window.reset();
-        desktop.reset();
+        EndWindow();
         for (const QString& sub : {QStringLiteral("closed"), QStringLiteral("small")})
             QFile::setPermissions(Path(sub), QFileDevice::Permissions(0x7777));
         dir.reset();
@@ -220,7 +201,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         if (drop) {
-            Drop(ui->seIn, path);
+            Drop(ui->seIn, {path});
         } else {
             desktop->files << path;
             ui->commands.actOpen->trigger();

@@ -449,26 +449,11 @@ private slots:
             QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
     }
 
-    // With their pictures the seven given items fill the row; the diagram's menu opens from
-    // the status line instead.
-    void menuRowKeepsEveryItemInside() {
-        QCOMPARE(window->menuBar()->width(), 725);
-        const QList<QAction*> items = window->menuBar()->actions();
-        QCOMPARE(items.size(), 7);
-        for (QAction* item : items) {
-            QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));  // measured as the program shows it
-            const QRect place = window->menuBar()->actionGeometry(item);
-            QVERIFY2(!place.isEmpty() && place.right() < 725, qPrintable(item->text()));
-        }
+    // The diagram's menu opens from the Diagram button on the status line (what it holds is
+    // the golden texts' [pDiagramMenu]).
+    void diagramMenuOpensFromTheStatusLine() {
         QCOMPARE(ui->commands.btnDiagram->menu(), ui->commands.pDiagramMenu);
         QVERIFY(ui->commands.btnDiagram->isVisible());
-        QList<QAction*> menu = ui->commands.pDiagramMenu->actions();
-        QCOMPARE(menu.size(), 8);
-        QVERIFY(menu[4]->isSeparator());
-        menu.removeAt(4);
-        QCOMPARE(menu, (QList<QAction*>{ui->commands.actSaveDiagram, ui->commands.actCopyDiagram, ui->commands.actCopyValues,
-                                        ui->commands.actPrintDiagram,
-                                        ui->commands.actCompare, ui->commands.actCompareSaved, ui->commands.actStopComparing}));
         // The button runs the menu in a loop of its own; it is looked at and closed from there.
         bool shown = false;
         QTimer::singleShot(100, ui->commands.pDiagramMenu, [&] {

@@ -14,7 +14,7 @@
 
 #include "app/view/diagram_export.h"
 #include "app/window/main_window.h"
-#include "tests/support/window_access.h"
+#include "tests/support/window_fixture.h"
 #include "diagram/reference.h"
 #include "engine/sample.h"
 #include "engine/text.h"
@@ -36,15 +36,9 @@ QString Moved() { return Sample().replace(QStringLiteral(" 20;13.6\r"), QStringL
 
 }  // namespace
 
-class CompareTest : public QObject {
+class CompareTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<FakeDesktop> desktop;
-    std::unique_ptr<TfrmMain> window;
-    std::unique_ptr<WindowAccess> ui;  // its parts
-    std::unique_ptr<QTemporaryDir> dir;
-
-    QString Path(const QString& name) const { return dir->filePath(name); }
     QString Write(const QString& name, const QString& text) {
         QFile file(Path(name));
         if (!file.open(QIODevice::WriteOnly)) return {};
@@ -64,10 +58,7 @@ class CompareTest : public QObject {
 
     // A new window that repaints by `policy`, shown, its marker off the curves' first pixels.
     void Open(RepaintPolicy policy) {
-        ui.reset();
-        window.reset();
-        window = std::make_unique<TfrmMain>(*desktop, policy);
-        ui = std::make_unique<WindowAccess>(*window);
+        StartWindow(policy);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTRY_COMPARE(ui->pbDiagram->size(), QSize(725, 200));
@@ -77,15 +68,12 @@ class CompareTest : public QObject {
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
+        StartDesktop();
         QVERIFY(dir->isValid());
-        desktop = std::make_unique<FakeDesktop>();
         Open(RepaintPolicy::Touched);
     }
     void cleanup() {
-        ui.reset();
-        window.reset();
-        desktop.reset();
+        EndWindow();
         dir.reset();
     }
 

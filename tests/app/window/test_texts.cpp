@@ -16,6 +16,7 @@
 
 #include "app/window/main_window.h"
 #include "app/view/diagram_export.h"
+#include "app/window/window_commands.h"
 #include "tests/support/fake_desktop.h"
 
 namespace {
@@ -153,6 +154,33 @@ private slots:
                          qPrintable(QStringLiteral("%1 names %2, no command's key").arg(QLatin1String(name), key)));
         }
         QVERIFY(readme.contains(QStringLiteral("Esc")) && manPage.contains(QStringLiteral("Esc")));
+    }
+
+    // The table of commands holds each command's caption, keys, picture, menu caption and help
+    // line together; the keys written into the texts are the command's own, and the window's
+    // commands are the table's.
+    void commandTableAgreesWithItsTexts() {
+        FakeDesktop desktop;
+        TfrmMain window(desktop);
+        const QString helpBox = TfrmMain::HelpText();
+        for (const WindowCommands::Row& row : WindowCommands::Rows()) {
+            const QString name = QLatin1String(row.name);
+            // Exit's key is Esc, which the window reads itself (FormKeyDown).
+            const QString key = row.keys.isEmpty() ? QStringLiteral("Esc") : row.keys[0].toString(QKeySequence::PortableText);
+            QVERIFY2(row.menuCaption != nullptr || row.help != nullptr || row.keys.isEmpty(),
+                     qPrintable(name + ": its key is told nowhere"));
+            if (row.menuCaption != nullptr)
+                QVERIFY2(row.menuCaption->startsWith(key + u':'), qPrintable(name + ": " + *row.menuCaption + " is not led by " + key));
+            if (row.help != nullptr) {
+                QVERIFY2(row.help->contains(key + u':') || row.help->contains(key + u' '),
+                         qPrintable(name + ": " + *row.help + " does not name " + key));
+                QVERIFY2(helpBox.contains(*row.help), qPrintable(name + ": its help line is not in the help box"));
+            }
+            const auto* command = window.findChild<QAction*>(name);
+            QVERIFY2(command != nullptr, qPrintable(name + ": not in the window"));
+            QCOMPARE(command->text(), *row.caption);
+            QCOMPARE(command->shortcuts(), row.keys);
+        }
     }
 };
 

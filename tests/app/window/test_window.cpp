@@ -22,7 +22,7 @@
 #include <sys/resource.h>
 
 #include "app/window/main_window.h"
-#include "tests/support/window_access.h"
+#include "tests/support/window_fixture.h"
 #include <QScreen>
 
 #include "app/window/screen_fit.h"
@@ -64,18 +64,6 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-void Drop(Editor* editor, const QStringList& paths) {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-    mime.setUrls(urls);
-    // A drop goes to the widget that accepted the drag's entry.
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &enter);
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &drop);
-}
-
 // Caret to the end of a line (1-based) of the editor.
 void CaretToEnd(Editor* editor, int line) {
     editor->setCursorPosition(line - 1, editor->lineLength(line - 1));
@@ -102,16 +90,10 @@ private:
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeDesktop> desktop;
-    std::unique_ptr<TfrmMain> window;
-    std::unique_ptr<WindowAccess> ui;  // its parts
-    std::unique_ptr<QTemporaryDir> dir;
-
-    QString Path(const QString& name) const { return dir->filePath(name); }
     void Show() {
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -124,16 +106,12 @@ private:
 
 private slots:
     void init() {
-        desktop = std::make_unique<FakeDesktop>();
-        window = std::make_unique<TfrmMain>(*desktop);
-        ui = std::make_unique<WindowAccess>(*window);
-        dir = std::make_unique<QTemporaryDir>();
+        StartDesktop();
+        StartWindow();
         QVERIFY(dir->isValid());
     }
     void cleanup() {
-        ui.reset();
-        window.reset();
-        desktop.reset();
+        EndWindow();
         dir.reset();
     }
 
@@ -164,13 +142,17 @@ private slots:
         QVERIFY(miExport->isEnabled());
     }
 
-    // At the start-up width every item of the menu row stands in the row itself, none behind
-    // the overflow button: the desktop's sans-serif face decides how wide the captions are.
+    // At the start-up width every item of the menu row, the seven given ones with their
+    // pictures, stands in the row itself, none behind the overflow button: the desktop's
+    // sans-serif face decides how wide the captions are. (The diagram's menu opens from the
+    // status line instead.)
     void menuRowFits() {
         Show();
         QMenuBar* bar = window->menuBar();
         QCOMPARE(bar->width(), 725);
+        QCOMPARE(bar->actions().size(), 7);
         for (QAction* item : bar->actions()) {
+            QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));  // measured as the program shows it
             const QRect place = bar->actionGeometry(item);
             QVERIFY2(!place.isEmpty() && bar->rect().contains(place),
                      qPrintable(item->text() + QStringLiteral(" is not in the row, font: ") +
@@ -647,6 +629,15 @@ private slots:
         QCOMPARE(desktop->messages[0].kind, MessageKind::Error);
         QCOMPARE(desktop->messages[0].text,
                  "No table gives the header \"" + Path("broken.h") + "\": line 18: DATA_NO 93 is out of range (1 to 80).");
+        QCOMPARE(Text(ui->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
+
+        // Whatever its name, a header is a header, as a comparison reads it: by its first character.
+        WriteFile(Path("usertcdata.txt"), QByteArray::fromStdString(header));
+        desktop->files << Path("usertcdata.txt");
+        desktop->answers << Answer::No;
+        ui->commands.actOpen->trigger();
+        QCOMPARE(desktop->messages.size(), 1);
         QCOMPARE(Text(ui->seIn), std::string("-30;14.500;16.200\r\n20;13.600\r\n50;13.400;13.800"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vorlix - untitled"));
 
