@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keystroke to pixels, measured from outside the program as the user sees it: a real X server
 // (an Xvfb of our own, or $DISPLAY with --display), keys sent with XTest, the window's pixels
-// read back with XGetImage every half millisecond until the key's effect is on the screen.
+// read back with XGetImage every tenth of a millisecond until the key's effect is on the screen.
 //
 // For vorlix it times the left editor (the typed digit) and the diagram (the curve through the
 // changed point); for a bare window holding one QsciScintilla, built beside this program, the
@@ -50,7 +50,9 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int kSkipped = 77;  // CTest's mark for a run that could not happen here
-constexpr auto kPoll = std::chrono::microseconds(500);
+// Well under what is measured: at half a millisecond a figure of one moved by where its pixels
+// fell between two polls, by up to a poll for one program and not the other.
+constexpr auto kPoll = std::chrono::microseconds(100);
 constexpr auto kPatience = std::chrono::seconds(5);
 constexpr int kProbeSize = 32;  // pixels across and down
 
