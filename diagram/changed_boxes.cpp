@@ -23,7 +23,7 @@ bool SameReference(const std::optional<FirmwareThresholds>& a, const std::option
 // As the paint lays out a curve and its crosses.
 std::vector<DiagramShapes::Corner> CornersOf(const CorrectionTable& table, const ViewState& view,
                                              const std::int32_t (&values)[kMaxPoints]) {
-    std::vector<DiagramShapes::Corner> corners{{kLeft, PlotRow(table, view, values[0]), false}};
+    std::vector<DiagramShapes::Corner> corners{{PlotColumn(view, 0), PlotRow(table, view, values[0]), false}};
     for (int i = 0; i < table.PointCount; ++i) {
         if (values[i] > 0)
             corners.push_back({PlotColumn(view, std::int64_t{table.Temps[i]} - table.Temps[0]),
@@ -70,9 +70,9 @@ DiagramShapes ShapesOf(const CorrectionTable& table, const ViewState& painted, i
     DiagramShapes shapes;
     if (table.ErrorLine != 0 || width <= 0 || height <= 0) return shapes;
     ViewState view = painted;
-    SetPlotScales(table, view, width, height);
+    SetPlotScales(table, view, width, height, reference);
     shapes.valid = true;
-    shapes.layout = GridLayoutOf(table, width, height);
+    shapes.layout = GridLayoutOf(table, width, height, reference);
     shapes.voltFactor = table.VoltFactor;
     if (reference) shapes.reference = *reference;
     shapes.on = CornersOf(table, view, table.VOn);

@@ -21,12 +21,12 @@ std::string Readout(std::int32_t voltage, std::int32_t difference, std::int32_t 
 }  // namespace
 
 std::string HoverText(const CorrectionTable& table, int column) {
-    // The same values as the marker's readouts.
-    const ColumnThresholds level = ThresholdsAt(table, column);
-
     std::string text(kTemperatureCaption);
     AppendInt(text, std::int64_t{column} - table.IndexBias - 1, 3);
     text += kDegrees;
+    if (column < 0 || column > table.DataNo) return text;
+    // The same values as the marker's readouts.
+    const ColumnThresholds level = ThresholdsAt(table, column);
     const auto battery = [&](std::int32_t factor) {
         text += '\n';
         AppendInt(text, BatteryOfFactor(factor).nominalVolts);

@@ -11,7 +11,8 @@
 namespace vorlix {
 
 // Lines separated by LF, single-byte text (the degree sign is 0xB0). `column` is a degree
-// above MinTemp, 0 ... DataNo of a valid table.
+// above MinTemp of a valid table; outside 0 ... DataNo (a degree only a compared reference
+// has) the table has no thresholds, and the text is the temperature alone.
 std::string HoverText(const CorrectionTable& table, int column);
 
 }  // namespace vorlix

@@ -12,7 +12,17 @@ namespace vorlix {
 
 using namespace layout;
 
-int PlotColumn(const ViewState& view, const Extended& k) { return Rnd(k * view.ScaleX) + kLeft; }
+PlotSpan PlotSpanOf(const CorrectionTable& table, const FirmwareThresholds* reference) {
+    PlotSpan span{.first = 0, .last = table.DataNo};
+    if (reference == nullptr || reference->on.empty()) return span;
+    span.first = std::min<std::int32_t>(0, reference->minTemp - table.MinTemp);
+    span.last = std::max<std::int32_t>(table.DataNo, reference->MaxTemp() - table.MinTemp);
+    return span;
+}
+
+Extended PlotOffset(const ViewState& view, const Extended& k) { return (k - view.Span.first) * view.ScaleX; }
+
+int PlotColumn(const ViewState& view, const Extended& k) { return Rnd(PlotOffset(view, k)) + kLeft; }
 
 int PlotRow(const CorrectionTable& table, const ViewState& view, const Extended& millivolts) {
     // A value far off the axis (a first point without a value under a voltage of millions)
@@ -21,19 +31,22 @@ int PlotRow(const CorrectionTable& table, const ViewState& view, const Extended&
     return static_cast<int>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX));
 }
 
-void SetPlotScales(const CorrectionTable& table, ViewState& view, int width, int height) {
-    // A valid table guarantees 1 <= DataNo <= 80 and VoltageSpan != 0.
-    view.ScaleX = Extended(width - kPlotWidthLoss) / table.DataNo;
+void SetPlotScales(const CorrectionTable& table, ViewState& view, int width, int height,
+                   const FirmwareThresholds* reference) {
+    // A valid table guarantees 1 <= DataNo <= 80 and VoltageSpan != 0; the span holds DataNo.
+    view.Span = PlotSpanOf(table, reference);
+    view.ScaleX = Extended(width - kPlotWidthLoss) / view.Span.Degrees();
     view.ScaleY = Extended(height - kPlotHeightLoss) / table.VoltageSpan;
 }
 
-PlotArea PlotAreaOf(const CorrectionTable& table, const ViewState& view, int height) {
-    return {.left = kLeft, .top = kTop, .right = PlotColumn(view, table.DataNo), .bottom = height - kBottomMargin};
+PlotArea PlotAreaOf(const ViewState& view, int height) {
+    return {.left = kLeft, .top = kTop, .right = PlotColumn(view, view.Span.last), .bottom = height - kBottomMargin};
 }
 
-GridLayout GridLayoutOf(const CorrectionTable& table, int width, int height) {
+GridLayout GridLayoutOf(const CorrectionTable& table, int width, int height, const FirmwareThresholds* reference) {
     return {.width = width,
             .height = height,
+            .span = PlotSpanOf(table, reference),
             .DataNo = table.DataNo,
             .IndexBias = table.IndexBias,
             .MinVoltage = table.MinVoltage,
@@ -54,7 +67,7 @@ ColumnThresholds ThresholdsAt(const CorrectionTable& table, int column) {
 LevelRows LevelRowsOf(const CorrectionTable& table, const ViewState& view, const ColumnThresholds& level) {
     return {.on = PlotRow(table, view, Extended(level.on) / table.VoltFactor),
             .off = PlotRow(table, view, Extended(level.off) / table.VoltFactor),
-            .end = PlotColumn(view, table.DataNo)};
+            .end = PlotColumn(view, view.Span.last)};
 }
 
 }  // namespace vorlix

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "diagram/view_state.h"
+#include "engine/compare.h"
 #include "engine/correction_table.h"
 #include "engine/extended.h"
 
@@ -35,29 +36,40 @@ inline constexpr int kCrossBoxReach = kCrossReach + 1;
 
 }  // namespace layout
 
+// The degrees a plot of `table` spans: its own, and while comparing the reference's too, so
+// that degrees only the reference has are drawn as well. Every horizontal position of the plot
+// is measured from the span's first degree, which is the table's MinTemp without a reference.
+PlotSpan PlotSpanOf(const CorrectionTable& table, const FirmwareThresholds* reference);
+
+// The distance in pixels (unrounded) of k degrees above MinTemp from the plot's left edge.
+Extended PlotOffset(const ViewState& view, const Extended& k);
 // x(k), k degrees above MinTemp at the view's scale. Offsets are added after rounding:
 // rnd(k * ScaleX) + 25 differs from rnd(k * ScaleX + 25) at exact halves.
 int PlotColumn(const ViewState& view, const Extended& k);
 // y(v), v millivolts in the table's own units, held at the 32-bit limits.
 int PlotRow(const CorrectionTable& table, const ViewState& view, const Extended& millivolts);
 
-// The scales of a valid table's plot in a width x height area.
-void SetPlotScales(const CorrectionTable& table, ViewState& view, int width, int height);
+// The span and scales of a valid table's plot in a width x height area, with the reference of a
+// comparison (none: nullptr).
+void SetPlotScales(const CorrectionTable& table, ViewState& view, int width, int height,
+                   const FirmwareThresholds* reference);
 
 // The row of the marker's stem's end and its lower bar: one above the bottom grid line.
 inline int MarkerBottom(int height) { return height - layout::kBottomMargin - 1; }
 
-// The plot's edges, lines included: from MinTemp to MaxTemp across, MaxVoltage to MinVoltage down.
+// The plot's edges, lines included: across its span (MinTemp to MaxTemp without a reference),
+// MaxVoltage to MinVoltage down.
 struct PlotArea {
     int left, top, right, bottom;
 };
-PlotArea PlotAreaOf(const CorrectionTable& table, const ViewState& view, int height);
+PlotArea PlotAreaOf(const ViewState& view, int height);
 
 // What the grid (both axes, their lines, ticks and labels) depends on: equal layouts give the
 // same grid.
 struct GridLayout {
     int width = 0;
     int height = 0;
+    PlotSpan span;
     std::int32_t DataNo = 0;
     std::int32_t IndexBias = 0;
     std::int32_t MinVoltage = 0;
@@ -65,7 +77,7 @@ struct GridLayout {
     std::int32_t VoltageSpan = 0;
     friend bool operator==(const GridLayout&, const GridLayout&) = default;
 };
-GridLayout GridLayoutOf(const CorrectionTable& table, int width, int height);
+GridLayout GridLayoutOf(const CorrectionTable& table, int width, int height, const FirmwareThresholds* reference);
 
 // The marker held to the table's last degree (compared as signed 32-bit numbers): where the
 // paint draws it, the readouts read and the steps start from.
@@ -78,7 +90,8 @@ struct ColumnThresholds {
 };
 ColumnThresholds ThresholdsAt(const CorrectionTable& table, int column);
 
-// The rows of the dotted levels of both thresholds at `level`, and the column where they end.
+// The rows of the dotted levels of both thresholds at `level`, and the column where they end:
+// the plot's right edge.
 struct LevelRows {
     int on, off, end;
 };

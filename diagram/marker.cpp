@@ -43,13 +43,14 @@ void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width
     }
 }
 
-int ColumnAt(const CorrectionTable& table, const ViewState& view, int x, int y, int height) {
-    if (table.ErrorLine != 0 || table.DataNo < 1 || table.DataNo > kMaxSpan) return -1;
-    if (y < kTop || y > height - kBottomMargin || x < PlotColumn(view, 0) || x > PlotColumn(view, table.DataNo))
-        return -1;
-    int nearest = 0;
+std::optional<int> ColumnAt(const CorrectionTable& table, const ViewState& view, int x, int y, int height) {
+    if (table.ErrorLine != 0 || table.DataNo < 1 || table.DataNo > kMaxSpan) return std::nullopt;
+    const PlotSpan span = view.Span;
+    if (y < kTop || y > height - kBottomMargin || x < PlotColumn(view, span.first) || x > PlotColumn(view, span.last))
+        return std::nullopt;
+    int nearest = span.first;
     std::int64_t best = INT64_MAX;
-    for (int k = 0; k <= table.DataNo; ++k) {
+    for (int k = span.first; k <= span.last; ++k) {
         const std::int64_t distance = std::llabs(std::int64_t{x} - PlotColumn(view, k));
         if (distance < best) {
             best = distance;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "diagram/view_state.h"
 #include "engine/correction_table.h"
@@ -28,12 +29,14 @@ struct MarkerSteps {
 MarkerSteps MarkerStepsFor(const ViewState& view, const CorrectionTable& table);
 
 // A click at column x of a diagram `width` pixels wide: steps the marker to the first column
-// beyond the click, or to the end of the plot.
+// beyond the click, or to the end of the plot. The marker keeps to the table's own degrees: a
+// click where only a compared reference has degrees takes it to the table's end on that side.
 void ClickMarker(ViewState& view, const CorrectionTable& table, int x, int width);
 
-// The column under (x, y) of a diagram `height` pixels high at the scale of its last paint:
-// the degree above MinTemp whose grid line lies nearest to x (the left one of two equally
-// near), or -1 when the point lies off the plot or the table is in error.
-int ColumnAt(const CorrectionTable& table, const ViewState& view, int x, int y, int height);
+// The column under (x, y) of a diagram `height` pixels high at the span and scale of its last
+// paint: the degree above MinTemp whose grid line lies nearest to x (the left one of two
+// equally near), none when the point lies off the plot or the table is in error. While
+// comparing it may be a degree only the reference has: below 0 or above DataNo.
+std::optional<int> ColumnAt(const CorrectionTable& table, const ViewState& view, int x, int y, int height);
 
 }  // namespace vorlix

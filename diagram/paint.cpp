@@ -48,7 +48,7 @@ std::int64_t FirstMultipleFrom(std::int64_t value, std::int64_t step) {
 }
 
 void DrawTemperatureAxis(Canvas& canvas, const CorrectionTable& table, const ViewState& view, int height) {
-    for (std::int32_t k = 0; k <= table.DataNo; ++k) {
+    for (std::int32_t k = view.Span.first; k <= view.Span.last; ++k) {
         const std::int64_t t = std::int64_t{k} - table.IndexBias - 1;
         const int x = PlotColumn(view, k);
         if (t % 5 == 0) canvas.TextOut(x + kLabelShift, height - 20, FormatInt(t));
@@ -121,7 +121,7 @@ namespace {
 
 void DrawPolyline(Canvas& canvas, const CorrectionTable& table, const ViewState& view,
                   const std::int32_t (&values)[kMaxPoints]) {
-    canvas.MoveTo(kLeft, PlotRow(table, view, values[0]));
+    canvas.MoveTo(PlotColumn(view, 0), PlotRow(table, view, values[0]));
     for (int i = 0; i < table.PointCount; ++i) {
         if (values[i] > 0)
             canvas.LineTo(PlotColumn(view, std::int64_t{table.Temps[i]} - table.Temps[0]), PlotRow(table, view, values[i]));
@@ -140,7 +140,7 @@ void DrawCross(Canvas& canvas, const Extended& d, int y) {
 
 void DrawCrosses(Canvas& canvas, const CorrectionTable& table, const ViewState& view) {
     for (int i = 1; i <= table.PointCount - 2; ++i) {
-        const Extended d = Extended(std::int64_t{table.Temps[i]} - table.Temps[0]) * view.ScaleX;
+        const Extended d = PlotOffset(view, std::int64_t{table.Temps[i]} - table.Temps[0]);
         if (table.VOn[i] > 0) DrawCross(canvas, d, PlotRow(table, view, table.VOn[i]));
         if (table.VOff[i] > 0) DrawCross(canvas, d, PlotRow(table, view, table.VOff[i]));
     }
@@ -202,22 +202,23 @@ std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, Vi
         canvas.TextOut(kLeft, kLowerRow, kNoDiagram);
         return std::nullopt;
     }
-    SetPlotScales(table, view, width, height);
+    SetPlotScales(table, view, width, height, reference);
     PaintGridOnly(canvas, table, view, width, height);
     PaintAboveGrid(canvas, table, view, height, reference);
     return height;
 }
 
-void PaintGrid(Canvas& canvas, const CorrectionTable& table, int width, int height) {
+void PaintGrid(Canvas& canvas, const CorrectionTable& table, int width, int height,
+               const FirmwareThresholds* reference) {
     ViewState view;
-    SetPlotScales(table, view, width, height);
+    SetPlotScales(table, view, width, height, reference);
     SetTextFont(canvas);
     PaintGridOnly(canvas, table, view, width, height);
 }
 
 int PaintOverGrid(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height,
                   const FirmwareThresholds* reference) {
-    SetPlotScales(table, view, width, height);
+    SetPlotScales(table, view, width, height, reference);
     SetTextFont(canvas);
     canvas.SetPenWidth(1);
     PaintAboveGrid(canvas, table, view, height, reference);

@@ -27,16 +27,20 @@ static_assert(kReadoutFactors[0] == 6 && kReadoutFactors[1] == 2 && kReadoutFact
 // A table in error (a table never parsed included) gets a notice and leaves the view state
 // alone; otherwise the scales and the marker are brought up to date. Yields the height of the
 // plot it drew, nothing when it drew only the notice. While a comparison runs, `reference`'s
-// curves go under the current ones (diagram/reference.h); without one the paint is as ever.
+// curves go under the current ones (diagram/reference.h) and the plot spans its degrees too;
+// without one the paint is as ever.
 std::optional<int> PaintDiagram(Canvas& canvas, const CorrectionTable& table, ViewState& view, int width, int height,
                                 const FirmwareThresholds* reference = nullptr);
 
 // A valid table's paint in two layers. The grid depends only on what GridLayoutOf names, so a
 // canvas that keeps the grid's picture for equal layouts may paint it once: PaintGrid and then
-// PaintOverGrid on the same area give exactly what PaintDiagram gives, view state included.
+// PaintOverGrid on the same area with the same reference give exactly what PaintDiagram gives,
+// view state included.
 
-// The grid of a valid table, onto an area cleared to black.
-void PaintGrid(Canvas& canvas, const CorrectionTable& table, int width, int height);
+// The grid of a valid table across the plot's span (widened by the reference's degrees), onto
+// an area cleared to black.
+void PaintGrid(Canvas& canvas, const CorrectionTable& table, int width, int height,
+               const FirmwareThresholds* reference);
 
 // The rest of a valid table's paint, onto its grid: the marker's levels, both curves with their
 // points, the marker, the legend and the readouts. Brings the scales and the marker up to date

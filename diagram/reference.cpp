@@ -103,7 +103,7 @@ std::string ReferenceHoverText(const Comparison& comparison, std::int32_t temper
 
 void DrawReference(Canvas& canvas, const CorrectionTable& table, const ViewState& view,
                    const FirmwareThresholds& reference, int height) {
-    const PlotArea area = PlotAreaOf(table, view, height);
+    const PlotArea area = PlotAreaOf(view, height);
     canvas.SetPenStyle(PenStyle::Dashed);
     canvas.SetPenColour(kReferenceGreen);
     DrawCurve(canvas, table, view, area, reference.minTemp, reference.on);

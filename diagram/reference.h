@@ -16,8 +16,8 @@ namespace vorlix {
 // Its colours, kReferenceGreen and kReferenceRed, stand with the others in canvas.h.
 
 // Both curves of `reference`, one vertex per degree, dashed, in the current table's scales
-// (the paint's view), where its degrees and voltages fall there; whatever falls outside the plot
-// is cut off at its edges. Leaves the pen dashed.
+// (the paint's view, whose span takes in the reference's degrees), where its voltages fall
+// there; whatever falls outside the plot is cut off at its edges. Leaves the pen dashed.
 void DrawReference(Canvas& canvas, const CorrectionTable& table, const ViewState& view,
                    const FirmwareThresholds& reference, int height);
 

@@ -45,7 +45,7 @@ std::optional<int> CachedDiagram::Paint(QPainter& painter, const CorrectionTable
     };
     if (table.ErrorLine != 0 || !aligned || width <= 0 || height <= 0) return paintAll();
 
-    const GridLayout layout = GridLayoutOf(table, width, height);
+    const GridLayout layout = GridLayoutOf(table, width, height, reference);
     // The texts are laid out for the device's resolution, so the picture takes it on.
     const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
     if (grid_.isNull() || layout != layout_ || grid_.format() != *format || grid_.devicePixelRatio() != ratio ||
@@ -64,7 +64,7 @@ std::optional<int> CachedDiagram::Paint(QPainter& painter, const CorrectionTable
         grid_.fill(Qt::black);
         QPainter gridPainter(&grid_);
         QtCanvas canvas(gridPainter);
-        PaintGrid(canvas, table, width, height);
+        PaintGrid(canvas, table, width, height, reference);
     }
     painter.drawImage(QPoint(0, 0), grid_);
     QtCanvas canvas(painter);

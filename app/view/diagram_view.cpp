@@ -165,10 +165,10 @@ bool DiagramView::event(QEvent* event) {
 }
 
 QString DiagramView::HoverText(int x, int y) const {
-    const int column = vorlix::ColumnAt(table_, view_, x, y, height());
-    if (column < 0) return {};
-    std::string text = vorlix::HoverText(table_, column);
-    if (comparison_) text += vorlix::ReferenceHoverText(*comparison_, table_.MinTemp + column);
+    const std::optional<int> column = vorlix::ColumnAt(table_, view_, x, y, height());
+    if (!column) return {};
+    std::string text = vorlix::HoverText(table_, *column);
+    if (comparison_) text += vorlix::ReferenceHoverText(*comparison_, table_.MinTemp + *column);
     return QString::fromLatin1(text);
 }
 

@@ -3,6 +3,7 @@
 // The column under the pointer, what the tooltip reads there, and what a screen reader hears.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,16 +37,17 @@ TEST(ColumnAt, NearestColumnAtThePaintsOwnRounding) {
     const ViewState view = PaintedView(table, 745);  // ScaleX 8.25: columns 1, 2, 3 at 33, 41, 50
     ASSERT_EQ(view.ScaleX, Extended(33) / 4);
     struct Case {
-        int x, y, column;
+        int x, y;
+        std::optional<int> column;
     };
     for (const Case c : {Case{25, 100, 0}, Case{37, 100, 1} /* halfway: the left one */, Case{41, 100, 2},
                          Case{45, 100, 2}, Case{46, 100, 3}, Case{685, 100, 80}, Case{300, 40, 33},
-                         Case{300, 170, 33}, Case{24, 100, -1}, Case{686, 100, -1}, Case{300, 39, -1},
-                         Case{300, 171, -1}})
+                         Case{300, 170, 33}, Case{24, 100, {}}, Case{686, 100, {}}, Case{300, 39, {}},
+                         Case{300, 171, {}}})
         EXPECT_EQ(ColumnAt(table, view, c.x, c.y, 200), c.column) << c.x << ", " << c.y;
 
     const CorrectionTable broken = TableOf({"x"});
-    EXPECT_EQ(ColumnAt(broken, view, 300, 100, 200), -1);
+    EXPECT_EQ(ColumnAt(broken, view, 300, 100, 200), std::nullopt);
 }
 
 TEST(HoverText, TheTablesOwnBatteryBesideTwelveVolts) {

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "diagram/diagram.h"
+#include "diagram/hover.h"
 #include "diagram/paper.h"
 #include "diagram/reference.h"
 #include "engine/compare.h"
@@ -24,6 +27,7 @@ using test::ContainsRun;
 using test::LineOp;
 using test::MoveOp;
 using test::Op;
+using test::TextOp;
 using test::RecordingCanvas;
 
 CorrectionTable TableOf(std::vector<std::string_view> lines) {
@@ -142,7 +146,8 @@ TEST(Reference, FallsWhereItsThresholdsLieInTheCurrentScales) {
     }
 }
 
-// A reference that reaches beyond the current range or its voltages is cut at the plot's edges.
+// A reference that reaches beyond the current voltages is cut at the plot's top and bottom
+// edges; the plot widens to take in its degrees.
 TEST(Reference, IsClippedToThePlot) {
     const CorrectionTable table = TableOf({"0;13.600;14.000", "40;13.400;13.800"});
     const CorrectionTable wider = TableOf({"-20;14.400;15.900", "20;13.500;13.900", "60;12.000;13.000"});
@@ -150,7 +155,8 @@ TEST(Reference, IsClippedToThePlot) {
     RecordingCanvas canvas;
     ViewState view;
     PaintDiagram(canvas, table, view, 725, 200, &reference);
-    int lines = 0, atLeft = 0, atRight = 0;
+    EXPECT_EQ(view.Span, (PlotSpan{.first = -20, .last = 60}));
+    int lines = 0, atTop = 0, atBottom = 0;
     for (const Op& op : canvas.ops) {
         if (!IsReference(op)) continue;
         EXPECT_GE(op.x, 25) << op;
@@ -158,17 +164,91 @@ TEST(Reference, IsClippedToThePlot) {
         EXPECT_GE(op.y, 40) << op;
         EXPECT_LE(op.y, 170) << op;
         lines += op.kind == Op::Line;
-        atLeft += op.x == 25;
-        atRight += op.x == 665;
+        atTop += op.y == 40;
+        atBottom += op.y == 170;
     }
     EXPECT_GT(lines, 20);
-    EXPECT_GT(atLeft + atRight, 0) << "the reference's degrees beyond the range meet the edges";
+    EXPECT_GT(atTop, 0) << "the reference's voltages above the axis meet its top";
+    EXPECT_GT(atBottom, 0) << "and those below it its bottom";
 
-    // Wholly outside: nothing at all.
-    const CorrectionTable far = TableOf({"-90;14.400;15.900", "-60;13.500;13.900"});
+    // Wholly below the current degrees: the plot spans both, the gap between them included.
+    const CorrectionTable far = TableOf({"-60;13.600;14.000", "-30;13.400;13.800"});
     const FirmwareThresholds away = FirmwareReading(far);
-    const std::vector<Op> none = Paint(table, &away);
-    EXPECT_EQ(std::count_if(none.begin(), none.end(), IsReference), 0);
+    RecordingCanvas apart;
+    PaintDiagram(apart, table, view, 725, 200, &away);
+    EXPECT_EQ(view.Span, (PlotSpan{.first = -60, .last = 40}));
+    EXPECT_TRUE(ContainsRun(apart.ops, {MoveOp(25, 125), LineOp(31, 127, kReferenceGreen, PenStyle::Dashed)}))
+        << "-60 degrees at the left edge, 6.4 pixels a degree";
+}
+
+// Degrees only the reference has are drawn: a -20..50 table against a -30..50 reference spans
+// -30..50, its axis, its reference and its layers alike, while the marker, the clicks and the
+// current curves keep to the table's own degrees. Without the reference the span is the table's.
+TEST(Reference, ThePlotSpansTheReferencesDegreesToo) {
+    const CorrectionTable table = TableOf({"-20;14.400;16.000", "20;13.600;14.700", "50;13.400;13.800"});
+    const CorrectionTable older = TableOf({"-30;14.500;16.000", "20;13.600;14.700", "50;13.400;13.800"});
+    const FirmwareThresholds reference = FirmwareReading(older);
+    ASSERT_EQ(PlotSpanOf(table, nullptr), (PlotSpan{.first = 0, .last = 70}));
+    ASSERT_EQ(PlotSpanOf(table, &reference), (PlotSpan{.first = -10, .last = 70}));
+
+    RecordingCanvas canvas;
+    ViewState view;
+    PaintDiagram(canvas, table, view, 725, 200, &reference);
+    EXPECT_EQ(view.ScaleX, 8) << "640 pixels over 80 degrees";
+    // The axis: a line a degree from -30 at the left edge to 50 at the right, labelled every fifth.
+    std::vector<std::string> labels;
+    for (const Op& op : canvas.Texts())
+        if (op.y == 180) labels.push_back(op.text);
+    ASSERT_EQ(labels.size(), 17u);
+    EXPECT_EQ(labels.front(), "-30");
+    EXPECT_EQ(labels.back(), "50");
+    EXPECT_TRUE(ContainsRun(canvas.ops, {TextOp(28, 180, "-30", kWhite), MoveOp(25, 40), LineOp(25, 170, kDarkGray)}));
+    EXPECT_TRUE(ContainsRun(canvas.ops, {TextOp(108, 180, "-20", kWhite), MoveOp(105, 40)}));
+
+    // The reference's -30..-21: dashed, left of where the current curves begin at -20.
+    int before = 0;
+    for (const Op& op : canvas.ops)
+        if (IsReference(op) && op.kind == Op::Line && op.x < 105) ++before;
+    EXPECT_EQ(before, 18) << "of both curves, nine segments each before the one that ends at -20";
+    const std::vector<Op> current = GreenOps(canvas.ops, false);
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.front().kind, Op::Move);
+    EXPECT_EQ(current.front().x, 105);
+    EXPECT_EQ(current.back().x, 665);
+
+    // The marker stands on the table's first degree, and neither a step nor a click takes it
+    // to a degree the table does not have.
+    EXPECT_EQ(view.MarkerX, 105);
+    EXPECT_TRUE(ContainsRun(canvas.ops, {MoveOp(100, 40), LineOp(110, 40, kWhite)}));
+    MoveMarker(view, table, kStepLeft);
+    EXPECT_EQ(view.MarkerIndex, 0);
+    ClickMarker(view, table, 30, 725);
+    EXPECT_EQ(view.MarkerIndex, 0);
+    ClickMarker(view, table, 200, 725);
+    EXPECT_EQ(view.MarkerIndex, 12) << "the first column beyond the click: -8 degrees at 201";
+
+    // The pointer over the reference's own degrees reads their temperature.
+    EXPECT_EQ(ColumnAt(table, view, 25, 100, 200), -10);
+    EXPECT_EQ(ColumnAt(table, view, 24, 100, 200), std::nullopt);
+    EXPECT_EQ(HoverText(table, -10), "Temp:-30\xB0" "C");
+    EXPECT_EQ(ColumnAt(table, view, 665, 100, 200), 70);
+
+    // The layers the window keeps give the same paint, and a new span is a new grid.
+    RecordingCanvas layered;
+    ViewState again;
+    PaintGrid(layered, table, 725, 200, &reference);
+    PaintOverGrid(layered, table, again, 725, 200, &reference);
+    EXPECT_EQ(layered.ops, canvas.ops);
+    EXPECT_NE(GridLayoutOf(table, 725, 200, &reference), GridLayoutOf(table, 725, 200, nullptr));
+    const DiagramShapes shapes = ShapesOf(table, view, 725, 200, &reference);
+    EXPECT_EQ(shapes.on.front().x, 105);
+    EXPECT_EQ(shapes.levelEnd, 665);
+
+    // Without it, the table's own span, its first degree at the left edge.
+    RecordingCanvas plain;
+    PaintDiagram(plain, table, view, 725, 200, nullptr);
+    EXPECT_EQ(view.Span, (PlotSpan{.first = 0, .last = 70}));
+    EXPECT_TRUE(ContainsRun(plain.ops, {TextOp(28, 180, "-20", kWhite), MoveOp(25, 40)}));
 }
 
 // The tooltip's lines while comparing: now, was, and the change, in volts of the 12 V battery.

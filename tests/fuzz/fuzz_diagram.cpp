@@ -14,6 +14,7 @@
 // bits of one byte), that many steps, then the table text. A step byte is 0 for F9 (right), 1
 // for F8 (left), and otherwise a click at that share of the width.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -121,7 +122,7 @@ void CheckPlot(const test::RecordingCanvas& canvas, const std::optional<int>& dr
 // than a pixel per degree) the pointer cannot tell them apart, so only then is it skipped.
 void CheckHover(const test::RecordingCanvas& canvas, const CorrectionTable& table, const ViewState& view,
                 int height) {
-    const int column = ColumnAt(table, view, view.MarkerX, 40, height);
+    const int column = ColumnAt(table, view, view.MarkerX, 40, height).value_or(-1);
     EXPECT(column >= -1 && column <= table.DataNo, column, table.DataNo);
     if (view.ScaleX < 1 || height < 70) return;
     EXPECT(column == view.MarkerIndex, column, view.MarkerIndex);
@@ -143,7 +144,7 @@ void CheckReference(const test::RecordingCanvas& plain, const CorrectionTable& t
     test::RecordingCanvas canvas;
     ViewState again = view;
     PaintDiagram(canvas, table, again, width, height, &reference);
-    const PlotArea area = PlotAreaOf(table, again, height);
+    const PlotArea area = PlotAreaOf(again, height);
     std::vector<Op> rest;
     for (const Op& op : canvas.ops) {
         if (op.kind == Op::Text || (op.colour != kReferenceGreen && op.colour != kReferenceRed)) {
@@ -153,7 +154,13 @@ void CheckReference(const test::RecordingCanvas& plain, const CorrectionTable& t
         EXPECT(op.kind == Op::Move || op.style == PenStyle::Dashed);
         EXPECT(op.x >= area.left && op.x <= area.right && op.y >= area.top && op.y <= area.bottom, op.x, op.y);
     }
-    EXPECT(rest == plain.ops, static_cast<long long>(rest.size()), static_cast<long long>(plain.ops.size()));
+    // A reference within the table's degrees leaves the plain paint; one reaching beyond them
+    // widens the plot to take them in.
+    const PlotSpan span = PlotSpanOf(table, &reference);
+    EXPECT(again.Span == span && span.first <= 0 && span.last >= table.DataNo, span.first, span.last);
+    EXPECT(span.first == std::min(0, reference.minTemp - table.MinTemp), span.first);
+    if (span == PlotSpanOf(table, nullptr))
+        EXPECT(rest == plain.ops, static_cast<long long>(rest.size()), static_cast<long long>(plain.ops.size()));
 }
 
 }  // namespace
@@ -195,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 CheckReference(canvas, table, before, reference, width, height);
         } else {
             CheckNotice(canvas, drawn, before, view);
-            EXPECT(ColumnAt(table, view, view.MarkerX, 40, height) == -1);
+            EXPECT(!ColumnAt(table, view, view.MarkerX, 40, height));
         }
     };
     paint();

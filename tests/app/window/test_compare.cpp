@@ -127,7 +127,8 @@ private slots:
         QVERIFY(!ui->commands.actStopComparing->isEnabled());
     }
 
-    // A reference reaching beyond the range and the voltage axis stays inside the plot.
+    // A reference reaching beyond the voltage axis stays inside the plot; stopping brings the
+    // table's own picture back.
     void referenceIsClippedToThePlot() {
         Load(QStringLiteral("0;13.600;14.000\r\n40;13.400;13.800"));
         const QImage plain = Shown();
@@ -136,12 +137,59 @@ private slots:
         int reference = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
-                if (shown.pixel(x, y) == plain.pixel(x, y)) continue;
-                QVERIFY(IsReference(shown.pixel(x, y)));
+                if (!IsReference(shown.pixel(x, y))) continue;
                 ++reference;
                 QVERIFY2(x >= 25 && x <= 665 && y >= 40 && y <= 170, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
         QVERIFY(reference > 50);
+        ui->commands.actStopComparing->trigger();
+        QCOMPARE(Shown(), plain);
+    }
+
+    // Degrees only the reference has are drawn: a -20..50 table against a -30..50 reference
+    // runs its axis from -30, 8 pixels a degree, so that the table's -20 stands at x = 105 and
+    // the reference's -30..-21 lies left of it. The marker keeps to the table's degrees; the
+    // pointer there reads what the reference had. The exports show the same.
+    void plotSpansBothRanges() {
+        Load(QStringLiteral("-20;14.400;16.000\r\n20;13.600;14.700\r\n50;13.400;13.800"));
+        const QImage plain = Shown();
+        CompareWith(Write(QStringLiteral("older.txt"), QStringLiteral("-30;14.500;16.000\n20;13.600;14.700\n50;13.400;13.800\n")));
+        QVERIFY(desktop->messages.isEmpty());
+        QVERIFY2(ui->lblStatus->text().contains(QStringLiteral(" of 81 degrees differ")), qPrintable(ui->lblStatus->text()));
+        const QImage shown = Shown();
+        const auto count = [](const QImage& image, int from, int to, auto is) {
+            int n = 0;
+            for (int y = 40; y <= 170; ++y)
+                for (int x = from; x <= to; ++x) n += is(image.pixel(x, y));
+            return n;
+        };
+        const auto current = [](QRgb c) { return c == kGreen || c == kRed; };
+        QVERIFY(count(plain, 25, 30, current) > 0);  // alone, the table starts at the left edge
+        QVERIFY2(count(shown, 25, 104, IsReference) > 40, "the reference's -30..-21");
+        QCOMPARE(count(shown, 25, 103, current), 0);
+        QVERIFY(count(shown, 104, 110, current) > 0);
+
+        ui->pbDiagram->repaint();
+        QCOMPARE(ui->pbDiagram->HoverText(25, 100),
+                 QString::fromLatin1("Temp:-30\xB0" "C\nvOff -, was 16.000 V\nvOn -, was 14.500 V"));
+        QVERIFY(ui->pbDiagram->HoverText(24, 100).isEmpty());
+        for (int i = 0; i < 5; ++i) ui->commands.actLeft->trigger();
+        QCOMPARE(ui->pbDiagram->MarkedDegree(), QVariant(-20));
+        QVERIFY(!ui->commands.actLeft->isEnabled());
+        ui->pbDiagram->ClickMarker(30);
+        QCOMPARE(ui->pbDiagram->MarkedDegree(), QVariant(-20));
+        const QImage marked = Shown();
+        QCOMPARE(marked.pixel(105, 100), qRgb(255, 255, 255));  // the marker's stem at -20
+
+        QCOMPARE(Rgb(DiagramImage(ui->pbDiagram->Picture(), 1)), marked);
+        Open(RepaintPolicy::Whole);
+        Load(QStringLiteral("-20;14.400;16.000\r\n20;13.600;14.700\r\n50;13.400;13.800"));
+        CompareWith(Path(QStringLiteral("older.txt")));
+        for (int i = 0; i < 5; ++i) ui->commands.actLeft->trigger();
+        QCOMPARE(Shown(), marked);  // the whole way round paints the same
+        ui->commands.actStopComparing->trigger();
+        for (int i = 0; i < 2; ++i) ui->commands.actRight->trigger();
+        QCOMPARE(Shown(), plain);
     }
 
     // "was" is the reference, the current table is the new one.
