@@ -9,6 +9,7 @@
 
 #include "app/platform/desktop.h"
 #include "app/platform/native_names.h"
+#include "app/platform/phase_log.h"
 #include "app/platform/platform.h"
 #include "app/platform/signal_watch.h"
 #include "app/startup.h"
@@ -92,11 +93,15 @@ int main(int argc, char* argv[]) {
     PreparePlatform();
     int qtArgc = 1;  // the arguments are ours: Qt reads none of them
     QApplication application(qtArgc, argv);
+    phases::StartFromEnvironment();
+    phases::Mark("application");
     SetUpApplication();
     // Ties the running window to its desktop entry and icon (Wayland asks for it).
     QGuiApplication::setDesktopFileName(QStringLiteral(VORLIX_APP_ID));
+    phases::Mark("style and faces");
     QtDesktop desktop;
     TfrmMain frmMain(desktop);
+    phases::Mark("window built");
     const RescueAtExitArmed rescueAtExit(frmMain);
     SignalWatch watch;  // a table with unsaved edits is rescued, not lost, on SIGTERM and the like
     QObject::connect(&watch, &SignalWatch::Caught, &frmMain, &TfrmMain::FormSignal);
@@ -107,5 +112,6 @@ int main(int argc, char* argv[]) {
     frmMain.show();
     // Without a window manager nothing else gives the new window the keyboard.
     frmMain.activateWindow();
+    phases::Mark("window shown");
     return QApplication::exec();
 }

@@ -272,7 +272,26 @@ void DrawMarker(Canvas& canvas, const CorrectionTable& table, const ViewState& v
     }
 }
 
+namespace {
+
+// The readouts show the marked degree's thresholds, which most keys leave as they were, and
+// working a text out in exact decimals costs more than the rest of the readouts' paint: the
+// texts of the last paints are kept (a readout's text depends on its voltage, difference and
+// battery alone).
+struct KeptReadout {
+    std::int32_t voltage, difference, factor;
+    std::string text;
+};
+
+}  // namespace
+
 std::string ReadoutText(const Reading& readout) {
+    constexpr std::size_t kKept = 12;  // both rows of the three batteries, before and after a change
+    thread_local std::vector<KeptReadout> kept;
+    thread_local std::size_t next = 0;
+    for (const KeptReadout& k : kept)
+        if (k.voltage == readout.voltage && k.difference == readout.difference && k.factor == readout.factor)
+            return k.text;
     const std::int32_t factor = readout.factor;
     std::string text = FormatFixed(Extended(readout.voltage) / (factor * 1000), 3, 1);
     text += "V ";
@@ -280,6 +299,13 @@ std::string ReadoutText(const Reading& readout) {
     text += "mV/";
     text += kDegrees;
     text += kReadoutGap;
+    KeptReadout entry{readout.voltage, readout.difference, readout.factor, text};
+    if (kept.size() < kKept) {
+        kept.push_back(std::move(entry));
+    } else {
+        kept[next] = std::move(entry);
+        next = (next + 1) % kKept;
+    }
     return text;
 }
 

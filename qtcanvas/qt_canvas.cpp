@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QString>
@@ -35,6 +36,7 @@ struct LaidOutText {
     int cell = 0;         // the glyph cell's height: ascent and descent, no line gap
     int ascent = 0;       // the metrics' baseline, where drawText puts it
     qreal lineAscent = 0;  // the layout's own baseline, which its glyph positions use
+    QRectF ink;            // the glyphs' bounds, from the layout's origin
     QList<QGlyphRun> runs;
 };
 
@@ -61,12 +63,28 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
     layout.endLayout();
     laid.lineAscent = line.ascent();
     laid.runs = layout.glyphRuns();
+    for (const QGlyphRun& run : laid.runs) laid.ink |= run.boundingRect();
     return *cache->insert(key, std::move(laid));
 }
 
 }  // namespace
 
-QtCanvas::QtCanvas(QPainter& painter) : QtCanvasBase(painter, ScreenColour) {}
+QtCanvas::QtCanvas(QPainter& painter) : QtCanvasBase(painter, ScreenColour) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion clip = engine ? engine->systemClip() : QRegion();
+    bool invertible = false;
+    const QTransform toCanvas = painter.deviceTransform().inverted(&invertible);
+    if (clip.isEmpty() || !invertible) return;
+    // A pixel more all round: a rectangle mapped back from a scaled device rounds outwards.
+    for (const QRect& rect : clip) visible_.push_back(toCanvas.mapRect(rect).adjusted(-1, -1, 1, 1));
+}
+
+bool QtCanvas::Visible(const QRect& box) const {
+    if (visible_.empty()) return true;
+    for (const QRect& rect : visible_)
+        if (rect.intersects(box)) return true;
+    return false;
+}
 
 void QtCanvas::SetFontName(std::string_view name) {
     QtCanvasBase::SetFontName(name);
@@ -86,6 +104,14 @@ void QtCanvas::LineTo(int x, int y) {
     const QPoint from = position_;
     position_ = QPoint(x, y);
     if (from == position_) return;
+    // Both ends, widened by the pen, hold every pixel of the line.
+    const int reach = std::max(penWidth_, 1);
+    const QRect box = QRect(from, position_).normalized().adjusted(-reach, -reach, reach, reach);
+    if (!Visible(box)) {
+        if (penStyle_ == PenStyle::Dashed && penWidth_ == 1)
+            dashPhase_ += std::max(std::llabs(std::int64_t{x} - from.x()), std::llabs(std::int64_t{y} - from.y()));
+        return;
+    }
     if (penWidth_ != 1) {
         QPen pen(penColour_, penWidth_, ToQtPenStyle(penStyle_), Qt::FlatCap);
         painter_.setPen(pen);
@@ -109,12 +135,24 @@ void QtCanvas::LineTo(int x, int y) {
     const QPaintDevice* device = painter_.device();
     const std::int64_t limit = device ? (xMajor ? device->width() : device->height()) : 0;
     std::int64_t first = 0, last = n - 1;
+    // Of the device's extent, only the part the visible rectangles beside the line span.
+    std::int64_t low = 0, high = limit - 1;
+    if (!visible_.empty()) {
+        std::int64_t spanLow = high + 1, spanHigh = low - 1;
+        for (const QRect& rect : visible_) {
+            if (!rect.intersects(box)) continue;
+            spanLow = std::min<std::int64_t>(spanLow, xMajor ? rect.left() : rect.top());
+            spanHigh = std::max<std::int64_t>(spanHigh, xMajor ? rect.right() : rect.bottom());
+        }
+        low = std::max(low, spanLow);
+        high = std::min(high, spanHigh);
+    }
     if (majorStep > 0) {
-        first = std::max<std::int64_t>(first, -major0);
-        last = std::min<std::int64_t>(last, limit - 1 - major0);
+        first = std::max<std::int64_t>(first, low - major0);
+        last = std::min<std::int64_t>(last, high - major0);
     } else {
-        first = std::max<std::int64_t>(first, major0 - (limit - 1));
-        last = std::min<std::int64_t>(last, major0);
+        first = std::max<std::int64_t>(first, major0 - high);
+        last = std::min<std::int64_t>(last, major0 - low);
     }
     if (first > last) return;
     const bool dotted = penStyle_ == PenStyle::Dotted;
@@ -207,10 +245,12 @@ const QString& QtCanvas::FontKey() {
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.setFont(font_);
     const LaidOutText& laid = LayOut(painter_, FontKey(), FromLatin1(text));
-    painter_.fillRect(QRect(x, y, laid.advance, laid.cell), Qt::black);
-    painter_.setPen(fontColour_);
+    const QRect cell(x, y, laid.advance, laid.cell);
     // The glyphs where drawText(QPoint(x, y + ascent)) puts them.
     const QPointF origin(x, y + laid.ascent - laid.lineAscent);
+    if (!Visible(cell | laid.ink.translated(origin).toAlignedRect().adjusted(-1, -1, 1, 1))) return;
+    painter_.fillRect(cell, Qt::black);
+    painter_.setPen(fontColour_);
     for (const QGlyphRun& run : laid.runs) painter_.drawGlyphRun(origin, run);
 }
 

@@ -6,8 +6,10 @@
 #include <QColor>
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "qtcanvas/qt_canvas_base.h"
 
@@ -17,7 +19,9 @@ namespace vorlix {
 
 class QtCanvas final : public QtCanvasBase {
 public:
-    // Paints through `painter`, whose device must stay alive meanwhile; no transform.
+    // Paints through `painter`, whose device must stay alive meanwhile; no transform. A widget's
+    // painter reaches only the widget's changed parts (the system clip): what would land wholly
+    // outside them is left out, as it would leave no pixel.
     explicit QtCanvas(QPainter& painter);
 
     void SetFontName(std::string_view name) override;
@@ -28,8 +32,12 @@ public:
 
 private:
     const QString& FontKey();
+    bool Visible(const QRect& box) const;
 
     QString fontKey_;  // empty until asked for after a change of font
+    // The rectangles, in the canvas's pixels, outside of which nothing reaches the device; none
+    // when all of it does.
+    std::vector<QRect> visible_;
 };
 
 }  // namespace vorlix

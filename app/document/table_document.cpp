@@ -8,6 +8,7 @@
 #include "app/editor/editor.h"
 #include "app/document/file_texts.h"
 #include "app/document/window_files.h"
+#include "app/platform/phase_log.h"
 #include "engine/compare.h"
 #include "engine/header_text.h"
 #include "engine/recover.h"
@@ -40,6 +41,7 @@ bool TableDocument::Modified() const { return input_.Modified(); }
 void TableDocument::Recompute(const ClockTexts& now) {
     EditorLines lines(input_);  // read only as far as the parse goes
     result_ = vorlix::Recompute(table_, lines, now.date, now.time);
+    phases::Mark("recomputed");
     headerEdited_ = false;
     headerExported_ = false;
     emit Recomputed(result_);

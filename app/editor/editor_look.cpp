@@ -118,6 +118,10 @@ void Editor::SetUpLook() {
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    // A key repaints its line and the one below it; by default only the caret's line keeps its
+    // layout, so the other was measured again, run by coloured run, on every key (a third of
+    // the input editor's paint). The lines on the screen keep theirs.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Dragging the vertical bar tells which line will be at the top.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The output pane's text replaced by the program as a few bytes: a new header differs from the
 // last in a few lines, and only those are laid out and painted again.
+#include <QAccessible>
 #include <QScrollBar>
 #include <algorithm>
 #include <string>
@@ -77,6 +78,14 @@ void Editor::ShowText(std::string_view text) {
     const bool freshWidth = !shown.empty() && !widthsKept;
 
     const bool wasModified = Modified();
+    // The editor tells assistive technology of every insertion and deletion, each with its place
+    // counted character by character from the start of the text: for the few lines of a new
+    // header that is more work than all the rest of a key. With no screen reader listening
+    // nobody reads it, so the edits are then made without notices (the program's own listeners
+    // ignore a program's change; the remembered blank stretches are dropped instead).
+    const bool quiet = !QAccessible::isActive();
+    const long noticed = SendScintilla(SCI_GETMODEVENTMASK);
+    if (quiet) SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     {
         ProgramChange change(*this);
         SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
@@ -92,6 +101,10 @@ void Editor::ShowText(std::string_view text) {
             SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(wanted.size()), wanted.data());
         }
         SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+        if (quiet) {
+            SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(noticed));
+            blankRuns_.Clear();
+        }
         SendScintilla(SCI_EMPTYUNDOBUFFER);
         SendScintilla(SCI_SETSAVEPOINT);
         // Caret and view to the start, as a clear leaves them; each only when elsewhere, as

@@ -37,6 +37,7 @@
 #include "app/document/table_document.h"
 #include "app/document/window_files.h"
 #include "app/editor/editor.h"
+#include "app/platform/phase_log.h"
 #include "app/platform/platform.h"
 #include "app/platform/print_options.h"
 #include "app/view/diagram_export.h"
@@ -214,8 +215,8 @@ void TfrmMain::ConnectParts() {
     for (const auto& [command, handler] : handlers) connect(command, &QAction::triggered, this, handler);
     connect(commands_->actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
 
-    // A recompute: the header or the report (FollowRepaintPolicy), then the comparison of the
-    // new table, and with it the diagram and the status line.
+    // A recompute: the comparison of the new table, and with it the diagram and the status
+    // line; the header or the report follows them (seInChange).
     connect(document_, &TableDocument::Recomputed, comparison_, &Comparison::Follow);
     connect(comparison_, &Comparison::Changed, this, &TfrmMain::ShowComparison);
     connect(document_, &TableDocument::Changed, this, &TfrmMain::ShowCaption);
@@ -226,16 +227,14 @@ void TfrmMain::ConnectParts() {
 void TfrmMain::FollowRepaintPolicy(RepaintPolicy policy) {
     if (policy == RepaintPolicy::Touched) {
         // Only the lines that differ are written again.
-        connect(document_, &TableDocument::Recomputed, seOut, [this](const vorlix::RecomputeResult& result) {
-            seOut->ShowText(result.output);
-        });
+        showHeader_ = [this](const vorlix::RecomputeResult& result) { seOut->ShowText(result.output); };
         return;
     }
-    connect(document_, &TableDocument::Recomputed, seOut, [this](const vorlix::RecomputeResult& result) {
+    showHeader_ = [this](const vorlix::RecomputeResult& result) {
         seOut->Clear();
         if (result.ok()) seOut->ReplaceText(result.output);
         else seOut->AppendLine(result.output);
-    });
+    };
     const auto whole = [this] { update(); };
     connect(pbDiagram, &DiagramView::MarkerMoved, this, whole);
     connect(comparison_, &Comparison::Changed, this, whole);
@@ -289,11 +288,19 @@ void TfrmMain::SetDiagramHeight() {
 }
 
 void TfrmMain::seInChange() {
+    phases::Mark("changed");
     // What the user typed goes to the screen first: the input editor's repaint, already asked
-    // for, is served before the recompute and the diagram's repaint; the picture they end in is
-    // the same.
+    // for, is served before the recompute and the diagram's repaint. The diagram, the status
+    // line and the margin's mark follow, and only then is the header written, its pane
+    // repainted at the next turn of the event loop: writing it costs about as much as the
+    // diagram's paint. No event is served in between, so nothing the user does can meet the
+    // new table with the old header; the picture all three end in is the same.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     document_->Recompute(desktop_.Now());
+    phases::Mark("followed");
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    showHeader_(document_->Result());
+    phases::Mark("header");
 }
 
 // The comparison follows every recompute, and a reference set or dropped: the diagram draws

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <functional>
 
 #include "app/platform/desktop.h"
 #include "app/view/diagram_view.h"
@@ -119,6 +120,8 @@ private:
     void CreateDialogs();
     void ConnectParts();
     void FollowRepaintPolicy(RepaintPolicy policy);
+    // The recompute's header or report into the output editor, as the repaint policy writes it.
+    std::function<void(const vorlix::RecomputeResult&)> showHeader_;
 
     void ShowComparison();
     void ShowCaption();

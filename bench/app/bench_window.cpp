@@ -8,14 +8,23 @@
 // Every iteration is a pair of keys that brings the text back to where it started ("5" typed
 // after " 20;13.6", then Backspace), and after each key the table must still give what it gave
 // at the start: a benchmark that times another path than the one it names fails the run.
+// BareEditorKeystroke types the same keys into the yardstick of bench/latency, a bare
+// QsciScintilla window. What a key costs in instructions, repeatably on a busy machine:
+//   valgrind --tool=callgrind --toggle-collect='*TypeAndRepaint*' bench_window --fixed-clock
+//       --benchmark_filter='^Keystroke$'
+// (--fixed-clock stops the header's clock, so that every key does the same work).
 #include <benchmark/benchmark.h>
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/platform/desktop.h"
 #include "app/window/main_window.h"
@@ -25,7 +34,23 @@
 
 namespace {
 
-QtDesktop desktop;           // only its clock is used
+// The real clock, or with --fixed-clock one that stands still: then every key of a profile does
+// the same work (a new second rewrites and repaints the header's time line, which under a
+// profiler's slowness falls on a key in twenty or so).
+class BenchDesktop final : public Desktop {
+public:
+    bool fixed = false;
+    QString ChooseFile(QWidget*, const FileDialog&, int* = nullptr) override { return {}; }
+    Answer Ask(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
+    void Show(QWidget*, MessageKind, const QString&, const QString&) override {}
+    ClockTexts Now() override { return fixed ? ClockTexts{"04.01.27", "12:00:00"} : clock_.Now(); }
+    void Terminate() override {}
+
+private:
+    QtDesktop clock_;
+};
+
+BenchDesktop desktop;        // only its clock is used
 TfrmMain* window = nullptr;  // lives inside main(), with the application object
 std::unique_ptr<WindowAccess> ui;  // its parts
 QTemporaryDir* folder = nullptr;
@@ -63,10 +88,24 @@ void Load(const std::string& text) {
     QCoreApplication::processEvents();
 }
 
-void SendKey(Qt::Key key, const QString& text) {
+[[gnu::noinline]] void Type(QWidget* target, Qt::Key key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(ui->seIn, &press);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::processEvents();
 }
+
+// One key and the work that follows it, to the last repaint; a function of its own so that a
+// profiler can be told to count it alone (callgrind --toggle-collect='*TypeAndRepaint*').
+[[gnu::noinline]] void TypeAndRepaint(QWidget* target, Qt::Key key, const QString& text) { Type(target, key, text); }
+
+// The first keys after a load repaint more (all of the diagram) and lay out glyphs for the
+// first time: a pair before the timed ones, not counted.
+void WarmUp(QWidget* target) {
+    Type(target, Qt::Key_5, QStringLiteral("5"));
+    Type(target, Qt::Key_Backspace, QString());
+}
+
+void TypeAndRepaint(Qt::Key key, const QString& text) { TypeAndRepaint(ui->seIn, key, text); }
 
 // Both keys of each iteration, each followed by the window's repaint.
 void Keys(benchmark::State& state, const std::string& text) {
@@ -74,12 +113,11 @@ void Keys(benchmark::State& state, const std::string& text) {
     const std::size_t expected = ui->table.ErrorLine;
     ui->seIn->setFocus();
     ui->seIn->setCursorPosition(1, 8);  // line 2 of every text begins " 20;13.6"
+    WarmUp(ui->seIn);
     for (auto _ : state) {
-        SendKey(Qt::Key_5, QStringLiteral("5"));
-        QCoreApplication::processEvents();
+        TypeAndRepaint(Qt::Key_5, QStringLiteral("5"));
         const bool firstKept = ui->table.ErrorLine == expected;
-        SendKey(Qt::Key_Backspace, QString());
-        QCoreApplication::processEvents();
+        TypeAndRepaint(Qt::Key_Backspace, QString());
         if (!firstKept || ui->table.ErrorLine != expected) {
             failed = true;
             state.SkipWithError("a key took the table off the path this benchmark times");
@@ -123,6 +161,36 @@ BENCHMARK(KeystrokeEmptyLines);
 BENCHMARK(KeystrokeTableLines);
 BENCHMARK(KeystrokeLongestLine);
 BENCHMARK(KeystrokeLongLines);
+
+// The yardstick of bench/latency: a window holding one QsciScintilla with the sample, in the
+// input editor's font, and nothing else; the same pair of keys on its line 2.
+void BareEditorKeystroke(benchmark::State& state) {
+    QsciScintilla editor;
+    QFont font(QStringLiteral("Courier New"), 12);
+    font.setFixedPitch(true);
+    editor.setFont(font);
+    editor.setText(QString::fromLatin1(SampleText()));
+    editor.resize(725, 500);
+    editor.show();
+    editor.setFocus();
+    QCoreApplication::processEvents();
+    editor.setCursorPosition(1, 8);
+    const QString before = editor.text();
+    WarmUp(&editor);
+    for (auto _ : state) {
+        TypeAndRepaint(&editor, Qt::Key_5, QStringLiteral("5"));
+        const bool typed = editor.text(1).startsWith(QLatin1String(" 20;13.65"));
+        TypeAndRepaint(&editor, Qt::Key_Backspace, QString());
+        if (!typed || editor.text() != before) {
+            failed = true;
+            state.SkipWithError("the keys did not type and take back the digit");
+            break;
+        }
+    }
+    state.counters["per_key"] = benchmark::Counter(2.0 * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BareEditorKeystroke);
 
 // The cycle alone, as it runs after a load, and the repaint that follows it.
 void RecomputeCycle(benchmark::State& state) {
@@ -170,6 +238,13 @@ BENCHMARK(Clock);
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) != "--fixed-clock") continue;
+        desktop.fixed = true;
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir temporary;

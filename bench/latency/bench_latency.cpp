@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keystroke to pixels, measured from outside the program as the user sees it: a real X server
 // (an Xvfb of our own, or $DISPLAY with --display), keys sent with XTest, the window's pixels
-// read back with XGetImage every half millisecond until the key's effect is on the screen.
+// read back with XGetImage every tenth of a millisecond until the key's effect is on the screen.
 //
 // For vorlix it times the left editor (the typed digit) and the diagram (the curve through the
 // changed point); for a bare window holding one QsciScintilla, built beside this program, the
@@ -10,8 +10,12 @@
 // end in exactly the pixels a calibration keystroke left, so every sample is the valid path.
 // It also times start-up to the first painted window and reads the peak memory of both.
 //
-//   bench_latency [--samples N] [--runs N] [--startups N] [--display] [--smoke] [--vorlix PATH]
-// --vorlix times another build of the program against the same bare window; --startups N times
+//   bench_latency [--samples N] [--runs N] [--startups N] [--phases] [--display] [--smoke] [--vorlix PATH]
+// --phases adds what each step of a key costs, read from the programs' own phase log (see
+// app/platform/phase_log.h: the same monotonic clock as this program's): the key's delivery, the
+// input editor's edit and repaint, the recompute, the header text, the comparison, status line
+// and diagram's boxes, the window's repaint widget by widget, the flush, and the time until this
+// program saw the pixels. --vorlix times another build of the program against the same bare window; --startups N times
 // only the start-up, N times for each program in turn, as one start-up moves by some
 // milliseconds on a busy machine. The runs default to five, each one block of the program and
 // one of the bare window in turn; the load average is printed at the start and the end, and a
@@ -46,7 +50,9 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int kSkipped = 77;  // CTest's mark for a run that could not happen here
-constexpr auto kPoll = std::chrono::microseconds(500);
+// Well under what is measured: at half a millisecond a figure of one moved by where its pixels
+// fell between two polls, by up to a poll for one program and not the other.
+constexpr auto kPoll = std::chrono::microseconds(100);
 constexpr auto kPatience = std::chrono::seconds(5);
 constexpr int kProbeSize = 32;  // pixels across and down
 
@@ -110,17 +116,191 @@ struct Program {
     bool hasDiagram;
 };
 
+// ---- the programs' phase logs
+
+struct Mark {
+    std::string step;
+    std::int64_t at;  // nanoseconds on the monotonic clock
+};
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+std::vector<Mark> ReadMarks(const std::string& path) {
+    std::vector<Mark> marks;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t space = line.rfind(' ');
+        if (space == std::string::npos) continue;
+        marks.push_back({line.substr(0, space), std::atoll(line.c_str() + space + 1)});
+    }
+    return marks;
+}
+
+// One sample's steps, in microseconds; a step whose marks are missing (another build's log, a
+// paint that did not happen) is negative and left out of the medians.
+struct Phases {
+    static constexpr int kCount = 18;
+    double step[kCount];
+    Phases() { std::fill(std::begin(step), std::end(step), -1.0); }
+};
+
+enum PhaseIndex {
+    kServer,          // key sent to the program taking up the server's event
+    kDelivery,        // that to the key's delivery
+    kEdit,            // delivery to the editor's change (vorlix: the recompute's start)
+    kFirstPaints,     // the repaint that shows the typed digit: its paints
+    kFirstFlush,      // and the rest of it: backing store, flush
+    kFirstSeen,       // to this program seeing the digit
+    kRecompute,       // the clock texts and the engine
+    kHeader,          // the header text into the output editor
+    kFollow,          // comparison, status line, commands, the diagram's changed boxes
+    kToRepaint,       // back to the event loop, to the next repaint's start
+    kDiagramPaint,    // that repaint's paints, widget by widget
+    kOutputPaint,
+    kInputPaint,
+    kOtherPaint,
+    kFlush,           // the rest of that repaint: backing store and flush
+    kSeen,            // to this program seeing the diagram's pixels
+    kTotal,           // key sent to the diagram seen
+    kHeaderAfter,     // the header text, where it is written after the diagram's repaint
+};
+
+const char* const kPhaseNames[Phases::kCount] = {
+    "key sent to the program taking up its X event",
+    "Qt's delivery of the key to the editor",
+    "the editor's edit (to the recompute's start)",
+    "repaint of the typed digit: paints",
+    "repaint of the typed digit: backing store, flush",
+    "  to the digit's pixels seen",
+    "clock texts and recompute",
+    "header text into the output editor",
+    "comparison, status, commands, changed boxes",
+    "to the next repaint's start",
+    "repaint: the diagram's paint",
+    "repaint: the output editor's paint",
+    "repaint: the input editor's paint",
+    "repaint: the other widgets' paints",
+    "repaint: backing store, flush",
+    "  to the diagram's pixels seen",
+    "total: key sent to the diagram seen",
+    "header text, after the diagram's repaint",
+};
+
+struct Sample {
+    std::int64_t sent = 0, restored = 0;  // the digit's key, the Backspace that follows it
+    std::vector<std::int64_t> seen;       // per probe
+};
+
+// The first mark at or after `from` (an index) whose step is `step`; marks.size() when none.
+std::size_t Find(const std::vector<Mark>& marks, std::size_t from, std::size_t end, const std::string& step) {
+    for (std::size_t i = from; i < end; ++i)
+        if (marks[i].step == step) return i;
+    return end;
+}
+
+double Micro(std::int64_t from, std::int64_t to) { return static_cast<double>(to - from) / 1000.0; }
+
+// A repaint's paints between marks [begin, end), summed by the widget each one names.
+void AddPaints(const std::vector<Mark>& marks, std::size_t begin, std::size_t end, Phases& phases, bool diagramRepaint) {
+    double diagram = 0, output = 0, input = 0, other = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (marks[i].step.rfind("paint ", 0) != 0) continue;
+        const std::string name = marks[i].step.substr(6);
+        const std::size_t done = Find(marks, i + 1, end, "painted " + name);
+        if (done == end) continue;
+        const double took = Micro(marks[i].at, marks[done].at);
+        (name == "pbDiagram" ? diagram : name == "seOut" ? output : name == "seIn" || name == "editor" ? input : other) +=
+            took;
+    }
+    const double all = diagram + output + input + other;
+    if (diagramRepaint) {
+        phases.step[kDiagramPaint] = diagram;
+        phases.step[kOutputPaint] = output;
+        phases.step[kInputPaint] = input;
+        phases.step[kOtherPaint] = other;
+        phases.step[kFlush] = Micro(marks[begin].at, marks[end].at) - all;
+    } else {
+        phases.step[kFirstPaints] = all;
+        phases.step[kFirstFlush] = Micro(marks[begin].at, marks[end].at) - all;
+    }
+}
+
+// The steps of one sample from a log. The bare window has no recompute: its key, its repaint
+// and its pixels fill the typed digit's rows.
+Phases PhasesOf(const std::vector<Mark>& marks, const Sample& sample, bool hasDiagram) {
+    Phases phases;
+    std::size_t begin = 0;
+    while (begin < marks.size() && marks[begin].at < sample.sent) ++begin;
+    std::size_t end = begin;
+    while (end < marks.size() && marks[end].at < sample.restored) ++end;
+    const std::size_t key = Find(marks, begin, end, "key");
+    if (key == end) return phases;
+    const std::size_t server = Find(marks, begin, key, "x key");
+    if (server != key) {
+        phases.step[kServer] = Micro(sample.sent, marks[server].at);
+        phases.step[kDelivery] = Micro(marks[server].at, marks[key].at);
+    }
+    const std::string window = hasDiagram ? "frmMain" : "editor";
+    std::size_t from = key;
+    if (hasDiagram) {
+        from = Find(marks, key, end, "changed");
+        if (from == end) return phases;
+    }
+    const std::size_t sync = Find(marks, from, end, "sync " + window);
+    const std::size_t synced = Find(marks, sync, end, "synced " + window);
+    if (synced == end) return phases;
+    phases.step[kEdit] = Micro(marks[key].at, marks[hasDiagram ? from : sync].at);
+    AddPaints(marks, sync, synced, phases, false);
+    phases.step[kFirstSeen] = Micro(marks[synced].at, sample.seen[0]);
+    if (!hasDiagram) return phases;
+    phases.step[kTotal] = Micro(sample.sent, sample.seen[1]);
+    const std::size_t recomputed = Find(marks, synced, end, "recomputed");
+    if (recomputed == end) return phases;
+    phases.step[kRecompute] = Micro(marks[synced].at, marks[recomputed].at);
+    // The header written after the diagram's repaint ("followed" marks the end of the rest), or,
+    // in a build before that, between the recompute and the rest ("shown" ends it).
+    const std::size_t followed = Find(marks, recomputed, end, "followed");
+    std::size_t last = end;
+    if (followed != end) {
+        phases.step[kFollow] = Micro(marks[recomputed].at, marks[followed].at);
+        last = followed;
+    } else {
+        const std::size_t header = Find(marks, recomputed, end, "header");
+        const std::size_t shown = Find(marks, header, end, "shown");
+        if (shown == end) return phases;
+        phases.step[kHeader] = Micro(marks[recomputed].at, marks[header].at);
+        phases.step[kFollow] = Micro(marks[header].at, marks[shown].at);
+        last = shown;
+    }
+    const std::size_t sync2 = Find(marks, last, end, "sync " + window);
+    const std::size_t synced2 = Find(marks, sync2, end, "synced " + window);
+    if (synced2 == end) return phases;
+    phases.step[kToRepaint] = Micro(marks[last].at, marks[sync2].at);
+    AddPaints(marks, sync2, synced2, phases, true);
+    phases.step[kSeen] = Micro(marks[synced2].at, sample.seen[1]);
+    if (followed != end) {
+        const std::size_t header = Find(marks, synced2, end, "header");
+        if (header != end) phases.step[kHeaderAfter] = Micro(marks[synced2].at, marks[header].at);
+    }
+    return phases;
+}
+
 struct Running {
     pid_t pid = -1;
     Window window = 0;
     Clock::time_point launched;
 };
 
-pid_t Launch(const Program& program, const std::string& display) {
+pid_t Launch(const Program& program, const std::string& display, const std::string& phaseLog = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (phaseLog.empty()) unsetenv("VORLIX_PHASES");
+        else setenv("VORLIX_PHASES", phaseLog.c_str(), 1);
         execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -299,13 +479,15 @@ struct Figures {
     double startup = 0;  // ms from exec to the first painted window
     double memory = 0;   // MB
     std::vector<std::vector<double>> keys;  // per probe, ms per sample
+    std::vector<Phases> phases;             // per sample, with --phases
 };
 
 // Start-up: launched, then polled until its window first shows more than a background;
 // the milliseconds from exec to then.
-double StartUp(Display* display, const std::string& displayName, const Program& program, Running& run) {
+double StartUp(Display* display, const std::string& displayName, const Program& program, Running& run,
+               const std::string& phaseLog = {}) {
     run.launched = Clock::now();
-    run.pid = Launch(program, displayName);
+    run.pid = Launch(program, displayName, phaseLog);
     const auto end = Clock::now() + std::chrono::seconds(20);
     for (;;) {
         if (Clock::now() > end) throw Failure(program.name + " showed no painted window");
@@ -324,11 +506,13 @@ double StartUp(Display* display, const std::string& displayName, const Program& 
     return Milliseconds(Clock::now() - run.launched).count();
 }
 
-Figures RunProgram(Display* display, const std::string& displayName, const Program& program, int samples) {
+Figures RunProgram(Display* display, const std::string& displayName, const Program& program, int samples,
+                   const std::string& phaseLog) {
     Figures figures;
     Running run;
+    std::vector<Sample> timed;
     try {
-        figures.startup = StartUp(display, displayName, program, run);
+        figures.startup = StartUp(display, displayName, program, run, phaseLog);
         Sleep(500);
 
         XRaiseWindow(display, run.window);
@@ -355,8 +539,11 @@ Figures RunProgram(Display* display, const std::string& displayName, const Progr
         const std::vector<Probe> probes = Calibrate(display, run.window, areas);
         figures.keys.resize(probes.size());
 
-        for (int sample = 0; sample < samples; ++sample) {
+        for (int count = 0; count < samples; ++count) {
             Sleep(40);
+            Sample sample;
+            sample.seen.resize(probes.size());
+            sample.sent = Now();
             const auto start = Clock::now();
             Key(display, XK_5);
             std::vector<bool> seen(probes.size(), false);
@@ -365,6 +552,7 @@ Figures RunProgram(Display* display, const std::string& displayName, const Progr
                 for (std::size_t p = 0; p < probes.size(); ++p) {
                     if (seen[p] || !probes[p].Shows(display, run.window, probes[p].after)) continue;
                     seen[p] = true;
+                    sample.seen[p] = Now();
                     --left;
                     figures.keys[p].push_back(Milliseconds(Clock::now() - start).count());
                 }
@@ -373,6 +561,8 @@ Figures RunProgram(Display* display, const std::string& displayName, const Progr
                 std::this_thread::sleep_for(kPoll);
             }
             Sleep(40);
+            sample.restored = Now();
+            timed.push_back(sample);
             Key(display, XK_BackSpace);
             const auto end = Clock::now() + kPatience;
             for (const Probe& probe : probes)
@@ -380,11 +570,18 @@ Figures RunProgram(Display* display, const std::string& displayName, const Progr
                     if (Clock::now() > end) throw Failure("Backspace did not restore the table in " + program.name);
         }
         figures.memory = PeakMegabytes(run.pid);
+        // The log is written a little after the program's last steps.
+        if (!phaseLog.empty()) Sleep(300);
     } catch (...) {
         Kill(run.pid);
         throw;
     }
     Kill(run.pid);
+    if (!phaseLog.empty()) {
+        const std::vector<Mark> marks = ReadMarks(phaseLog);
+        for (const Sample& sample : timed) figures.phases.push_back(PhasesOf(marks, sample, program.hasDiagram));
+        std::remove(phaseLog.c_str());
+    }
     return figures;
 }
 
@@ -414,6 +611,25 @@ double Median(std::vector<double> values) {
 
 double Minimum(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+// The median of each step over the samples that have it, for both programs side by side.
+void PrintPhases(const std::vector<Phases>& vorlix, const std::vector<Phases>& bare) {
+    std::printf("phases of a key, medians over the samples (us)          vorlix     bare\n");
+    for (int k = 0; k < Phases::kCount; ++k) {
+        auto column = [k](const std::vector<Phases>& all) {
+            std::vector<double> values;
+            for (const Phases& phases : all)
+                if (phases.step[k] >= 0) values.push_back(phases.step[k]);
+            return values;
+        };
+        const std::vector<double> a = column(vorlix), b = column(bare);
+        std::printf("  %-52s", kPhaseNames[k]);
+        if (a.empty()) std::printf("        -");
+        else std::printf(" %8.0f", Median(a));
+        if (b.empty()) std::printf("        -\n");
+        else std::printf(" %8.0f\n", Median(b));
+    }
 }
 
 // Start-ups alone, each program's in turn, so that a busy spell of the machine falls on both.
@@ -447,7 +663,7 @@ int XErrorIgnored(Display*, XErrorEvent*) {
 
 int main(int argc, char** argv) {
     int samples = 20, runs = 5, startups = 0;
-    bool useDisplay = false;
+    bool useDisplay = false, phases = false;
     std::string vorlix = VORLIX_PROGRAM;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -455,10 +671,12 @@ int main(int argc, char** argv) {
         else if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--startups" && i + 1 < argc) startups = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--display") useDisplay = true;
+        else if (arg == "--phases") phases = true;
         else if (arg == "--smoke") samples = 3, runs = 1;
         else if (arg == "--vorlix" && i + 1 < argc) vorlix = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--samples N] [--runs N] [--startups N] [--display] [--smoke] [--vorlix PATH]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--samples N] [--runs N] [--startups N] [--phases] [--display] [--smoke] [--vorlix PATH]\n",
                          argv[0]);
             return 2;
         }
@@ -497,6 +715,12 @@ int main(int argc, char** argv) {
     };
     std::vector<std::vector<double>> startup(programs.size()), memory(programs.size());
     std::vector<std::vector<std::vector<double>>> keys(programs.size());
+    std::vector<std::vector<Phases>> phaseFigures(programs.size());
+    char folder[] = "/tmp/bench_latency.XXXXXX";
+    if (phases && mkdtemp(folder) == nullptr) {
+        std::fprintf(stderr, "bench_latency: no folder for the phase logs\n");
+        phases = false;
+    }
     int status = 0;
     const double loadAtStart = LoadAverage();
     PrintLoad("start", loadAtStart);
@@ -506,7 +730,9 @@ int main(int argc, char** argv) {
         } else {
             for (int run = 0; run < runs; ++run) {
                 for (std::size_t p = 0; p < programs.size(); ++p) {
-                    const Figures f = RunProgram(display, displayName, programs[p], samples);
+                    const std::string log = phases ? std::string(folder) + "/phases" : std::string();
+                    const Figures f = RunProgram(display, displayName, programs[p], samples, log);
+                    phaseFigures[p].insert(phaseFigures[p].end(), f.phases.begin(), f.phases.end());
                     startup[p].push_back(f.startup);
                     memory[p].push_back(f.memory);
                     keys[p].resize(f.keys.size());
@@ -539,6 +765,7 @@ int main(int argc, char** argv) {
             std::printf("start-up to the first painted window, %d runs (ms): vorlix %.1f, bare %.1f, ratio %.2f\n", runs,
                         Median(startup[0]), Median(startup[1]), Median(startup[0]) / Median(startup[1]));
             std::printf("peak memory (MB): vorlix %.1f, bare %.1f\n", Median(memory[0]), Median(memory[1]));
+            if (phases) PrintPhases(phaseFigures[0], phaseFigures[1]);
         }
     } catch (const Failure& failure) {
         std::fprintf(stderr, "bench_latency: %s\n", failure.what());
@@ -548,6 +775,7 @@ int main(int argc, char** argv) {
     PrintLoad("end", loadAtEnd);
     if (loadAtStart > kBusyLoad || loadAtEnd > kBusyLoad)
         std::printf("not a measurement: the machine was busy (load average over %.0f)\n", kBusyLoad);
+    if (phases) rmdir(folder);
     XCloseDisplay(display);
     if (server) Stop(server->pid);
     return status;

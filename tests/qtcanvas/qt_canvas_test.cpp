@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 
 #include <cmath>
@@ -531,6 +533,47 @@ TEST(ChangedBoxes, HoldEveryPixelThatDiffers) {
             EXPECT_LT(inside, kWidth * kHeight * 2 / 5) << c.name;
         }
         EXPECT_EQ(boxes->empty(), c.after == before && c.marker == 5) << c.name;
+    }
+}
+
+// A widget's painter reaches only its changed parts; what the canvas leaves out there must be
+// what would have left no pixel: inside the parts, the same pixels as a paint of all of it.
+TEST(QtCanvas, ChangedPartsGetTheWholePaintsPixels) {
+    constexpr int kWidth = 725, kHeight = 200;
+    CorrectionTable table;
+    ASSERT_EQ(Recompute(table, kSampleTable, "", "").errorLine, 0u);
+    auto paint = [&](const QRegion& parts) {
+        QImage image = Image(kWidth, kHeight, qRgb(0, 0, 0));
+        QPainter painter(&image);
+        if (!parts.isEmpty()) painter.paintEngine()->setSystemClip(parts);
+        QtCanvas canvas(painter);
+        ViewState view;
+        view.MarkerIndex = 50;
+        canvas.SetPenStyle(PenStyle::Dashed);  // a dash's phase must run on through what is left out
+        canvas.SetPenWidth(1);
+        canvas.SetPenColour(kWhite);
+        canvas.MoveTo(0, 190);
+        canvas.LineTo(301, 150);
+        canvas.LineTo(724, 199);
+        PaintDiagram(canvas, table, view, kWidth, kHeight);
+        painter.end();
+        return image;
+    };
+    const QImage whole = paint(QRegion());
+    const QRegion cases[] = {
+        QRegion(21, 114, 449, 51),                          // a curve's segment
+        QRegion(0, 0, kWidth, 40),                          // the readouts
+        QRegion(400, 0, 1, kHeight),                        // one column
+        QRegion(0, 150, kWidth, 1) + QRegion(600, 10, 7, 3),  // one row, and a bit of a text
+        QRegion(100, 60, 8, 8) + QRegion(300, 100, 16, 40) + QRegion(700, 190, 25, 10),
+    };
+    for (const QRegion& parts : cases) {
+        const QImage part = paint(parts);
+        int differ = 0;
+        for (const QRect& rect : parts)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x) differ += part.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differ, 0) << parts.boundingRect().x() << "," << parts.boundingRect().y();
     }
 }
 
