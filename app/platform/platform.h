@@ -4,12 +4,8 @@
 // (platform_posix.cpp, platform_win32.cpp).
 #pragma once
 
-#include <QRect>
 #include <QString>
-#include <optional>
 #include <string>
-
-class QWidget;
 
 // The platform's part of the start, run before the application object exists.
 void PreparePlatform();
@@ -25,9 +21,3 @@ QString SystemErrorWords(int error, const std::string& cause);
 // Whether there is a screen to open the window on. Qt ends a program without a display in an
 // abort; the start says plainly what is missing instead.
 bool HasGraphicalSession();
-
-// Where the window system shows a window's own area (inside its frame), in the screen's
-// logical pixels; none where it does not say, and Qt's geometry is taken as it
-// stands. Qt's idea of it can lag: a window manager that places the frame where Qt asked the
-// window itself to be (openbox) leaves it a title bar off.
-std::optional<QRect> ClientOnScreen(const QWidget& window);

@@ -29,6 +29,3 @@ QString SystemErrorWords(int error, const std::string& cause) {
 
 // Every Windows session has its desktop.
 bool HasGraphicalSession() { return true; }
-
-// Windows places a window where Qt asked, and Qt knows its frame.
-std::optional<QRect> ClientOnScreen(const QWidget&) { return std::nullopt; }

@@ -21,12 +21,9 @@
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
-#include <QWindow>
 #include <algorithm>
 #include <clocale>
-#include <cmath>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -38,7 +35,6 @@
 #include "app/document/window_files.h"
 #include "app/editor/editor.h"
 #include "app/platform/phase_log.h"
-#include "app/platform/platform.h"
 #include "app/platform/print_options.h"
 #include "app/view/diagram_export.h"
 #include "app/widgets/colours.h"
@@ -90,7 +86,6 @@ QString Extension(const QString& path) {
 // always shows whole.
 constexpr int kStartClientWidth = DiagramView::kLeastWidth;
 constexpr int kStartHeight = 500;  // outer, also the least height
-constexpr qint64 kSettleMilliseconds = 2000;  // how long a window manager's late moves are fitted
 
 TfrmMain::TfrmMain(Desktop& desktop, RepaintPolicy policy, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
     setObjectName(QStringLiteral("frmMain"));
@@ -659,7 +654,6 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 void TfrmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (shown_ && !framed_) TakeFrame();
-    if (Settling()) QueueRefit();
     FormResize();
 }
 
@@ -677,75 +671,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (QWindow* native = windowHandle()) native->installEventFilter(this);
     TakeFrame();
     if (!framed_) FitIntoScreen();
-}
-
-// The first time the window is on the screen its frame is known even where no move or resize
-// told of it, and the window manager has placed it where it chose: the frame's share of the
-// start height is taken if it was not yet, and the window fitted once more where it really is.
-// The window manager may still move or resize it a moment later (openbox, as it settles the
-// frame): what it does in the first seconds is fitted too.
-namespace {
-
-// The screen's available area in whole pixels of its own: at a scale such as 1.5 Qt rounds the
-// area's logical size up (1366 pixels are 910.7, taken as 911), and a window that filled it
-// would end a pixel past the screen's edge.
-QRect UsableArea(const QScreen& screen) {
-    QRect area = screen.availableGeometry();
-    const qreal ratio = screen.devicePixelRatio();
-    if (ratio != std::floor(ratio)) area.adjust(0, 0, -1, -1);
-    return area;
-}
-
-}  // namespace
-
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (!exposedAt_.isValid() && watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
-        exposedAt_.start();
-        if (!framed_) TakeFrame();
-        QueueRefit();
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// After the window manager has answered what was asked before.
-void TfrmMain::QueueRefit() {
-    if (refitQueued_) return;
-    refitQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refitQueued_ = false;
-        RefitWhereShown();
-    });
-}
-
-bool TfrmMain::Settling() const { return exposedAt_.isValid() && exposedAt_.elapsed() < kSettleMilliseconds; }
-
-// The frame where the window system shows the window, fitted into the screen: where Qt's own
-// idea of the place or size lags (the window manager placed the frame where Qt asked the
-// window to be, or let a resize go), the fit takes the real ones and sets the window's own
-// area to what is left inside the frame.
-void TfrmMain::RefitWhereShown() {
-    const QScreen* shown = screen();
-    const std::optional<QRect> client = ClientOnScreen(*this);
-    if (!shown || !client) return;
-    const QMargins margins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                           frameGeometry().right() - geometry().right(),
-                           frameGeometry().bottom() - geometry().bottom());
-    const QRect frame = client->marginsAdded(margins);
-    const QRect fitted = FitInto(frame, UsableArea(*shown));
-    if (fitted == frame) return;
-    const QRect inside = fitted.marginsRemoved(margins);
-    setMinimumSize(minimumSize().boundedTo(inside.size()));
-    setGeometry(inside);
 }
 
 void TfrmMain::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     if (shown_ && !framed_) TakeFrame();
-    if (Settling()) QueueRefit();
 }
 
 void TfrmMain::TakeFrame() {
@@ -764,7 +696,7 @@ void TfrmMain::FitIntoScreen() {
     const QScreen* shown = screen();
     if (!shown) return;
     const QRect frame = frameGeometry();
-    const QRect fitted = FitInto(frame, UsableArea(*shown));
+    const QRect fitted = FitInto(frame, shown->availableGeometry());
     if (fitted == frame) return;
     const QSize extra = frame.size() - size();
     if (fitted.size() != frame.size()) {

@@ -6,7 +6,6 @@
 // the commands with their menus, the status line.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <functional>
 
@@ -87,7 +86,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend struct WindowAccess;  // the tests' and the benchmarks' way in
@@ -129,9 +127,6 @@ private:
     void SetDiagramHeight();
     void FitIntoScreen();
     void TakeFrame();
-    void RefitWhereShown();
-    void QueueRefit();
-    bool Settling() const;
     void OpenChosenFile(const QString& path);
     QString RunDialog(FileDialog& dialog);
     // A save dialog's choice of a file to write; an existing file other than `own` (the table's
@@ -151,6 +146,4 @@ private:
     bool shown_ = false;   // the window has been on the screen
     bool waiting_ = false;  // a write waits for a lock or a reader: the window is not closed meanwhile
     bool framed_ = false;  // the outer size has been set once the frame was known
-    QElapsedTimer exposedAt_;   // since the window was first on the screen
-    bool refitQueued_ = false;  // a fit where the window really is waits in the event queue
 };

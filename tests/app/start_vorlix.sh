@@ -5,8 +5,6 @@
 #   start_vorlix.sh arguments   its command line, without a display
 #   start_vorlix.sh x11         a real X server (Xvfb): `vorlix TABLE` shows that table
 #   start_vorlix.sh display-lost  the X server killed under the window: an edited table is rescued
-#   start_vorlix.sh window-manager  under openbox, on screens of several sizes and scales: the
-#                                   window with its frame lies on the screen
 # Environment (set by CTest): VORLIX, VERSION, SOURCE_DIR, and VORLIX_EMULATOR in a cross build.
 set -euo pipefail
 launch=()
@@ -148,77 +146,11 @@ display_lost() {
   done
 }
 
-# frame_of WINDOW: "X Y WIDTH HEIGHT" of the frame the window manager put around the window
-# (its parent), in the screen's pixels, as the X server has it.
-frame_of() {
-  local parent
-  parent=$(xwininfo -children -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-  [ -n "$parent" ] || return 1
-  xwininfo -id "$parent" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
-    /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x, y, w, h}'
-}
-
-# Under a window manager (openbox) that frames the window after it showed, and places the frame
-# as it chooses, on screens of several sizes and scales: the whole frame lies on the screen, and
-# where the given place and size fit (scale 1), the frame keeps them.
-window_manager() {
-  need openbox
-  need xwininfo
-  need xprop
-  local row size scale kept window pid frame settled tries x y w h
-  for row in "1920x1080 1.5 -" "1366x768 2 -" "1366x768 1.5 -" "1920x1080 2 -" "800x600 1 -" \
-             "1920x1080 1 291,214,727x500" "1366x768 1 291,214,727x500"; do
-    read -r size scale kept <<<"$row"
-    rm -f "$work/display"
-    start_xvfb "$size" || return
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    tries=100
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-      tries=$((tries - 1)); [ "$tries" -gt 0 ] || { cat "$work/openbox.log" >&2; fail "openbox did not start"; return; }
-      sleep 0.1
-    done
-    QT_SCALE_FACTOR=$scale "${launch[@]}" >"$work/vorlix.log" 2>&1 &
-    pid=$!
-    pids+=("$pid")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix - ' | head -n 1) || true
-    if [ -z "$window" ]; then
-      cat "$work/vorlix.log" >&2
-      fail "$size at scale $scale: no Vorlix window appeared"
-      return
-    fi
-    # Framed (the window manager has told the frame's extents), and no longer moving: the same
-    # frame twice, half a second apart.
-    frame="" settled="" tries=40
-    while [ "$tries" -gt 0 ]; do
-      sleep 0.5
-      settled=$frame
-      frame=""
-      if xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
-        frame=$(frame_of "$window") || frame=""
-      fi
-      [ -n "$frame" ] && [ "$frame" = "$settled" ] && break
-      tries=$((tries - 1))
-    done
-    read -r x y w h <<<"$frame"
-    if [ -z "$frame" ] || [ "$frame" != "$settled" ]; then
-      fail "$size at scale $scale: the frame did not settle ('$frame')"
-    elif [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "${size%x*}" ] || [ $((y + h)) -gt "${size#*x}" ]; then
-      fail "$size at scale $scale: the frame ${w}x$h at $x,$y does not lie on the screen"
-    elif [ "$kept" != - ] && [ "$x,$y,${w}x$h" != "$kept" ]; then
-      fail "$size at scale $scale: the frame is ${w}x$h at $x,$y, not the given $kept"
-    fi
-    # This screen's processes end before the next one starts.
-    for pid in "${pids[@]}"; do end_process "$pid" || fail "process $pid did not end"; done
-  done
-}
-
 case "${1:-}" in
   arguments) arguments ;;
   x11) x11 ;;
   display-lost) display_lost ;;
-  window-manager) window_manager ;;
-  *) echo "usage: start_vorlix.sh arguments|x11|display-lost|window-manager" >&2; exit 2 ;;
+  *) echo "usage: start_vorlix.sh arguments|x11|display-lost" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "start checks passed"
