@@ -5,14 +5,17 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QString>
 #include <QTextLayout>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -72,11 +75,55 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
 QtCanvas::QtCanvas(QPainter& painter) : QtCanvasBase(painter, ScreenColour) {
     const QPaintEngine* engine = painter.paintEngine();
     const QRegion clip = engine ? engine->systemClip() : QRegion();
+    const QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+    if (engine && engine->type() == QPaintEngine::Raster && target && target->devType() == QInternal::Image) {
+        const auto* image = static_cast<const QImage*>(target);
+        if ((image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied) &&
+            image->devicePixelRatio() == 1) {
+            // The memory the painter paints in: it took the image's own pixels when it began.
+            bits_ = const_cast<uchar*>(image->constBits());
+            stride_ = image->bytesPerLine();
+            if (clip.isEmpty()) {
+                reached_.push_back(image->rect());
+            } else {
+                for (const QRect& rect : clip)
+                    if (const QRect part = rect & image->rect(); !part.isEmpty()) reached_.push_back(part);
+            }
+        }
+    }
     bool invertible = false;
     const QTransform toCanvas = painter.deviceTransform().inverted(&invertible);
     if (clip.isEmpty() || !invertible) return;
     // A pixel more all round: a rectangle mapped back from a scaled device rounds outwards.
     for (const QRect& rect : clip) visible_.push_back(toCanvas.mapRect(rect).adjusted(-1, -1, 1, 1));
+}
+
+// On an image of 32-bit pixels, unscaled and shifted by whole pixels, clipped by the system clip
+// alone and painting opaquely, a one-pixel point sets the pixel below and right of it to the
+// pen's colour, which the canvas does itself: the painter's own way costs about a hundred
+// instructions a point, and a key's repaint of the diagram is mostly points. Elsewhere the
+// points go to the painter.
+bool QtCanvas::PlotDirectly(const std::vector<QPoint>& pixels, const QColor& colour) {
+    if (bits_ == nullptr || colour.alpha() != 255 || painter_.hasClipping() || painter_.opacity() != 1 ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform toDevice = painter_.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
+        toDevice.dy() != std::floor(toDevice.dy()) || std::abs(toDevice.dx()) > 1 << 24 ||
+        std::abs(toDevice.dy()) > 1 << 24)
+        return false;
+    const int dx = static_cast<int>(toDevice.dx()), dy = static_cast<int>(toDevice.dy());
+    const QRgb value = colour.rgba();  // opaque: the same premultiplied or not
+    for (const QPoint& pixel : pixels) {
+        const int x = pixel.x() + dx, y = pixel.y() + dy;
+        for (const QRect& rect : reached_) {
+            if (x >= rect.left() && x <= rect.right() && y >= rect.top() && y <= rect.bottom()) {
+                reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = value;
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 bool QtCanvas::Visible(const QRect& box) const {
@@ -174,6 +221,7 @@ void QtCanvas::LineTo(int x, int y) {
     // pixel's centre to cover that pixel's square, as the rectangles above do.
     const auto plot = [&](const std::vector<QPoint>& pixels, const QColor& colour) {
         if (pixels.empty()) return;
+        if (!scaled && PlotDirectly(pixels, colour)) return;
         painter_.setPen(QPen(colour, 1));
         if (!scaled) {
             painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));

@@ -33,11 +33,17 @@ public:
 private:
     const QString& FontKey();
     bool Visible(const QRect& box) const;
+    bool PlotDirectly(const std::vector<QPoint>& pixels, const QColor& colour);
 
     QString fontKey_;  // empty until asked for after a change of font
     // The rectangles, in the canvas's pixels, outside of which nothing reaches the device; none
     // when all of it does.
     std::vector<QRect> visible_;
+    // The image of 32-bit pixels the painter paints on, with the parts of it the painter
+    // reaches (the system clip, or all of it); null where points go through the painter.
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    std::vector<QRect> reached_;
 };
 
 }  // namespace vorlix

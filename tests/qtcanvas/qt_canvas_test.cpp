@@ -577,6 +577,59 @@ TEST(QtCanvas, ChangedPartsGetTheWholePaintsPixels) {
     }
 }
 
+// On an image of 32-bit pixels the canvas sets the pixels of thin lines itself; it must set
+// exactly those the painter sets, and only within the parts the painter reaches: shifted by
+// whole pixels, clipped by the system clip, in both formats it takes, against an image the
+// painter paints on alone (one with unpremultiplied alpha).
+TEST(QtCanvas, OwnPixelsAreThePaintersPixels) {
+    struct Case {
+        const char* name;
+        QPoint shift;
+        QRegion parts;  // empty: all of it
+    };
+    const std::vector<Case> cases = {
+        {"all of it", {0, 0}, QRegion()},
+        {"shifted", {7, -3}, QRegion()},
+        {"a column and a box", {0, 0}, QRegion(40, 0, 1, 120) + QRegion(60, 30, 25, 18)},
+        {"shifted and clipped", {-5, 4}, QRegion(10, 10, 50, 50) + QRegion(90, 0, 30, 120)},
+        {"parts past the edges", {0, 0}, QRegion(-20, -20, 60, 60) + QRegion(100, 90, 80, 80)},
+    };
+    const auto paint = [](QImage::Format format, const Case& c) {
+        QImage image(130, 110, format);
+        image.fill(kBackground);
+        // As a widget's paint has it: the clip set before the painter begins.
+        if (!c.parts.isEmpty()) image.paintEngine()->setSystemClip(c.parts);
+        QPainter painter(&image);
+        painter.translate(c.shift);
+        QtCanvas canvas(painter);
+        canvas.SetPenWidth(1);
+        const struct {
+            PenStyle style;
+            Colour colour;
+            QPoint from, to;
+        } lines[] = {
+            {PenStyle::Solid, kGreen, {-10, 5}, {140, 60}},  {PenStyle::Solid, kRed, {3, 100}, {120, 2}},
+            {PenStyle::Solid, kWhite, {50, -5}, {52, 130}},  {PenStyle::Dotted, kGray, {0, 40}, {129, 40}},
+            {PenStyle::Dotted, kGray, {20, 0}, {70, 109}},   {PenStyle::Dashed, kReferenceRed, {5, 5}, {125, 105}},
+            {PenStyle::Solid, kDarkGray, {64, 0}, {64, 109}}, {PenStyle::Solid, kWhite, {125, 50}, {5, 52}},
+        };
+        for (const auto& line : lines) {
+            canvas.SetPenStyle(line.style);
+            canvas.SetPenColour(line.colour);
+            canvas.MoveTo(line.from.x(), line.from.y());
+            canvas.LineTo(line.to.x(), line.to.y());
+        }
+        painter.end();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const Case& c : cases) {
+        const QImage expected = paint(QImage::Format_ARGB32, c);
+        EXPECT_GT(PaintedPixels(expected), 40) << c.name;
+        EXPECT_TRUE(paint(QImage::Format_RGB32, c) == expected) << c.name;
+        EXPECT_TRUE(paint(QImage::Format_ARGB32_Premultiplied, c) == expected) << c.name;
+    }
+}
+
 // A new grid (the span widened by a voltage), another battery: all of it.
 TEST(ChangedBoxes, AllOfItForANewGrid) {
     CorrectionTable a, b;
