@@ -518,5 +518,25 @@ TEST(Diagram, KeptPlacesAreTheWorkedOnes) {
     EXPECT_GT(checked, 2000);
 }
 
+// The crosses' columns are kept from paint to paint: at every width, the widths met again after
+// others (745 puts columns on exact halves), each interior point's cross as its rule gives it.
+TEST(PaintDiagram, CrossesAtEveryWidthFollowTheirRule) {
+    const CorrectionTable table = SampleTable();
+    for (const int width : {725, 745, 726, 745, 1000, 725}) {
+        ViewState view;
+        const RecordingCanvas canvas = Paint(table, view, width);
+        for (int i = 1; i <= table.PointCount - 2; ++i) {
+            const Extended d = (Extended(table.Temps[i]) - table.Temps[0]) * view.ScaleX;
+            for (const std::int32_t value : {table.VOn[i], table.VOff[i]}) {
+                if (value <= 0) continue;
+                const int y = Rnd((Extended(table.MaxVoltage) - value) * view.ScaleY) + 40;
+                EXPECT_TRUE(ContainsRun(canvas.ops, {MoveOp(Rnd(d + 2) + 25, y + 2), LineOp(Rnd(d - 3) + 25, y - 3, kWhite),
+                                                     MoveOp(Rnd(d - 2) + 25, y + 2), LineOp(Rnd(d + 3) + 25, y - 3, kWhite)}))
+                    << "width " << width << " point " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorlix
