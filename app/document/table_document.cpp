@@ -38,13 +38,25 @@ TableDocument::TableDocument(vorlix::CorrectionTable& table, Editor& input, Edit
 
 bool TableDocument::Modified() const { return input_.Modified(); }
 
+// Nothing but a recompute writes the table, so the header built now is the one the recompute
+// would have built.
+const vorlix::RecomputeResult& TableDocument::Result() const {
+    if (headerDue_) {
+        headerDue_ = false;
+        result_.output = vorlix::BuildHeaderText(table_, clock_.date, clock_.time);
+    }
+    return result_;
+}
+
 void TableDocument::Recompute(const ClockTexts& now) {
     EditorLines lines(input_);  // read only as far as the parse goes
-    result_ = vorlix::Recompute(table_, lines, now.date, now.time);
+    result_ = vorlix::RecomputeWithoutHeader(table_, lines);
+    headerDue_ = result_.ok();
+    clock_ = now;
     phases::Mark("recomputed");
     headerEdited_ = false;
     headerExported_ = false;
-    emit Recomputed(result_);
+    emit Recomputed();
     emit Changed();
 }
 
