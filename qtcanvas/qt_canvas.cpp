@@ -18,18 +18,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "qtcanvas/faces.h"
 #include "qtcanvas/qt_support.h"
 
 namespace vorlix {
-namespace {
-
-// One pixel on, two off, counted from the line's start point.
-bool DotAt(std::int64_t i) { return i % 3 == 0; }
-// Three on, three off, counted from the last move.
-bool DashAt(std::int64_t i) { return i % 6 < 3; }
 
 // A text as the painter would lay it out: the diagram draws the same labels and readouts on
 // every paint, and laying a text out (itemizing and shaping it, twice with its width) costs
@@ -42,6 +37,13 @@ struct LaidOutText {
     QRectF ink;            // the glyphs' bounds, from the layout's origin
     QList<QGlyphRun> runs;
 };
+
+namespace {
+
+// One pixel on, two off, counted from the line's start point.
+bool DotAt(std::int64_t i) { return i % 3 == 0; }
+// Three on, three off, counted from the last move.
+bool DashAt(std::int64_t i) { return i % 6 < 3; }
 
 // `fontKey` names the painter's font and the device's resolution (FontKey below).
 const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const QString& text) {
@@ -279,6 +281,34 @@ void QtCanvas::LineTo(int x, int y) {
     plot(on, penColour_);
 }
 
+// A paint's texts are mostly the paint's before, and making a text's key (and the painter's
+// font) costs more than its glyphs: the last texts are found by their bytes and the font's key.
+// Each keeps its layout with it, so no later layout moves it; a glyph run carries its own font.
+const LaidOutText& QtCanvas::Laid(std::string_view text) {
+    struct Recent {
+        QString fontKey;
+        std::string text;
+        LaidOutText laid;
+    };
+    constexpr std::size_t kRecent = 32;  // the legend, the readouts and the labels of a paint
+    thread_local auto* const recent = new std::vector<Recent>();  // never destroyed, as LayOut's
+    thread_local std::size_t next = 0;
+    if (fontKey_.isEmpty()) painter_.setFont(font_);  // the key is the painter's font's
+    const QString& key = FontKey();
+    for (const Recent& r : *recent)
+        if (r.text == text && r.fontKey == key) return r.laid;
+    painter_.setFont(font_);
+    Recent entry{key, std::string(text), LayOut(painter_, key, FromLatin1(text))};
+    if (recent->size() < kRecent) {
+        recent->push_back(std::move(entry));
+        return recent->back().laid;
+    }
+    Recent& slot = (*recent)[next];
+    next = (next + 1) % kRecent;
+    slot = std::move(entry);
+    return slot.laid;
+}
+
 // The font as the painter resolved it for its device; worked out once per font, as it costs as
 // much as a text.
 const QString& QtCanvas::FontKey() {
@@ -291,8 +321,7 @@ const QString& QtCanvas::FontKey() {
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
-    painter_.setFont(font_);
-    const LaidOutText& laid = LayOut(painter_, FontKey(), FromLatin1(text));
+    const LaidOutText& laid = Laid(text);
     const QRect cell(x, y, laid.advance, laid.cell);
     // The glyphs where drawText(QPoint(x, y + ascent)) puts them.
     const QPointF origin(x, y + laid.ascent - laid.lineAscent);
@@ -303,8 +332,7 @@ void QtCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 int QtCanvas::TextWidth(std::string_view text) {
-    painter_.setFont(font_);
-    return LayOut(painter_, FontKey(), FromLatin1(text)).advance;
+    return Laid(text).advance;
 }
 
 }  // namespace vorlix

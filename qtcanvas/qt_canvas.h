@@ -17,6 +17,8 @@ class QPainter;
 
 namespace vorlix {
 
+struct LaidOutText;  // a text as the painter lays it out
+
 class QtCanvas final : public QtCanvasBase {
 public:
     // Paints through `painter`, whose device must stay alive meanwhile; no transform. A widget's
@@ -32,6 +34,7 @@ public:
 
 private:
     const QString& FontKey();
+    const LaidOutText& Laid(std::string_view text);
     bool Visible(const QRect& box) const;
     bool PlotDirectly(const std::vector<QPoint>& pixels, const QColor& colour);
 

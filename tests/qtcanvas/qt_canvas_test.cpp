@@ -22,6 +22,7 @@
 #include "qtcanvas/diagram_cache.h"
 #include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
+#include "qtcanvas/qt_support.h"
 #include "tests/support/recording_canvas.h"
 
 namespace vorlix {
@@ -354,6 +355,43 @@ TEST(QtCanvas, CachedTextsGiveDrawTextsPixels) {
                 ASSERT_TRUE(plain == again) << lines.front() << " marker " << marker << " width " << width;
             }
         }
+    }
+}
+
+// The last texts are found again by their bytes and their font: one text in turn in other
+// sizes, faces and resolutions, each time as drawText gives it, its width included.
+TEST(QtCanvas, TextsFoundAgainFollowTheirFontAndResolution) {
+    struct Case {
+        const char* face;
+        int points, dpi;
+    };
+    const Case cases[] = {{"courier", 12, 96}, {"courier", 8, 96}, {"courier", 12, 120}, {"arial", 12, 96},
+                          {"courier", 12, 96}, {"courier", 8, 120}, {"courier", 12, 96}};
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.face) + " " + std::to_string(c.points) + " pt at " + std::to_string(c.dpi);
+        QImage plain = Image(300, 60), laid = Image(300, 60);
+        int plainWidth = 0, laidWidth = 0;
+        for (QImage* image : {&plain, &laid}) {
+            image->setDotsPerMeterX(DotsPerMeter(c.dpi));
+            image->setDotsPerMeterY(DotsPerMeter(c.dpi));
+            QPainter painter(image);
+            const auto write = [&](Canvas& canvas) {
+                canvas.SetFontName(c.face);
+                canvas.SetFontSize(c.points);
+                canvas.SetFontColour(kWhite);
+                canvas.TextOut(5, 10, "13.650V  -8.5mV/\xB0""C");
+                return canvas.TextWidth("13.650V  -8.5mV/\xB0""C");
+            };
+            if (image == &plain) {
+                PlainTextCanvas canvas(painter);
+                plainWidth = write(canvas);
+            } else {
+                QtCanvas canvas(painter);
+                laidWidth = write(canvas);
+            }
+        }
+        EXPECT_TRUE(plain == laid) << where;
+        EXPECT_EQ(laidWidth, plainWidth) << where;
     }
 }
 
