@@ -91,6 +91,7 @@ QtCanvas::QtCanvas(QPainter& painter) : QtCanvasBase(painter, ScreenColour) {
                 for (const QRect& rect : clip)
                     if (const QRect part = rect & image->rect(); !part.isEmpty()) reached_.push_back(part);
             }
+            for (const QRect& rect : reached_) reachedBounds_ |= rect;
         }
     }
     bool invertible = false;
@@ -116,14 +117,14 @@ bool QtCanvas::PlotDirectly(const std::vector<QPoint>& pixels, const QColor& col
         return false;
     const int dx = static_cast<int>(toDevice.dx()), dy = static_cast<int>(toDevice.dy());
     const QRgb value = colour.rgba();  // opaque: the same premultiplied or not
+    const QRect& bounds = reachedBounds_;
+    const bool single = reached_.size() == 1;
     for (const QPoint& pixel : pixels) {
         const int x = pixel.x() + dx, y = pixel.y() + dy;
-        for (const QRect& rect : reached_) {
-            if (x >= rect.left() && x <= rect.right() && y >= rect.top() && y <= rect.bottom()) {
-                reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = value;
-                break;
-            }
-        }
+        if (x < bounds.left() || x > bounds.right() || y < bounds.top() || y > bounds.bottom()) continue;
+        bool reached = single;
+        for (std::size_t i = 0; !reached && i < reached_.size(); ++i) reached = reached_[i].contains(x, y);
+        if (reached) reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = value;
     }
     return true;
 }
@@ -311,11 +312,24 @@ const LaidOutText& QtCanvas::Laid(std::string_view text) {
 
 // The font as the painter resolved it for its device; worked out once per font, as it costs as
 // much as a text.
+// Each paint starts a canvas, and so the key of the same font again: the last font's key is kept.
 const QString& QtCanvas::FontKey() {
     if (fontKey_.isEmpty()) {
+        struct Last {
+            QFont font;
+            int dpi = 0;
+            QString key;
+        };
+        thread_local auto* const last = new Last();  // never destroyed, as LayOut's fonts
         const QPaintDevice* device = painter_.device();
-        fontKey_ = painter_.font().key() + QChar(u'\x1f') + QString::number(device ? device->logicalDpiY() : 0) +
-                   QChar(u'\x1f');
+        const int dpi = device ? device->logicalDpiY() : 0;
+        const QFont& font = painter_.font();
+        if (last->key.isEmpty() || last->dpi != dpi || !(last->font == font)) {
+            last->key = font.key() + QChar(u'\x1f') + QString::number(dpi) + QChar(u'\x1f');
+            last->font = font;
+            last->dpi = dpi;
+        }
+        fontKey_ = last->key;
     }
     return fontKey_;
 }

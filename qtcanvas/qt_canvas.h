@@ -47,6 +47,7 @@ private:
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
     std::vector<QRect> reached_;
+    QRect reachedBounds_;  // around all of them
 };
 
 }  // namespace vorlix
