@@ -175,7 +175,7 @@ const char* const kPhaseNames[Phases::kCount] = {
     "repaint of the typed digit: paints",
     "repaint of the typed digit: backing store, flush",
     "  to the digit's pixels seen",
-    "clock texts and recompute",
+    "recompute",
     "header text into the output editor",
     "comparison, status, commands, changed boxes",
     "to the next repaint's start",
@@ -186,7 +186,7 @@ const char* const kPhaseNames[Phases::kCount] = {
     "repaint: backing store, flush",
     "  to the diagram's pixels seen",
     "total: key sent to the diagram seen",
-    "header text, after the diagram's repaint",
+    "clock texts and header, after the diagram's repaint",
 };
 
 struct Sample {
