@@ -7,6 +7,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QResource>
+#include <cstddef>
+
+#include "qtcanvas/image_pages.h"
 
 // Qt's macro names the resource from the global namespace: a library's resources are not
 // started by themselves.
@@ -31,9 +34,16 @@ void RegisterFaces() {
         const QDir faces(QStringLiteral(":/vorlix/faces"));
         // Handed over where the program's image holds them (uncompressedData points there):
         // by name, Qt would copy each face out of the resources twice, to register it and
-        // again to draw with it.
-        for (const QString& file : faces.entryList(QDir::Files))
-            QFontDatabase::addApplicationFontFromData(QResource(faces.filePath(file)).uncompressedData());
+        // again to draw with it. Qt reads every page of a face to register it, and draws with
+        // a part of them: the pages go back to the program's file, to be read in again as
+        // they are drawn with (about a megabyte of the six faces' two stays out).
+        for (const QString& file : faces.entryList(QDir::Files)) {
+            const QResource resource(faces.filePath(file));
+            const QByteArray face = resource.uncompressedData();
+            QFontDatabase::addApplicationFontFromData(face);
+            if (resource.compressionAlgorithm() == QResource::NoCompression)
+                ReleaseImagePages(face.constData(), static_cast<std::size_t>(face.size()));
+        }
         return true;
     }();
     (void)registered;
