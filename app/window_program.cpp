@@ -12,6 +12,7 @@
 #include "app/platform/signal_watch.h"
 #include "app/startup.h"
 #include "app/window/main_window.h"
+#include "qtcanvas/faces.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ int RunWindowProgram(char* argv0, const WindowStart& start) {
     phases::MarkStart("style and faces");
     QtDesktop desktop;
     TfrmMain frmMain(desktop);
+    // Its fonts are made: of the faces, what the first frame draws is read in again.
+    vorlix::ReleaseFacePages();
     phases::MarkStart("window built");
     const RescueAtExitArmed rescueAtExit(frmMain);
     SignalWatch watch;  // a table with unsaved edits is rescued, not lost, on SIGTERM and the like

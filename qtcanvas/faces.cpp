@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QResource>
 #include <cstddef>
+#include <vector>
 
 #include "qtcanvas/image_pages.h"
 
@@ -23,6 +24,9 @@ namespace {
 constexpr auto kMonoFamily = QLatin1StringView("Liberation Mono");
 constexpr auto kSansFamily = QLatin1StringView("Liberation Sans");
 
+// The faces that lie in the program's image, where Qt draws them from.
+std::vector<QByteArrayView> g_inImage;
+
 // Registered after the machine's fonts, a face replaces a face of the same family, foundry and
 // style in Qt's database: a different version installed on the machine (Debian's older
 // fonts-liberation, say) never stands in. So the machine's fonts are read in first; Qt reads
@@ -34,16 +38,15 @@ void RegisterFaces() {
         const QDir faces(QStringLiteral(":/vorlix/faces"));
         // Handed over where the program's image holds them (uncompressedData points there):
         // by name, Qt would copy each face out of the resources twice, to register it and
-        // again to draw with it. Qt reads every page of a face to register it, and draws with
-        // a part of them: the pages go back to the program's file, to be read in again as
-        // they are drawn with (about a megabyte of the six faces' two stays out).
+        // again to draw with it.
         for (const QString& file : faces.entryList(QDir::Files)) {
             const QResource resource(faces.filePath(file));
             const QByteArray face = resource.uncompressedData();
             QFontDatabase::addApplicationFontFromData(face);
             if (resource.compressionAlgorithm() == QResource::NoCompression)
-                ReleaseImagePages(face.constData(), static_cast<std::size_t>(face.size()));
+                g_inImage.push_back(QByteArrayView(face));
         }
+        ReleaseFacePages();
         return true;
     }();
     (void)registered;
@@ -56,6 +59,10 @@ void UseBundledFaces() {
     QFont font = QGuiApplication::font();
     font.setFamily(kSansFamily);
     QGuiApplication::setFont(font);
+}
+
+void ReleaseFacePages() {
+    for (QByteArrayView face : g_inImage) ReleaseImagePages(face.data(), static_cast<std::size_t>(face.size()));
 }
 
 QString FamilyFor(QStringView name) {
