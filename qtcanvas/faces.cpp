@@ -30,7 +30,9 @@ std::vector<QByteArrayView> g_inImage;
 // Registered after the machine's fonts, a face replaces a face of the same family, foundry and
 // style in Qt's database: a different version installed on the machine (Debian's older
 // fonts-liberation, say) never stands in. So the machine's fonts are read in first; Qt reads
-// them only when first asked, and would then put them over faces added before.
+// them only when first asked, and would then put them over faces added before. All six go in
+// at once, though the first frame draws four: a face added later has Qt drop the fonts it has
+// made, and make again those the window draws with, which costs more than the two faces.
 void RegisterFaces() {
     static const bool registered = [] {
         InitFaceResource();
