@@ -334,8 +334,8 @@ const LaidOutText& QtCanvas::Laid(std::string_view text) {
 }
 
 // The font as the painter resolved it for its device; worked out once per font, as it costs as
-// much as a text.
-// Each paint starts a canvas, and so the key of the same font again: the last font's key is kept.
+// much as a text. Each paint starts a canvas with the same font again, so the last font's key
+// is kept from canvas to canvas.
 const QString& QtCanvas::FontKey() {
     if (fontKey_.isEmpty()) {
         struct Last {
