@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QWindow>
 #include <cstdlib>
 
 #include "app/platform/desktop.h"
@@ -35,6 +36,30 @@ struct RescueAtExitArmed {
     RescueAtExitArmed& operator=(const RescueAtExitArmed&) = delete;
 };
 
+// The faces' pages go back once more when the window's first frame is on the screen: it has read
+// in what it draws, and what it read around that need not stay. The exposure is handed on from
+// inside the filter, so that its end is seen.
+class AfterTheFirstFrame final : public QObject {
+public:
+    explicit AfterTheFirstFrame(QWindow& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event == passing_ || event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
+            return false;
+        passing_ = event;
+        QCoreApplication::sendEvent(watched, event);
+        passing_ = nullptr;
+        vorlix::ReleaseFacePages();
+        watched->removeEventFilter(this);
+        deleteLater();
+        return true;  // delivered already
+    }
+
+private:
+    QEvent* passing_ = nullptr;
+};
+
 }  // namespace
 
 int RunWindowProgram(char* argv0, const WindowStart& start) {
@@ -61,6 +86,7 @@ int RunWindowProgram(char* argv0, const WindowStart& start) {
     if (start.table) frmMain.OpenAtStart(QFileInfo(*start.table).absoluteFilePath());
     if (desktop.Terminated()) return 0;  // a signal came while an error box was open
     frmMain.show();
+    if (QWindow* window = frmMain.windowHandle()) new AfterTheFirstFrame(*window);
     // Without a window manager nothing else gives the new window the keyboard.
     frmMain.activateWindow();
     phases::MarkStart("window shown");

@@ -18,8 +18,8 @@ void UseBundledFaces();
 // Qt reads every page of a face to register it, and copies the tables it shapes text with as
 // it first draws with a face; later it reads only the outlines of the characters it draws. So
 // the faces' pages go back to the program's file after the registration, and again where a
-// start has made the fonts it draws with (the window, once built), to be read in again only as
-// they are drawn with: most of the two megabytes of the six faces stay out of memory.
+// start has made the fonts it draws with or drawn its first frame, to be read in again only as
+// they are drawn with.
 void ReleaseFacePages();
 
 // The family that stands for one of the program's face names: "courier" and "Courier New" are
