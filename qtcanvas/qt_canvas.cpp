@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ QtCanvas::QtCanvas(QPainter& painter) : QtCanvasBase(painter, ScreenColour) {
                 for (const QRect& rect : clip)
                     if (const QRect part = rect & image->rect(); !part.isEmpty()) reached_.push_back(part);
             }
+            for (const QRect& rect : reached_) reachedBounds_ |= rect;
         }
     }
     bool invertible = false;
@@ -105,26 +107,31 @@ QtCanvas::QtCanvas(QPainter& painter) : QtCanvasBase(painter, ScreenColour) {
 // pen's colour, which the canvas does itself: the painter's own way costs about a hundred
 // instructions a point, and a key's repaint of the diagram is mostly points. Elsewhere the
 // points go to the painter.
-bool QtCanvas::PlotDirectly(const std::vector<QPoint>& pixels, const QColor& colour) {
+std::optional<QPoint> QtCanvas::DirectShift(const QColor& colour) const {
     if (bits_ == nullptr || colour.alpha() != 255 || painter_.hasClipping() || painter_.opacity() != 1 ||
         painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
+        return std::nullopt;
     const QTransform toDevice = painter_.deviceTransform();
     if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
         toDevice.dy() != std::floor(toDevice.dy()) || std::abs(toDevice.dx()) > 1 << 24 ||
         std::abs(toDevice.dy()) > 1 << 24)
-        return false;
-    const int dx = static_cast<int>(toDevice.dx()), dy = static_cast<int>(toDevice.dy());
+        return std::nullopt;
+    return QPoint(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
+}
+
+void QtCanvas::SetPixel(int x, int y, QRgb value) {
+    const QRect& bounds = reachedBounds_;
+    if (x < bounds.left() || x > bounds.right() || y < bounds.top() || y > bounds.bottom()) return;
+    bool reached = reached_.size() == 1;
+    for (std::size_t i = 0; !reached && i < reached_.size(); ++i) reached = reached_[i].contains(x, y);
+    if (reached) reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = value;
+}
+
+bool QtCanvas::PlotDirectly(const std::vector<QPoint>& pixels, const QColor& colour) {
+    const std::optional<QPoint> shift = DirectShift(colour);
+    if (!shift) return false;
     const QRgb value = colour.rgba();  // opaque: the same premultiplied or not
-    for (const QPoint& pixel : pixels) {
-        const int x = pixel.x() + dx, y = pixel.y() + dy;
-        for (const QRect& rect : reached_) {
-            if (x >= rect.left() && x <= rect.right() && y >= rect.top() && y <= rect.bottom()) {
-                reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = value;
-                break;
-            }
-        }
-    }
+    for (const QPoint& pixel : pixels) SetPixel(pixel.x() + shift->x(), pixel.y() + shift->y(), value);
     return true;
 }
 
@@ -263,6 +270,23 @@ void QtCanvas::LineTo(int x, int y) {
             ++offset;
         }
     };
+    // Where the canvas sets the pixels itself, each as it is reached (a line's pixels are all
+    // different, so the order of dots and gaps does not matter).
+    if (const std::optional<QPoint> shift = scaled ? std::nullopt : DirectShift(penColour_)) {
+        const QRgb onValue = penColour_.rgba(), offValue = qRgb(0, 0, 0);
+        for (std::int64_t i = first; i <= last; ++i) {
+            const int major = static_cast<int>(major0 + majorStep * i);
+            const int minor = static_cast<int>(minor0 + minorStep * offset);
+            const int px = (xMajor ? major : minor) + shift->x(), py = (xMajor ? minor : major) + shift->y();
+            if (dashed) {
+                if (DashAt(phase + i)) SetPixel(px, py, onValue);
+            } else {
+                SetPixel(px, py, !dotted || DotAt(i) ? onValue : offValue);
+            }
+            advance();
+        }
+        return;
+    }
     // Dots and gaps go to the painter as two point lists, one call each.
     std::vector<QPoint> on, off;
     on.reserve(static_cast<std::size_t>(last - first + 1));
@@ -310,12 +334,25 @@ const LaidOutText& QtCanvas::Laid(std::string_view text) {
 }
 
 // The font as the painter resolved it for its device; worked out once per font, as it costs as
-// much as a text.
+// much as a text. Each paint starts a canvas with the same font again, so the last font's key
+// is kept from canvas to canvas.
 const QString& QtCanvas::FontKey() {
     if (fontKey_.isEmpty()) {
+        struct Last {
+            QFont font;
+            int dpi = 0;
+            QString key;
+        };
+        thread_local auto* const last = new Last();  // never destroyed, as LayOut's fonts
         const QPaintDevice* device = painter_.device();
-        fontKey_ = painter_.font().key() + QChar(u'\x1f') + QString::number(device ? device->logicalDpiY() : 0) +
-                   QChar(u'\x1f');
+        const int dpi = device ? device->logicalDpiY() : 0;
+        const QFont& font = painter_.font();
+        if (last->key.isEmpty() || last->dpi != dpi || !(last->font == font)) {
+            last->key = font.key() + QChar(u'\x1f') + QString::number(dpi) + QChar(u'\x1f');
+            last->font = font;
+            last->dpi = dpi;
+        }
+        fontKey_ = last->key;
     }
     return fontKey_;
 }

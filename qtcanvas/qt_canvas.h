@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "qtcanvas/qt_canvas_base.h"
@@ -36,6 +37,10 @@ private:
     const QString& FontKey();
     const LaidOutText& Laid(std::string_view text);
     bool Visible(const QRect& box) const;
+    // Where the canvas may set the painter's pixels itself (PlotDirectly), the shift from its
+    // pixels to the image's; nothing where the points go through the painter.
+    std::optional<QPoint> DirectShift(const QColor& colour) const;
+    void SetPixel(int x, int y, QRgb value);  // in the image's pixels, where the painter reaches
     bool PlotDirectly(const std::vector<QPoint>& pixels, const QColor& colour);
 
     QString fontKey_;  // empty until asked for after a change of font
@@ -47,6 +52,7 @@ private:
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
     std::vector<QRect> reached_;
+    QRect reachedBounds_;  // around all of them
 };
 
 }  // namespace vorlix

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <utility>
 
 #include "app/editor/editor.h"
 #include "app/document/file_texts.h"
@@ -43,16 +44,17 @@ bool TableDocument::Modified() const { return input_.Modified(); }
 const vorlix::RecomputeResult& TableDocument::Result() const {
     if (headerDue_) {
         headerDue_ = false;
-        result_.output = vorlix::BuildHeaderText(table_, clock_.date, clock_.time);
+        const ClockTexts now = clock_();
+        result_.output = vorlix::BuildHeaderText(table_, now.date, now.time);
     }
     return result_;
 }
 
-void TableDocument::Recompute(const ClockTexts& now) {
+void TableDocument::Recompute(std::function<ClockTexts()> clock) {
     EditorLines lines(input_);  // read only as far as the parse goes
     result_ = vorlix::RecomputeWithoutHeader(table_, lines);
     headerDue_ = result_.ok();
-    clock_ = now;
+    clock_ = std::move(clock);
     phases::Mark("recomputed");
     headerEdited_ = false;
     headerExported_ = false;

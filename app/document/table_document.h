@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,8 @@ public:
 
     // The input's table from the header again, and the output's header since: edited by the
     // user, exported as it stands.
-    void Recompute(const ClockTexts& now);
+    // The clock is read for the header's date and time when the header is built (Result()).
+    void Recompute(std::function<ClockTexts()> clock);
     void HeaderEdited();
     bool HeaderChanged() const { return headerEdited_; }
     bool HeaderExported() const { return headerExported_; }
@@ -81,8 +83,8 @@ private:
     std::string_view lineEnd_ = "\r\n";
     vorlix::CorrectionTable& table_;
     mutable vorlix::RecomputeResult result_;
-    mutable bool headerDue_ = false;  // result_ waits for its header, of the clock's texts below
-    ClockTexts clock_;
+    mutable bool headerDue_ = false;  // result_ waits for its header, of the clock below
+    std::function<ClockTexts()> clock_;
     bool headerEdited_ = false;
     bool headerExported_ = false;
 };

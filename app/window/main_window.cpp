@@ -291,7 +291,7 @@ void TfrmMain::seInChange() {
     // diagram's paint. No event is served in between, so nothing the user does can meet the
     // new table with the old header; the picture all three end in is the same.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    document_->Recompute(desktop_.Now());
+    document_->Recompute([this] { return desktop_.Now(); });
     phases::Mark("followed");
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     showHeader_(document_->Result());

@@ -158,7 +158,7 @@ enum PhaseIndex {
     kFirstPaints,     // the repaint that shows the typed digit: its paints
     kFirstFlush,      // and the rest of it: backing store, flush
     kFirstSeen,       // to this program seeing the digit
-    kRecompute,       // the clock texts and the engine
+    kRecompute,       // the engine
     kHeader,          // the header text into the output editor
     kFollow,          // comparison, status line, commands, the diagram's changed boxes
     kToRepaint,       // back to the event loop, to the next repaint's start
@@ -169,7 +169,7 @@ enum PhaseIndex {
     kFlush,           // the rest of that repaint: backing store and flush
     kSeen,            // to this program seeing the diagram's pixels
     kTotal,           // key sent to the diagram seen
-    kHeaderAfter,     // the header text, where it is written after the diagram's repaint
+    kHeaderAfter,     // the clock texts and the header, where it is written after the diagram's repaint
 };
 
 const char* const kPhaseNames[Phases::kCount] = {
@@ -179,7 +179,7 @@ const char* const kPhaseNames[Phases::kCount] = {
     "repaint of the typed digit: paints",
     "repaint of the typed digit: backing store, flush",
     "  to the digit's pixels seen",
-    "clock texts and recompute",
+    "recompute",
     "header text into the output editor",
     "comparison, status, commands, changed boxes",
     "to the next repaint's start",
@@ -190,7 +190,7 @@ const char* const kPhaseNames[Phases::kCount] = {
     "repaint: backing store, flush",
     "  to the diagram's pixels seen",
     "total: key sent to the diagram seen",
-    "header text, after the diagram's repaint",
+    "clock texts and header, after the diagram's repaint",
 };
 
 struct Sample {
