@@ -192,6 +192,22 @@ bool Editor::viewportEvent(QEvent* event) {
         inserting_ = QGuiApplication::clipboard()->text(QClipboard::Selection).toLatin1().toStdString();
     if (event->type() == QEvent::Drop && static_cast<QDropEvent*>(event)->mimeData())
         inserting_ = static_cast<QDropEvent*>(event)->mimeData()->text().toLatin1().toStdString();
+    // The black pixel before the text is a margin, but is handled as the text's edge, as it
+    // always was: a click there puts the caret at the line's start, where a margin's click
+    // would select the line.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (const int gap = GapColumn(); mouse->position().x() >= gap && mouse->position().x() < gap + 1) {
+            const QPointF right(1, 0);
+            QMouseEvent moved(mouse->type(), mouse->position() + right, mouse->scenePosition() + right,
+                              mouse->globalPosition() + right, mouse->button(), mouse->buttons(), mouse->modifiers(),
+                              mouse->pointingDevice());
+            const bool handled = QsciScintilla::viewportEvent(&moved);
+            event->setAccepted(moved.isAccepted());
+            return handled;
+        }
+    }
     return QsciScintilla::viewportEvent(event);
 }
 

@@ -112,6 +112,7 @@ private:
     void OnTextChanged();
     void CheckInsertion(int position, int type, const char* text, int length);
     void UpdateLineNumberWidth();
+    int GapColumn() const;  // where the black pixel before the text stands, in the viewport
     void SetUpLook();
     bool MoveToLineEndEnhanced(bool extend);
     void CreateEditCommands();

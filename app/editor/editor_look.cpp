@@ -19,6 +19,7 @@ constexpr int kMarkMarker = 0;
 constexpr int kMarkMargin = 0;    // the 10-pixel offset before the line numbers holds the mark
 constexpr int kNumberMargin = 1;
 constexpr int kBorderMargin = 2;  // one grey pixel between the numbers and the text
+constexpr int kGapMargin = 3;     // one black pixel, then the text
 
 const QColor kYellow(255, 255, 0);
 const QColor kGrey(128, 128, 128);
@@ -105,6 +106,15 @@ void Editor::SetUpLook() {
     setMarginBackgroundColor(kBorderMargin, kGrey);
     setMarginWidth(kBorderMargin, 1);
     setMarginMarkerMask(kBorderMargin, 0);
+    // The black pixel before the text is a margin of its own rather than Scintilla's gap before
+    // the text (its "left margin"), which looks the same: with that gap, every repaint of a text
+    // line reached one pixel into the margins and so painted them all again, the line number
+    // measured and drawn anew on every key (a seventh of the input editor's paint of a key).
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, 0L);
+    setMarginType(kGapMargin, SymbolMarginColor);
+    setMarginBackgroundColor(kGapMargin, Qt::black);
+    setMarginWidth(kGapMargin, 1);
+    setMarginMarkerMask(kGapMargin, 0);
     UpdateLineNumberWidth();
     markerDefine(RightTriangle, kMarkMarker);
     setMarkerBackgroundColor(QColor(255, 0, 0), kMarkMarker);
@@ -144,6 +154,13 @@ void Editor::MarkLine(int line) {
         markHandle_ = -1;
     }
     if (line > 0) markHandle_ = markerAdd(line - 1, kMarkMarker);
+}
+
+int Editor::GapColumn() const {
+    long x = 0;
+    for (int margin = 0; margin < kGapMargin; ++margin)
+        x += SendScintilla(SCI_GETMARGINWIDTHN, static_cast<unsigned long>(margin));
+    return static_cast<int>(x);
 }
 
 void Editor::UpdateLineNumberWidth() {
