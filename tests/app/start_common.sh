@@ -110,12 +110,13 @@ wait_for_end() {
   ended=0; wait "$pid" || ended=$?
 }
 
-# start_xvfb: an X server on a free display, DISPLAY set to it; false when it did not start.
+# start_xvfb [WIDTHxHEIGHT]: an X server on a free display (1024x768 unless told), DISPLAY set
+# to it; false when it did not start.
 start_xvfb() {
   need Xvfb
   need xdotool
   # Xvfb takes a free display number and tells it on descriptor 3.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   local tries=100
   while [ ! -s "$work/display" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
