@@ -44,8 +44,7 @@ bool HasGraphicalSession() {
 namespace {
 
 // How long a window manager that says it answers a request for the frame is waited for. It
-// answers at once (openbox in well under a millisecond); the bound only keeps a start from
-// hanging on one that does not.
+// answers at once; the bound only keeps a start from hanging on one that does not.
 constexpr std::chrono::milliseconds kFrameAnswerBound{2000};
 
 struct FreeReply {
@@ -112,10 +111,11 @@ std::optional<QMargins> AskFrame(xcb_connection_t* connection, xcb_window_t root
             return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]), static_cast<int>(sides[1]),
                             static_cast<int>(sides[3]));
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || xcb_connection_has_error(connection)) return std::nullopt;
+        const auto remaining =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (remaining.count() <= 0 || xcb_connection_has_error(connection)) return std::nullopt;
         pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
-        poll(&readable, 1, static_cast<int>(left.count()) + 1);
+        poll(&readable, 1, static_cast<int>(remaining.count()) + 1);
     }
 }
 

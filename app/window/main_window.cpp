@@ -663,11 +663,12 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 // Qt's sizes leave the frame out. The start height and the least size are outer sizes, so the
-// frame, known only once the window is on the screen, comes off them. The start width is not:
-// it is the diagram's own 725 pixels (an outer 733 with a frame 4 pixels wide), whatever frame
-// this desktop draws.
-// A window manager may frame the window only after it showed: the frame's share of the start
-// height and the fit into the screen wait for it (without one the window has no frame).
+// frame comes off them. The start width is not: it is the diagram's own 725 pixels (an outer
+// 733 with a frame 4 pixels wide), whatever frame this desktop draws.
+// Where the window system tells the frame before the window shows, the window is fitted then
+// (FitBeforeShow). Elsewhere the frame is known only once the window is on the screen, and a
+// window manager may frame it only after it showed: the frame's share of the start height and
+// the fit into the screen wait for it (without one the window has no frame).
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
@@ -689,7 +690,7 @@ bool TfrmMain::FitBeforeShow() {
     const qreal ratio = shown->devicePixelRatio();
     const QPoint origin = shown->geometry().topLeft();
     const QMargins& sides = room->frame;
-    // The frame in logical pixels, as Qt measures it once the window is framed.
+    // The frame's share in logical pixels.
     const QSize frame(qRound((sides.left() + sides.right()) / ratio), qRound((sides.top() + sides.bottom()) / ratio));
     const QPoint inside(qRound(sides.left() / ratio), qRound(sides.top() / ratio));
     const QRect client(given - origin + inside, QSize(kStartClientWidth, kStartHeight - frame.height()));
