@@ -109,7 +109,6 @@ x11() {
 display_lost() {
   local edited xvfb window pid
   for edited in yes no; do
-    rm -f "$work/display"  # start_xvfb waits for the new server's number there
     start_xvfb || return
     xvfb=${pids[-1]}
     cp "$SOURCE_DIR/examples/6v-battery.txt" "$work/table.txt"
@@ -180,7 +179,6 @@ screens() {
              "800x600 1 openbox -" "1024x768 1.5 openbox -" \
              "1920x1080 1 none 291,214,725x500" "1366x768 2 none -" "1024x768 1.5 none -"; do
     read -r size scale manager kept <<<"$row"
-    rm -f "$work/display"
     start_xvfb "$size" || return
     area="0 0 ${size%x*} ${size#*x}"
     if [ "$manager" = openbox ]; then
@@ -191,7 +189,11 @@ screens() {
       until area=$(xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p') &&
             [ -n "$area" ]; do
         tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || { cat "$work/openbox.log" >&2; fail "openbox did not start"; return; }
+        if [ "$tries" -le 0 ]; then
+          cat "$work/openbox.log" "$work/xvfb.log" >&2
+          fail "$size at scale $scale: openbox did not start on $DISPLAY"
+          return
+        fi
         sleep 0.1
       done
     fi
