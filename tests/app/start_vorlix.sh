@@ -163,6 +163,38 @@ outer_of() {
   if [ "$parent" = "$root" ]; then geometry_of "$1"; else geometry_of "$parent"; fi
 }
 
+# start_screen WIDTHxHEIGHT openbox|none: an X server of that size, with openbox on it if asked,
+# ready once openbox has said which area it leaves to windows; that area (or the whole screen)
+# in $area. On this machine other tests and a benchmark start and end X servers of their own
+# all the time, and now and then openbox could not open a display that had just answered: the
+# server and openbox are started again, three times at most, each failure told on stderr.
+start_screen() {
+  local size=$1 manager=$2 attempt tries openbox_pid
+  for attempt in 1 2 3; do
+    start_xvfb "$size" || return
+    area="0 0 ${size%x*} ${size#*x}"
+    [ "$manager" = openbox ] || return 0
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    openbox_pid=$!
+    pids+=("$openbox_pid")
+    tries=100
+    while ! gone "$openbox_pid" && [ "$tries" -gt 0 ]; do
+      area=$(xprop -root -notype _NET_WORKAREA 2>/dev/null |
+        sed -n 's/^_NET_WORKAREA = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+      [ -n "$area" ] && return 0
+      sleep 0.1
+      tries=$((tries - 1))
+    done
+    echo "openbox did not start on $DISPLAY (try $attempt): $(cat "$work/openbox.log");" \
+      "the server $(gone "${pids[-2]}" && echo ended || echo runs)," \
+      "answers: $(timeout 5 xdotool getdisplaygeometry 2>&1)" >&2
+    end_process "$openbox_pid" || true
+    end_process "${pids[-2]}" || true
+  done
+  fail "$size: openbox did not start"
+  return 1
+}
+
 # On screens of several sizes and scales, under openbox (which frames the window and places the
 # frame where the window asked) and without a window manager: the whole window with its frame
 # lies in the work area as soon as it is on the screen, and still a second later (nothing moves
@@ -173,30 +205,13 @@ screens() {
   need xprop
   export HOME=$work  # openbox's own settings, not the user's
   unset XDG_CONFIG_HOME
-  local row size scale manager kept window pid frame later area tries x y w h
+  local row size scale manager kept window pid frame later area x y w h
   for row in "1920x1080 1 openbox 291,214,727x500" "1920x1080 1.5 openbox -" "1920x1080 2 openbox -" \
              "1366x768 2 openbox -" "1366x768 1.5 openbox -" "1366x768 1 openbox 291,214,727x500" \
              "800x600 1 openbox -" "1024x768 1.5 openbox -" \
              "1920x1080 1 none 291,214,725x500" "1366x768 2 none -" "1024x768 1.5 none -"; do
     read -r size scale manager kept <<<"$row"
-    start_xvfb "$size" || return
-    area="0 0 ${size%x*} ${size#*x}"
-    if [ "$manager" = openbox ]; then
-      openbox --sm-disable >"$work/openbox.log" 2>&1 &
-      pids+=($!)
-      # Ready once it has said which area it leaves to windows.
-      tries=100
-      until area=$(xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p') &&
-            [ -n "$area" ]; do
-        tries=$((tries - 1))
-        if [ "$tries" -le 0 ]; then
-          cat "$work/openbox.log" "$work/xvfb.log" >&2
-          fail "$size at scale $scale: openbox did not start on $DISPLAY"
-          return
-        fi
-        sleep 0.1
-      done
-    fi
+    start_screen "$size" "$manager" || return
     QT_SCALE_FACTOR=$scale "${launch[@]}" >"$work/vorlix.log" 2>&1 &
     pid=$!
     pids+=("$pid")
