@@ -1,19 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Vorlix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Vorlix: the window program. Reads its command line, then starts the window.
-#include <QApplication>
-#include <QFileInfo>
+#include <QString>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string_view>
 
-#include "app/platform/desktop.h"
 #include "app/platform/native_names.h"
-#include "app/platform/phase_log.h"
 #include "app/platform/platform.h"
-#include "app/platform/signal_watch.h"
-#include "app/startup.h"
-#include "app/window/main_window.h"
+#include "app/window_program.h"
 
 namespace {
 
@@ -41,31 +36,12 @@ void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-// Qt ends the program through exit() when the display goes away ("The X11 connection broke"):
-// no signal, no return from the event loop. What runs at exit then rescues the table, as a
-// SIGHUP would; a normal end disarms it first.
-TfrmMain* g_window = nullptr;
-
-void RescueAtExit() {
-    if (g_window != nullptr) g_window->DisplayLost();
-}
-
-struct RescueAtExitArmed {
-    explicit RescueAtExitArmed(TfrmMain& window) {
-        g_window = &window;
-        std::atexit(RescueAtExit);
-    }
-    ~RescueAtExitArmed() { g_window = nullptr; }
-    RescueAtExitArmed(const RescueAtExitArmed&) = delete;
-    RescueAtExitArmed& operator=(const RescueAtExitArmed&) = delete;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     // The command line is read before Qt starts, so that --help works without a display.
-    QString table;
-    bool haveTable = false, optionsEnded = false;
+    std::optional<QString> table;
+    bool optionsEnded = false;
     for (const QString& arg : CommandLineArguments(argc, argv)) {
         if (!optionsEnded && (arg == u"--help" || arg == u"-h")) {
             Write(stdout, kHelp);
@@ -77,12 +53,11 @@ int main(int argc, char* argv[]) {
         }
         if (!optionsEnded && arg == u"--") {
             optionsEnded = true;
-        } else if ((!optionsEnded && arg.size() > 1 && arg[0] == u'-') || haveTable) {
+        } else if ((!optionsEnded && arg.size() > 1 && arg[0] == u'-') || table) {
             Write(stderr, kUsage);
             return kUsageError;
         } else {
             table = arg;
-            haveTable = true;
         }
     }
     if (!HasGraphicalSession()) {
@@ -90,28 +65,5 @@ int main(int argc, char* argv[]) {
         return kNoDisplay;
     }
 
-    PreparePlatform();
-    int qtArgc = 1;  // the arguments are ours: Qt reads none of them
-    QApplication application(qtArgc, argv);
-    phases::StartFromEnvironment();
-    phases::Mark("application");
-    SetUpApplication();
-    // Ties the running window to its desktop entry and icon (Wayland asks for it).
-    QGuiApplication::setDesktopFileName(QStringLiteral(VORLIX_APP_ID));
-    phases::Mark("style and faces");
-    QtDesktop desktop;
-    TfrmMain frmMain(desktop);
-    phases::Mark("window built");
-    const RescueAtExitArmed rescueAtExit(frmMain);
-    SignalWatch watch;  // a table with unsaved edits is rescued, not lost, on SIGTERM and the like
-    QObject::connect(&watch, &SignalWatch::Caught, &frmMain, &TfrmMain::FormSignal);
-    // Read before the window first appears, so that its caption never shows "untitled" first;
-    // an error box brings the window up before it.
-    if (haveTable) frmMain.OpenAtStart(QFileInfo(table).absoluteFilePath());
-    if (desktop.Terminated()) return kOk;  // a signal came while an error box was open
-    frmMain.show();
-    // Without a window manager nothing else gives the new window the keyboard.
-    frmMain.activateWindow();
-    phases::Mark("window shown");
-    return QApplication::exec();
+    return RunWindowProgram(argv[0], {table, {}});
 }

@@ -128,14 +128,42 @@ void DrawPolyline(Canvas& canvas, const CorrectionTable& table, const ViewState&
     }
 }
 
+constexpr int kNear = kCrossReach - 1;  // the end a cross's line leaves off
+
+// A cross's four columns at the real column d; kept as the plot's places are (layout.cpp),
+// under every bit of d, as each paint draws the same crosses again.
+struct CrossColumns {
+    int nearRight, farLeft, nearLeft, farRight;
+};
+
+CrossColumns CrossColumnsAt(const Extended& d) {
+    struct Kept {
+        std::uint16_t exponent = 0;
+        std::uint64_t significand = 0;
+        CrossColumns columns{};
+        bool kept = false;
+    };
+    thread_local Kept memo[64];
+    const std::uint64_t hash = (d.Significand() ^ (d.Significand() >> 23) ^ d.SignExponent()) * 0x9E3779B97F4A7C15u;
+    Kept& slot = memo[hash >> 58];
+    if (!slot.kept || slot.exponent != d.SignExponent() || slot.significand != d.Significand()) {
+        slot = {.exponent = d.SignExponent(),
+                .significand = d.Significand(),
+                .columns = {Rnd(d + kNear) + kLeft, Rnd(d - kCrossReach) + kLeft, Rnd(d - kNear) + kLeft,
+                            Rnd(d + kCrossReach) + kLeft},
+                .kept = true};
+    }
+    return slot.columns;
+}
+
 // The horizontal offsets go onto the real column before rounding, the vertical ones onto
 // the rounded row.
 void DrawCross(Canvas& canvas, const Extended& d, int y) {
-    constexpr int kNear = kCrossReach - 1;  // the end the line leaves off
-    canvas.MoveTo(Rnd(d + kNear) + kLeft, y + kNear);
-    canvas.LineTo(Rnd(d - kCrossReach) + kLeft, y - kCrossReach);
-    canvas.MoveTo(Rnd(d - kNear) + kLeft, y + kNear);
-    canvas.LineTo(Rnd(d + kCrossReach) + kLeft, y - kCrossReach);
+    const CrossColumns x = CrossColumnsAt(d);
+    canvas.MoveTo(x.nearRight, y + kNear);
+    canvas.LineTo(x.farLeft, y - kCrossReach);
+    canvas.MoveTo(x.nearLeft, y + kNear);
+    canvas.LineTo(x.farRight, y - kCrossReach);
 }
 
 void DrawCrosses(Canvas& canvas, const CorrectionTable& table, const ViewState& view) {

@@ -4,6 +4,7 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -80,11 +81,10 @@ Extended::Extended(std::int64_t value) {
     // The magnitude of INT64_MIN is 2^63: form it unsigned.
     std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
                                        : static_cast<std::uint64_t>(value);
-    int exponent = 63;
-    while ((magnitude & kTop) == 0) {
-        magnitude <<= 1;
-        --exponent;
-    }
+    // The leading bit to the top in one step: the plot converts a few hundred integers a paint.
+    const int shift = std::countl_zero(magnitude);
+    magnitude <<= shift;
+    const int exponent = 63 - shift;
     signExponent_ = static_cast<std::uint16_t>((negative ? kSign : 0) | (exponent + kBias));
     significand_ = magnitude;
 }

@@ -151,6 +151,12 @@ RecomputeResult Recompute(CorrectionTable& table, std::span<const std::string_vi
 
 RecomputeResult Recompute(CorrectionTable& table, LineSource& lines, std::string_view date,
                           std::string_view time) {
+    RecomputeResult result = RecomputeWithoutHeader(table, lines);
+    if (result.ok()) result.output = BuildHeaderText(table, date, time);
+    return result;
+}
+
+RecomputeResult RecomputeWithoutHeader(CorrectionTable& table, LineSource& lines) {
     RecomputeResult result;
     result.errorLine = ParseTable(table, lines, &result.outcome);
     if (result.errorLine != 0) {
@@ -161,7 +167,6 @@ RecomputeResult Recompute(CorrectionTable& table, LineSource& lines, std::string
         return result;
     }
     ComputeTables(table);
-    result.output = BuildHeaderText(table, date, time);
     WarnAbout(table, {Column::SwitchOn, "switch-on", "VBASE_ON", table.VOn, table.DvOn}, result.warnings);
     WarnAbout(table, {Column::SwitchOff, "switch-off", "VBASE_OFF", table.VOff, table.DvOff}, result.warnings);
     WarnAboutCrossing(table, result.warnings);

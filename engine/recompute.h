@@ -54,6 +54,10 @@ std::vector<std::string> WarningLines(const std::vector<Warning>& warnings);
 
 RecomputeResult Recompute(CorrectionTable& table, LineSource& lines, std::string_view date,
                           std::string_view time);
+// As Recompute, but a valid table's output is left empty: its header is BuildHeaderText's
+// (engine/header_text.h) of the table as this leaves it, for a caller that has something to show
+// before the header.
+RecomputeResult RecomputeWithoutHeader(CorrectionTable& table, LineSource& lines);
 RecomputeResult Recompute(CorrectionTable& table, std::span<const std::string_view> lines,
                           std::string_view date, std::string_view time);
 

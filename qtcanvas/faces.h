@@ -15,6 +15,13 @@ namespace vorlix {
 // size, for what takes no font from the window (popup menus, boxes, a styled button).
 void UseBundledFaces();
 
+// Qt reads every page of a face to register it, and copies the tables it shapes text with as
+// it first draws with a face; later it reads only the outlines of the characters it draws. So
+// the faces' pages go back to the program's file after the registration, and again where a
+// start has made the fonts it draws with or drawn its first frame, to be read in again only as
+// they are drawn with.
+void ReleaseFacePages();
+
 // The family that stands for one of the program's face names: "courier" and "Courier New" are
 // the bundled fixed-pitch face, "MS Sans Serif" the bundled sans-serif face; any other name is
 // returned as it is. Adds the faces to the font database first, if that was not done.

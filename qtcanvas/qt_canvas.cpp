@@ -5,28 +5,27 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QString>
 #include <QTextLayout>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "qtcanvas/faces.h"
 #include "qtcanvas/qt_support.h"
 
 namespace vorlix {
-namespace {
-
-// One pixel on, two off, counted from the line's start point.
-bool DotAt(std::int64_t i) { return i % 3 == 0; }
-// Three on, three off, counted from the last move.
-bool DashAt(std::int64_t i) { return i % 6 < 3; }
 
 // A text as the painter would lay it out: the diagram draws the same labels and readouts on
 // every paint, and laying a text out (itemizing and shaping it, twice with its width) costs
@@ -39,6 +38,13 @@ struct LaidOutText {
     QRectF ink;            // the glyphs' bounds, from the layout's origin
     QList<QGlyphRun> runs;
 };
+
+namespace {
+
+// One pixel on, two off, counted from the line's start point.
+bool DotAt(std::int64_t i) { return i % 3 == 0; }
+// Three on, three off, counted from the last move.
+bool DashAt(std::int64_t i) { return i % 6 < 3; }
 
 // `fontKey` names the painter's font and the device's resolution (FontKey below).
 const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const QString& text) {
@@ -72,11 +78,61 @@ const LaidOutText& LayOut(const QPainter& painter, const QString& fontKey, const
 QtCanvas::QtCanvas(QPainter& painter) : QtCanvasBase(painter, ScreenColour) {
     const QPaintEngine* engine = painter.paintEngine();
     const QRegion clip = engine ? engine->systemClip() : QRegion();
+    const QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+    if (engine && engine->type() == QPaintEngine::Raster && target && target->devType() == QInternal::Image) {
+        const auto* image = static_cast<const QImage*>(target);
+        if ((image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied) &&
+            image->devicePixelRatio() == 1) {
+            // The memory the painter paints in: it took the image's own pixels when it began.
+            bits_ = const_cast<uchar*>(image->constBits());
+            stride_ = image->bytesPerLine();
+            if (clip.isEmpty()) {
+                reached_.push_back(image->rect());
+            } else {
+                for (const QRect& rect : clip)
+                    if (const QRect part = rect & image->rect(); !part.isEmpty()) reached_.push_back(part);
+            }
+            for (const QRect& rect : reached_) reachedBounds_ |= rect;
+        }
+    }
     bool invertible = false;
     const QTransform toCanvas = painter.deviceTransform().inverted(&invertible);
     if (clip.isEmpty() || !invertible) return;
     // A pixel more all round: a rectangle mapped back from a scaled device rounds outwards.
     for (const QRect& rect : clip) visible_.push_back(toCanvas.mapRect(rect).adjusted(-1, -1, 1, 1));
+}
+
+// On an image of 32-bit pixels, unscaled and shifted by whole pixels, clipped by the system clip
+// alone and painting opaquely, a one-pixel point sets the pixel below and right of it to the
+// pen's colour, which the canvas does itself: the painter's own way costs about a hundred
+// instructions a point, and a key's repaint of the diagram is mostly points. Elsewhere the
+// points go to the painter.
+std::optional<QPoint> QtCanvas::DirectShift(const QColor& colour) const {
+    if (bits_ == nullptr || colour.alpha() != 255 || painter_.hasClipping() || painter_.opacity() != 1 ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    const QTransform toDevice = painter_.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
+        toDevice.dy() != std::floor(toDevice.dy()) || std::abs(toDevice.dx()) > 1 << 24 ||
+        std::abs(toDevice.dy()) > 1 << 24)
+        return std::nullopt;
+    return QPoint(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
+}
+
+void QtCanvas::SetPixel(int x, int y, QRgb value) {
+    const QRect& bounds = reachedBounds_;
+    if (x < bounds.left() || x > bounds.right() || y < bounds.top() || y > bounds.bottom()) return;
+    bool reached = reached_.size() == 1;
+    for (std::size_t i = 0; !reached && i < reached_.size(); ++i) reached = reached_[i].contains(x, y);
+    if (reached) reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = value;
+}
+
+bool QtCanvas::PlotDirectly(const std::vector<QPoint>& pixels, const QColor& colour) {
+    const std::optional<QPoint> shift = DirectShift(colour);
+    if (!shift) return false;
+    const QRgb value = colour.rgba();  // opaque: the same premultiplied or not
+    for (const QPoint& pixel : pixels) SetPixel(pixel.x() + shift->x(), pixel.y() + shift->y(), value);
+    return true;
 }
 
 bool QtCanvas::Visible(const QRect& box) const {
@@ -174,6 +230,7 @@ void QtCanvas::LineTo(int x, int y) {
     // pixel's centre to cover that pixel's square, as the rectangles above do.
     const auto plot = [&](const std::vector<QPoint>& pixels, const QColor& colour) {
         if (pixels.empty()) return;
+        if (!scaled && PlotDirectly(pixels, colour)) return;
         painter_.setPen(QPen(colour, 1));
         if (!scaled) {
             painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
@@ -213,6 +270,23 @@ void QtCanvas::LineTo(int x, int y) {
             ++offset;
         }
     };
+    // Where the canvas sets the pixels itself, each as it is reached (a line's pixels are all
+    // different, so the order of dots and gaps does not matter).
+    if (const std::optional<QPoint> shift = scaled ? std::nullopt : DirectShift(penColour_)) {
+        const QRgb onValue = penColour_.rgba(), offValue = qRgb(0, 0, 0);
+        for (std::int64_t i = first; i <= last; ++i) {
+            const int major = static_cast<int>(major0 + majorStep * i);
+            const int minor = static_cast<int>(minor0 + minorStep * offset);
+            const int px = (xMajor ? major : minor) + shift->x(), py = (xMajor ? minor : major) + shift->y();
+            if (dashed) {
+                if (DashAt(phase + i)) SetPixel(px, py, onValue);
+            } else {
+                SetPixel(px, py, !dotted || DotAt(i) ? onValue : offValue);
+            }
+            advance();
+        }
+        return;
+    }
     // Dots and gaps go to the painter as two point lists, one call each.
     std::vector<QPoint> on, off;
     on.reserve(static_cast<std::size_t>(last - first + 1));
@@ -231,20 +305,60 @@ void QtCanvas::LineTo(int x, int y) {
     plot(on, penColour_);
 }
 
+// A paint's texts are mostly the paint's before, and making a text's key (and the painter's
+// font) costs more than its glyphs: the last texts are found by their bytes and the font's key.
+// Each keeps its layout with it, so no later layout moves it; a glyph run carries its own font.
+const LaidOutText& QtCanvas::Laid(std::string_view text) {
+    struct Recent {
+        QString fontKey;
+        std::string text;
+        LaidOutText laid;
+    };
+    constexpr std::size_t kRecent = 32;  // the legend, the readouts and the labels of a paint
+    thread_local auto* const recent = new std::vector<Recent>();  // never destroyed, as LayOut's
+    thread_local std::size_t next = 0;
+    if (fontKey_.isEmpty()) painter_.setFont(font_);  // the key is the painter's font's
+    const QString& key = FontKey();
+    for (const Recent& r : *recent)
+        if (r.text == text && r.fontKey == key) return r.laid;
+    painter_.setFont(font_);
+    Recent entry{key, std::string(text), LayOut(painter_, key, FromLatin1(text))};
+    if (recent->size() < kRecent) {
+        recent->push_back(std::move(entry));
+        return recent->back().laid;
+    }
+    Recent& slot = (*recent)[next];
+    next = (next + 1) % kRecent;
+    slot = std::move(entry);
+    return slot.laid;
+}
+
 // The font as the painter resolved it for its device; worked out once per font, as it costs as
-// much as a text.
+// much as a text. Each paint starts a canvas with the same font again, so the last font's key
+// is kept from canvas to canvas.
 const QString& QtCanvas::FontKey() {
     if (fontKey_.isEmpty()) {
+        struct Last {
+            QFont font;
+            int dpi = 0;
+            QString key;
+        };
+        thread_local auto* const last = new Last();  // never destroyed, as LayOut's fonts
         const QPaintDevice* device = painter_.device();
-        fontKey_ = painter_.font().key() + QChar(u'\x1f') + QString::number(device ? device->logicalDpiY() : 0) +
-                   QChar(u'\x1f');
+        const int dpi = device ? device->logicalDpiY() : 0;
+        const QFont& font = painter_.font();
+        if (last->key.isEmpty() || last->dpi != dpi || !(last->font == font)) {
+            last->key = font.key() + QChar(u'\x1f') + QString::number(dpi) + QChar(u'\x1f');
+            last->font = font;
+            last->dpi = dpi;
+        }
+        fontKey_ = last->key;
     }
     return fontKey_;
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
-    painter_.setFont(font_);
-    const LaidOutText& laid = LayOut(painter_, FontKey(), FromLatin1(text));
+    const LaidOutText& laid = Laid(text);
     const QRect cell(x, y, laid.advance, laid.cell);
     // The glyphs where drawText(QPoint(x, y + ascent)) puts them.
     const QPointF origin(x, y + laid.ascent - laid.lineAscent);
@@ -255,8 +369,7 @@ void QtCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 int QtCanvas::TextWidth(std::string_view text) {
-    painter_.setFont(font_);
-    return LayOut(painter_, FontKey(), FromLatin1(text)).advance;
+    return Laid(text).advance;
 }
 
 }  // namespace vorlix

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <utility>
 
 #include "app/editor/editor.h"
 #include "app/document/file_texts.h"
@@ -38,13 +39,26 @@ TableDocument::TableDocument(vorlix::CorrectionTable& table, Editor& input, Edit
 
 bool TableDocument::Modified() const { return input_.Modified(); }
 
-void TableDocument::Recompute(const ClockTexts& now) {
+// Nothing but a recompute writes the table, so the header built now is the one the recompute
+// would have built.
+const vorlix::RecomputeResult& TableDocument::Result() const {
+    if (headerDue_) {
+        headerDue_ = false;
+        const ClockTexts now = clock_();
+        result_.output = vorlix::BuildHeaderText(table_, now.date, now.time);
+    }
+    return result_;
+}
+
+void TableDocument::Recompute(std::function<ClockTexts()> clock) {
     EditorLines lines(input_);  // read only as far as the parse goes
-    result_ = vorlix::Recompute(table_, lines, now.date, now.time);
+    result_ = vorlix::RecomputeWithoutHeader(table_, lines);
+    headerDue_ = result_.ok();
+    clock_ = std::move(clock);
     phases::Mark("recomputed");
     headerEdited_ = false;
     headerExported_ = false;
-    emit Recomputed(result_);
+    emit Recomputed();
     emit Changed();
 }
 

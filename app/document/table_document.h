@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,12 @@ public:
     // The table the window holds for the whole run, which every recompute writes.
     TableDocument(vorlix::CorrectionTable& table, Editor& input, Editor& output, QObject* parent);
 
-    const vorlix::RecomputeResult& Result() const { return result_; }
+    // The last recompute's outcome. A valid table's header is built at the first call after the
+    // recompute, so that what the window shows first (the diagram) need not wait for it.
+    const vorlix::RecomputeResult& Result() const;
+    // The same without waiting for the header: its parse outcome, reason and warnings; its output
+    // may still be empty.
+    const vorlix::RecomputeResult& Findings() const { return result_; }
     const vorlix::CorrectionTable& Table() const { return table_; }
 
     // The file last opened, dropped or saved; empty while the table is untitled (a header's
@@ -35,7 +41,8 @@ public:
 
     // The input's table from the header again, and the output's header since: edited by the
     // user, exported as it stands.
-    void Recompute(const ClockTexts& now);
+    // The clock is read for the header's date and time when the header is built (Result()).
+    void Recompute(std::function<ClockTexts()> clock);
     void HeaderEdited();
     bool HeaderChanged() const { return headerEdited_; }
     bool HeaderExported() const { return headerExported_; }
@@ -60,7 +67,7 @@ public:
     void RescueTable() const;
 
 signals:
-    void Recomputed(const vorlix::RecomputeResult& result);
+    void Recomputed();  // the table is the new one; its Result() is there when asked for
     // After every change of what the document tells: its path, the modified flag, the header's
     // states, a recompute.
     void Changed();
@@ -75,7 +82,9 @@ private:
     // The line end a save writes between lines: that of the last loaded file, CR LF before.
     std::string_view lineEnd_ = "\r\n";
     vorlix::CorrectionTable& table_;
-    vorlix::RecomputeResult result_;
+    mutable vorlix::RecomputeResult result_;
+    mutable bool headerDue_ = false;  // result_ waits for its header, of the clock below
+    std::function<ClockTexts()> clock_;
     bool headerEdited_ = false;
     bool headerExported_ = false;
 };

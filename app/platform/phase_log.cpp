@@ -8,8 +8,10 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -22,6 +24,20 @@ std::string NameOf(const QObject& object) {
         if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) return name.toStdString();
     }
     return object.metaObject()->className();
+}
+
+// The kernel's count of the process's peak and present resident memory, in kB ("peak=KB
+// now=KB"); empty where there is no /proc.
+std::string Memory() {
+    std::ifstream status("/proc/self/status");
+    std::string key, peak, now;
+    while (status >> key) {
+        if (key == "VmHWM:") status >> peak;
+        else if (key == "VmRSS:") status >> now;
+        status.ignore(1 << 16, '\n');
+    }
+    if (peak.empty() || now.empty()) return {};
+    return " peak=" + peak + " now=" + now;
 }
 
 }  // namespace
@@ -54,6 +70,8 @@ public:
 
     void Record(const char* step) { Record(std::string(step)); }
 
+    void RecordWithMemory(const char* step) { Record("memory " + std::string(step) + Memory()); }
+
     void Record(const std::string& step) {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         buffer_ += step;
@@ -74,12 +92,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event == passing_ || !watched->isWidgetType()) return false;
+        if (event == passing_) return false;
+        if (!watched->isWidgetType()) {
+            // A window's first exposure paints it whole: the end of the first one that painted
+            // anything is the start's first frame on the screen.
+            if (event->type() != QEvent::Expose || firstFrame_ || !watched->isWindowType()) return false;
+            return Around(*watched, *event, nullptr, nullptr);
+        }
         switch (event->type()) {
         case QEvent::KeyPress:
             Record("key");
             return false;
         case QEvent::Paint:
+            painted_ = true;
             return Around(*watched, *event, "paint ", "painted ");
         case QEvent::UpdateRequest:
             // A window's repaint: its widgets' paints and the flush of its pixels to the screen.
@@ -91,14 +116,22 @@ protected:
     }
 
 private:
+    // Hands the event on and logs its start and end as BEGIN and END with the widget's name
+    // (nothing for a null); a window repainted or exposed for the first time is the first frame.
     bool Around(QObject& watched, QEvent& event, const char* begin, const char* end) {
         const std::string name = NameOf(watched);
-        Record(begin + name);
+        if (begin != nullptr) Record(begin + name);
+        const bool window = event.type() != QEvent::Paint;
+        if (window) painted_ = false;
         QEvent* outer = passing_;
         passing_ = &event;
         QCoreApplication::sendEvent(&watched, &event);
         passing_ = outer;
-        Record(end + name);
+        if (end != nullptr) Record(end + name);
+        if (window && painted_ && !firstFrame_) {
+            firstFrame_ = true;
+            RecordWithMemory("first frame");
+        }
         return true;  // delivered already
     }
 
@@ -113,20 +146,24 @@ private:
     std::string buffer_;
     QTimer writer_;
     QEvent* passing_ = nullptr;  // handed on from inside the filter: not logged again
+    bool painted_ = false;       // a paint since the window's repaint or exposure began
+    bool firstFrame_ = false;
 };
 
 namespace phases {
 
 void Record(const char* step) { g_log->Record(step); }
 
+void RecordWithMemory(const char* step) { g_log->RecordWithMemory(step); }
+
 void Stop() { delete g_log; }
 
-void StartFromEnvironment() {
-    const QByteArray path = qgetenv("VORLIX_PHASES");
-    if (path.isEmpty() || g_log != nullptr || QCoreApplication::instance() == nullptr) return;
-    std::FILE* file = std::fopen(path.constData(), "w");
-    if (file == nullptr) return;
+bool Start(const char* path) {
+    if (g_log != nullptr || QCoreApplication::instance() == nullptr) return false;
+    std::FILE* file = std::fopen(path, "w");
+    if (file == nullptr) return false;
     g_log = new PhaseLog(file, QCoreApplication::instance());
+    return true;
 }
 
 }  // namespace phases

@@ -55,9 +55,17 @@ void StatusLine::Show(const vorlix::RecomputeResult& result, std::string_view re
     }
     setText(text);
     setToolTip(details);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, colour);
-    setPalette(colours);
+    // Most keys leave the colour as it was, and setting even an equal palette costs as much as
+    // the rest of the status line.
+    const QPalette& now = palette();
+    bool same = true;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        same = same && now.isBrushSet(group, QPalette::WindowText) && now.color(group, QPalette::WindowText) == colour;
+    if (!same) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, colour);
+        setPalette(colours);
+    }
     AnnounceStatus(*this);
     flash_->Settled();
 }

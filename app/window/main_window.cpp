@@ -287,12 +287,12 @@ void TfrmMain::seInChange() {
     phases::Mark("changed");
     // What the user typed goes to the screen first: the input editor's repaint, already asked
     // for, is served before the recompute and the diagram's repaint. The diagram, the status
-    // line and the margin's mark follow, and only then is the header written, its pane
+    // line and the margin's mark follow, and only then is the header built and written, its pane
     // repainted at the next turn of the event loop: writing it costs about as much as the
     // diagram's paint. No event is served in between, so nothing the user does can meet the
     // new table with the old header; the picture all three end in is the same.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    document_->Recompute(desktop_.Now());
+    document_->Recompute([this] { return desktop_.Now(); });
     phases::Mark("followed");
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     showHeader_(document_->Result());
@@ -310,7 +310,7 @@ void TfrmMain::ShowComparison() {
 }
 
 void TfrmMain::ShowStatus() {
-    const vorlix::RecomputeResult& result = document_->Result();
+    const vorlix::RecomputeResult& result = document_->Findings();  // the header is written later
     // The words are about the line the margin marks, which may not be the report's.
     const vorlix::ParseOutcome::Marked marked = result.outcome.Mark(result.errorLine);
     lblStatus->Show(result, marked.reason, comparison_->Outcome() ? &*comparison_->Outcome() : nullptr, seIn->Head(4));

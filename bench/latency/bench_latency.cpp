@@ -15,7 +15,10 @@
 // app/platform/phase_log.h: the same monotonic clock as this program's): the key's delivery, the
 // input editor's edit and repaint, the recompute, the header text, the comparison, status line
 // and diagram's boxes, the window's repaint widget by widget, the flush, and the time until this
-// program saw the pixels. --vorlix times another build of the program against the same bare window; --startups N times
+// program saw the pixels; and the steps of the start, each with the time from exec and the
+// process's peak and present memory. The log is kept by builds made for it: vorlix's
+// (bench_vorlix_phases, the same window program with the log started at its construction) and
+// the bare window with --phases FILE; the shipped vorlix keeps none. --vorlix times another build of the program against the same bare window; --startups N times
 // only the start-up, N times for each program in turn, as one start-up moves by some
 // milliseconds on a busy machine. The runs default to five, each one block of the program and
 // one of the bare window in turn; the load average is printed at the start and the end, and a
@@ -112,7 +115,8 @@ std::optional<Server> StartXvfb(std::string& why) {
 struct Program {
     std::string name;
     std::string path;
-    std::string title;  // the start of its window's title
+    std::string phasesPath;  // the build that keeps a phase log with --phases FILE; empty for none
+    std::string title;       // the start of its window's title
     bool hasDiagram;
 };
 
@@ -154,7 +158,7 @@ enum PhaseIndex {
     kFirstPaints,     // the repaint that shows the typed digit: its paints
     kFirstFlush,      // and the rest of it: backing store, flush
     kFirstSeen,       // to this program seeing the digit
-    kRecompute,       // the clock texts and the engine
+    kRecompute,       // the engine
     kHeader,          // the header text into the output editor
     kFollow,          // comparison, status line, commands, the diagram's changed boxes
     kToRepaint,       // back to the event loop, to the next repaint's start
@@ -165,7 +169,7 @@ enum PhaseIndex {
     kFlush,           // the rest of that repaint: backing store and flush
     kSeen,            // to this program seeing the diagram's pixels
     kTotal,           // key sent to the diagram seen
-    kHeaderAfter,     // the header text, where it is written after the diagram's repaint
+    kHeaderAfter,     // the clock texts and the header, where it is written after the diagram's repaint
 };
 
 const char* const kPhaseNames[Phases::kCount] = {
@@ -175,7 +179,7 @@ const char* const kPhaseNames[Phases::kCount] = {
     "repaint of the typed digit: paints",
     "repaint of the typed digit: backing store, flush",
     "  to the digit's pixels seen",
-    "clock texts and recompute",
+    "recompute",
     "header text into the output editor",
     "comparison, status, commands, changed boxes",
     "to the next repaint's start",
@@ -186,7 +190,7 @@ const char* const kPhaseNames[Phases::kCount] = {
     "repaint: backing store, flush",
     "  to the diagram's pixels seen",
     "total: key sent to the diagram seen",
-    "header text, after the diagram's repaint",
+    "clock texts and header, after the diagram's repaint",
 };
 
 struct Sample {
@@ -294,17 +298,39 @@ struct Running {
     Clock::time_point launched;
 };
 
+// With a phase log, the program's build that keeps one (where it has one).
 pid_t Launch(const Program& program, const std::string& display, const std::string& phaseLog = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        if (phaseLog.empty()) unsetenv("VORLIX_PHASES");
-        else setenv("VORLIX_PHASES", phaseLog.c_str(), 1);
-        execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+        if (phaseLog.empty() || program.phasesPath.empty())
+            execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(program.phasesPath.c_str(), program.phasesPath.c_str(), "--phases", phaseLog.c_str(),
+                  static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
+}
+
+// A step of the start from a phase log's "memory STEP peak=KB now=KB" marks.
+struct StartStep {
+    std::string step;
+    double ms;          // from exec
+    double peak, now;   // MB
+};
+
+std::vector<StartStep> StartSteps(const std::vector<Mark>& marks, std::int64_t launched) {
+    std::vector<StartStep> steps;
+    for (const Mark& mark : marks) {
+        if (mark.step.rfind("memory ", 0) != 0) continue;
+        const std::size_t peak = mark.step.rfind(" peak="), now = mark.step.rfind(" now=");
+        if (peak == std::string::npos || now == std::string::npos || now < peak) continue;
+        steps.push_back({mark.step.substr(7, peak - 7), Micro(launched, mark.at) / 1000.0,
+                         std::atof(mark.step.c_str() + peak + 6) / 1024.0, std::atof(mark.step.c_str() + now + 5) / 1024.0});
+    }
+    return steps;
 }
 
 // The programs under test get SIGKILL: asked to end, a program may keep the typed table safe
@@ -480,6 +506,7 @@ struct Figures {
     double memory = 0;   // MB
     std::vector<std::vector<double>> keys;  // per probe, ms per sample
     std::vector<Phases> phases;             // per sample, with --phases
+    std::vector<StartStep> start;           // with --phases
 };
 
 // Start-up: launched, then polled until its window first shows more than a background;
@@ -580,6 +607,8 @@ Figures RunProgram(Display* display, const std::string& displayName, const Progr
     if (!phaseLog.empty()) {
         const std::vector<Mark> marks = ReadMarks(phaseLog);
         for (const Sample& sample : timed) figures.phases.push_back(PhasesOf(marks, sample, program.hasDiagram));
+        figures.start = StartSteps(
+            marks, std::chrono::duration_cast<std::chrono::nanoseconds>(run.launched.time_since_epoch()).count());
         std::remove(phaseLog.c_str());
     }
     return figures;
@@ -630,6 +659,38 @@ void PrintPhases(const std::vector<Phases>& vorlix, const std::vector<Phases>& b
         if (b.empty()) std::printf("        -\n");
         else std::printf(" %8.0f\n", Median(b));
     }
+}
+
+// The steps of the start, medians over the runs, for both programs side by side, and the peak
+// at the end of the keys.
+void PrintStartSteps(const std::vector<std::vector<StartStep>>& vorlix, const std::vector<std::vector<StartStep>>& bare,
+                     const std::vector<double>& vorlixPeak, const std::vector<double>& barePeak) {
+    std::vector<std::string> order;
+    for (const auto* runs : {&vorlix, &bare})
+        for (const auto& run : *runs)
+            for (const StartStep& step : run)
+                if (std::find(order.begin(), order.end(), step.step) == order.end()) order.push_back(step.step);
+    std::printf("steps of the start, medians over the runs    vorlix: ms  peak MB   now MB    bare: ms  peak MB   now MB\n");
+    auto print = [](const std::vector<std::vector<StartStep>>& runs, const std::string& name) {
+        std::vector<double> ms, peak, now;
+        for (const auto& run : runs)
+            for (const StartStep& step : run)
+                if (step.step == name) {
+                    ms.push_back(step.ms);
+                    peak.push_back(step.peak);
+                    now.push_back(step.now);
+                }
+        if (ms.empty()) std::printf("          -        -        -");
+        else std::printf(" %10.1f %8.1f %8.1f", Median(ms), Median(peak), Median(now));
+    };
+    for (const std::string& name : order) {
+        std::printf("  %-40s", name.c_str());
+        print(vorlix, name);
+        print(bare, name);
+        std::printf("\n");
+    }
+    std::printf("  %-40s          - %8.1f        -          - %8.1f        -\n", "after the keys", Median(vorlixPeak),
+                Median(barePeak));
 }
 
 // Start-ups alone, each program's in turn, so that a busy spell of the machine falls on both.
@@ -710,12 +771,14 @@ int main(int argc, char** argv) {
     XSetErrorHandler(XErrorIgnored);
 
     const std::vector<Program> programs = {
-        {"vorlix", vorlix, "Vorlix", true},
-        {"bare QsciScintilla", BARE_EDITOR_PROGRAM, "bare editor", false},
+        // Another build (--vorlix) is timed as it is, without a log of its steps.
+        {"vorlix", vorlix, vorlix == VORLIX_PROGRAM ? VORLIX_PHASES_PROGRAM : "", "Vorlix", true},
+        {"bare QsciScintilla", BARE_EDITOR_PROGRAM, BARE_EDITOR_PROGRAM, "bare editor", false},
     };
     std::vector<std::vector<double>> startup(programs.size()), memory(programs.size());
     std::vector<std::vector<std::vector<double>>> keys(programs.size());
     std::vector<std::vector<Phases>> phaseFigures(programs.size());
+    std::vector<std::vector<std::vector<StartStep>>> startSteps(programs.size());
     char folder[] = "/tmp/bench_latency.XXXXXX";
     if (phases && mkdtemp(folder) == nullptr) {
         std::fprintf(stderr, "bench_latency: no folder for the phase logs\n");
@@ -733,6 +796,7 @@ int main(int argc, char** argv) {
                     const std::string log = phases ? std::string(folder) + "/phases" : std::string();
                     const Figures f = RunProgram(display, displayName, programs[p], samples, log);
                     phaseFigures[p].insert(phaseFigures[p].end(), f.phases.begin(), f.phases.end());
+                    startSteps[p].push_back(f.start);
                     startup[p].push_back(f.startup);
                     memory[p].push_back(f.memory);
                     keys[p].resize(f.keys.size());
@@ -765,7 +829,10 @@ int main(int argc, char** argv) {
             std::printf("start-up to the first painted window, %d runs (ms): vorlix %.1f, bare %.1f, ratio %.2f\n", runs,
                         Median(startup[0]), Median(startup[1]), Median(startup[0]) / Median(startup[1]));
             std::printf("peak memory (MB): vorlix %.1f, bare %.1f\n", Median(memory[0]), Median(memory[1]));
-            if (phases) PrintPhases(phaseFigures[0], phaseFigures[1]);
+            if (phases) {
+                PrintPhases(phaseFigures[0], phaseFigures[1]);
+                PrintStartSteps(startSteps[0], startSteps[1], memory[0], memory[1]);
+            }
         }
     } catch (const Failure& failure) {
         std::fprintf(stderr, "bench_latency: %s\n", failure.what());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagram/diagram.h"
+#include "diagram/format.h"
 #include "engine/recompute.h"
 #include "engine/sample.h"
 #include "tests/support/recording_canvas.h"
@@ -484,6 +485,57 @@ TEST(Diagram, RowsFarOffTheAxisDoNotOverflow) {
     bool heldAtTheLimit = false;
     for (const auto& op : canvas.ops) heldAtTheLimit = heldAtTheLimit || op.y == INT32_MAX;
     EXPECT_TRUE(heldAtTheLimit);
+}
+
+// Places are kept from one call to the next; a kept one must be what the arithmetic gives for
+// every scale, span, axis top and value, whichever came before (thousands of places, far more
+// than are kept, with each scale met again after the others).
+TEST(Diagram, KeptPlacesAreTheWorkedOnes) {
+    int checked = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (int width : {725, 726, 1000, 1999}) {
+            for (std::int32_t first : {0, -7}) {
+                ViewState view;
+                view.Span = {first, 80};
+                view.ScaleX = Extended(width - 65) / (80 - first);
+                view.ScaleY = Extended(130 + width % 7) / (1700 + first);
+                for (std::int32_t top : {14950, 15000}) {
+                    CorrectionTable table;
+                    table.MaxVoltage = top;
+                    for (std::int64_t k = first; k <= 80; ++k) {
+                        const Extended degree = Extended(k) + Extended(first) / 3;
+                        ASSERT_EQ(PlotColumn(view, degree), Rnd((degree - view.Span.first) * view.ScaleX) + 25)
+                            << width << " " << first << " " << k;
+                        const Extended millivolts = Extended(13000 + 37 * k) / (1 + round);
+                        const std::int64_t row = std::int64_t{Rnd((Extended(top) - millivolts) * view.ScaleY)} + 40;
+                        ASSERT_EQ(PlotRow(table, view, millivolts), row) << width << " " << top << " " << k;
+                        checked += 2;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 2000);
+}
+
+// The crosses' columns are kept from paint to paint: at every width, the widths met again after
+// others (745 puts columns on exact halves), each interior point's cross as its rule gives it.
+TEST(PaintDiagram, CrossesAtEveryWidthFollowTheirRule) {
+    const CorrectionTable table = SampleTable();
+    for (const int width : {725, 745, 726, 745, 1000, 725}) {
+        ViewState view;
+        const RecordingCanvas canvas = Paint(table, view, width);
+        for (int i = 1; i <= table.PointCount - 2; ++i) {
+            const Extended d = (Extended(table.Temps[i]) - table.Temps[0]) * view.ScaleX;
+            for (const std::int32_t value : {table.VOn[i], table.VOff[i]}) {
+                if (value <= 0) continue;
+                const int y = Rnd((Extended(table.MaxVoltage) - value) * view.ScaleY) + 40;
+                EXPECT_TRUE(ContainsRun(canvas.ops, {MoveOp(Rnd(d + 2) + 25, y + 2), LineOp(Rnd(d - 3) + 25, y - 3, kWhite),
+                                                     MoveOp(Rnd(d - 2) + 25, y + 2), LineOp(Rnd(d + 3) + 25, y - 3, kWhite)}))
+                    << "width " << width << " point " << i;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -53,6 +53,26 @@ TEST(Extended, NearestValueOfADecimalAndItsMillivolts) {
     EXPECT_EQ(Extended::FromDecimal(0, 9999), 0);
 }
 
+// An integer's exact image, its leading bit at the significand's top, at both ends of 64 bits.
+TEST(Extended, IntegersAsTheirBits) {
+    struct Case {
+        std::int64_t value;
+        Bits bits;
+    };
+    const Case cases[] = {
+        {0, {0, 0}},
+        {1, {0x3FFF, 0x8000000000000000ull}},
+        {-1, {0xBFFF, 0x8000000000000000ull}},
+        {3, {0x4000, 0xC000000000000000ull}},
+        {13600, {0x400C, 0xD480000000000000ull}},
+        {-40, {0xC004, 0xA000000000000000ull}},
+        {std::int64_t{1} << 40, {0x4027, 0x8000000000000000ull}},
+        {std::numeric_limits<std::int64_t>::max(), {0x403D, 0xFFFFFFFFFFFFFFFEull}},
+        {std::numeric_limits<std::int64_t>::min(), {0xC03E, 0x8000000000000000ull}},
+    };
+    for (const Case& c : cases) ExpectBits(Extended(c.value), c.bits, std::to_string(c.value));
+}
+
 TEST(Extended, QuotientsAndSums) {
     ExpectBits(Extended(1) / 3, {0x3FFD, 0xAAAAAAAAAAAAAAABull}, "1/3");
     ExpectBits(Extended(130) / 3000, {0x3FFA, 0xB17E4B17E4B17E4Bull}, "ScaleY of the sample");

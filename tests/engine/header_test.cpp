@@ -134,6 +134,35 @@ TEST(FormatDataRows, CommentColumns) {
     }
 }
 
+// Without its header a recompute leaves the table, the outcome, the reason and the warnings it
+// leaves with it; the header built from that table afterwards is the one it builds, and a table
+// in error keeps its report.
+TEST(Recompute, WithoutTheHeaderLeavesTheSameForTheHeaderBuiltLater) {
+    const std::vector<std::vector<std::string>> tables = {
+        {kSampleTable.begin(), kSampleTable.end()},
+        {"-30;7.250;8.100", "50;6.700;6.900"},
+        {"20;13", "30;999999"},                    // differences out of range: warnings
+        {"-10;;", "10;14;13"},                     // a first point without a value, crossed curves
+        {"20;13.5;14", "30;13.4", "25;13.45"},     // in error
+        {"x"},
+    };
+    for (const auto& text : tables) {
+        const auto lines = test::Views(text);
+        CorrectionTable whole, later;
+        const RecomputeResult expected = Recompute(whole, lines, "04.01.27", "12:00:00");
+        SpanLines source(lines);
+        RecomputeResult result = RecomputeWithoutHeader(later, source);
+        EXPECT_EQ(result.errorLine, expected.errorLine) << text.front();
+        EXPECT_EQ(result.reason, expected.reason) << text.front();
+        EXPECT_EQ(WarningLines(result.warnings), WarningLines(expected.warnings)) << text.front();
+        if (result.ok()) {
+            EXPECT_TRUE(result.output.empty()) << text.front();
+            result.output = BuildHeaderText(later, "04.01.27", "12:00:00");
+        }
+        EXPECT_EQ(result.output, expected.output) << text.front();
+    }
+}
+
 TEST(Recompute, ErrorGivesTheReportAndTheReason) {
     CorrectionTable t;
     const std::vector<std::string> text = {"20;13.5;14", "30;13.4", "25;13.45"};

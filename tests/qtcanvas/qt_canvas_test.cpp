@@ -22,6 +22,7 @@
 #include "qtcanvas/diagram_cache.h"
 #include "qtcanvas/faces.h"
 #include "qtcanvas/qt_canvas.h"
+#include "qtcanvas/qt_support.h"
 #include "tests/support/recording_canvas.h"
 
 namespace vorlix {
@@ -357,6 +358,43 @@ TEST(QtCanvas, CachedTextsGiveDrawTextsPixels) {
     }
 }
 
+// The last texts are found again by their bytes and their font: one text in turn in other
+// sizes, faces and resolutions, each time as drawText gives it, its width included.
+TEST(QtCanvas, TextsFoundAgainFollowTheirFontAndResolution) {
+    struct Case {
+        const char* face;
+        int points, dpi;
+    };
+    const Case cases[] = {{"courier", 12, 96}, {"courier", 8, 96}, {"courier", 12, 120}, {"arial", 12, 96},
+                          {"courier", 12, 96}, {"courier", 8, 120}, {"courier", 12, 96}};
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.face) + " " + std::to_string(c.points) + " pt at " + std::to_string(c.dpi);
+        QImage plain = Image(300, 60), laid = Image(300, 60);
+        int plainWidth = 0, laidWidth = 0;
+        for (QImage* image : {&plain, &laid}) {
+            image->setDotsPerMeterX(DotsPerMeter(c.dpi));
+            image->setDotsPerMeterY(DotsPerMeter(c.dpi));
+            QPainter painter(image);
+            const auto write = [&](Canvas& canvas) {
+                canvas.SetFontName(c.face);
+                canvas.SetFontSize(c.points);
+                canvas.SetFontColour(kWhite);
+                canvas.TextOut(5, 10, "13.650V  -8.5mV/\xB0""C");
+                return canvas.TextWidth("13.650V  -8.5mV/\xB0""C");
+            };
+            if (image == &plain) {
+                PlainTextCanvas canvas(painter);
+                plainWidth = write(canvas);
+            } else {
+                QtCanvas canvas(painter);
+                laidWidth = write(canvas);
+            }
+        }
+        EXPECT_TRUE(plain == laid) << where;
+        EXPECT_EQ(laidWidth, plainWidth) << where;
+    }
+}
+
 // The window keeps the grid as a picture and draws the rest over it; the pixels must be the
 // whole paint's for every table, marker, size and pixel ratio, the grid's picture reused or not.
 // One cache serves every case in turn, so a grid kept past a change of its layout shows.
@@ -574,6 +612,59 @@ TEST(QtCanvas, ChangedPartsGetTheWholePaintsPixels) {
             for (int y = rect.top(); y <= rect.bottom(); ++y)
                 for (int x = rect.left(); x <= rect.right(); ++x) differ += part.pixel(x, y) != whole.pixel(x, y);
         EXPECT_EQ(differ, 0) << parts.boundingRect().x() << "," << parts.boundingRect().y();
+    }
+}
+
+// On an image of 32-bit pixels the canvas sets the pixels of thin lines itself; it must set
+// exactly those the painter sets, and only within the parts the painter reaches: shifted by
+// whole pixels, clipped by the system clip, in both formats it takes, against an image the
+// painter paints on alone (one with unpremultiplied alpha).
+TEST(QtCanvas, OwnPixelsAreThePaintersPixels) {
+    struct Case {
+        const char* name;
+        QPoint shift;
+        QRegion parts;  // empty: all of it
+    };
+    const std::vector<Case> cases = {
+        {"all of it", {0, 0}, QRegion()},
+        {"shifted", {7, -3}, QRegion()},
+        {"a column and a box", {0, 0}, QRegion(40, 0, 1, 120) + QRegion(60, 30, 25, 18)},
+        {"shifted and clipped", {-5, 4}, QRegion(10, 10, 50, 50) + QRegion(90, 0, 30, 120)},
+        {"parts past the edges", {0, 0}, QRegion(-20, -20, 60, 60) + QRegion(100, 90, 80, 80)},
+    };
+    const auto paint = [](QImage::Format format, const Case& c) {
+        QImage image(130, 110, format);
+        image.fill(kBackground);
+        // As a widget's paint has it: the clip set before the painter begins.
+        if (!c.parts.isEmpty()) image.paintEngine()->setSystemClip(c.parts);
+        QPainter painter(&image);
+        painter.translate(c.shift);
+        QtCanvas canvas(painter);
+        canvas.SetPenWidth(1);
+        const struct {
+            PenStyle style;
+            Colour colour;
+            QPoint from, to;
+        } lines[] = {
+            {PenStyle::Solid, kGreen, {-10, 5}, {140, 60}},  {PenStyle::Solid, kRed, {3, 100}, {120, 2}},
+            {PenStyle::Solid, kWhite, {50, -5}, {52, 130}},  {PenStyle::Dotted, kGray, {0, 40}, {129, 40}},
+            {PenStyle::Dotted, kGray, {20, 0}, {70, 109}},   {PenStyle::Dashed, kReferenceRed, {5, 5}, {125, 105}},
+            {PenStyle::Solid, kDarkGray, {64, 0}, {64, 109}}, {PenStyle::Solid, kWhite, {125, 50}, {5, 52}},
+        };
+        for (const auto& line : lines) {
+            canvas.SetPenStyle(line.style);
+            canvas.SetPenColour(line.colour);
+            canvas.MoveTo(line.from.x(), line.from.y());
+            canvas.LineTo(line.to.x(), line.to.y());
+        }
+        painter.end();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const Case& c : cases) {
+        const QImage expected = paint(QImage::Format_ARGB32, c);
+        EXPECT_GT(PaintedPixels(expected), 40) << c.name;
+        EXPECT_TRUE(paint(QImage::Format_RGB32, c) == expected) << c.name;
+        EXPECT_TRUE(paint(QImage::Format_ARGB32_Premultiplied, c) == expected) << c.name;
     }
 }
 

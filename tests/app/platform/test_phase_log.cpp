@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -34,11 +35,14 @@ class TestPhaseLog : public QObject {
 
 private slots:
     void EventsArriveOnceAndAreLogged() {
+        phases::Mark("before the start");  // no log, no harm
+        phases::MarkStart("before the start");
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("phases"));
-        qputenv("VORLIX_PHASES", QFile::encodeName(path));
-        phases::StartFromEnvironment();
+        QVERIFY(phases::Start(QFile::encodeName(path).constData()));
         QVERIFY(phases::g_log != nullptr);
+        QVERIFY(!phases::Start(QFile::encodeName(path).constData()));  // one log at a time
+        phases::MarkStart("begun");
 
         Counting window;
         window.setObjectName(QStringLiteral("window"));
@@ -83,6 +87,22 @@ private slots:
         QVERIFY(key > sync);
         QVERIFY(steps.indexOf(QStringLiteral("own step"), key) > key);
         QVERIFY(!steps.contains(QStringLiteral("after the end")));
+        QVERIFY(!steps.contains(QStringLiteral("before the start")));
+        // A step of the start carries the memory; the window's first exposure that painted is
+        // the first frame, once, before the update's repaint.
+        const QRegularExpression memory(QStringLiteral("^memory (.+) peak=([0-9]+) now=([0-9]+)$"));
+        QStringList starts;
+        for (const QString& step : steps) {
+            if (!step.startsWith(QLatin1String("memory "))) continue;
+            const QRegularExpressionMatch match = memory.match(step);
+            QVERIFY2(match.hasMatch(), qPrintable(step));
+            QVERIFY(match.captured(2).toLongLong() >= match.captured(3).toLongLong());  // the peak
+            QVERIFY(match.captured(3).toLongLong() > 0);
+            starts << match.captured(1);
+        }
+        QCOMPARE(starts, (QStringList{QStringLiteral("begun"), QStringLiteral("first frame")}));
+        QVERIFY(steps.indexOf(QRegularExpression(QStringLiteral("^memory first frame "))) <
+                steps.indexOf(QStringLiteral("sync window")));
     }
 };
 
