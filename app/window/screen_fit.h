@@ -23,11 +23,11 @@ inline QRect FitInto(const QRect& frame, const QRect& area) {
 
 // One side of the fit in a screen's device pixels: the logical start and length of the window's
 // own area (`start`, `length`) with `before` and `after` device pixels of frame, within the
-// device span [`area_start`, `area_start` + `area_length`). A logical coordinate lands on the
-// device pixel nearest to it times `ratio`, as Qt scales a window's geometry; at a ratio such
-// as 1.5 that is not a whole pixel's multiple, so the fit tries each logical pixel it rounds
-// to. The given start and length where they fit; else the nearest start, and the longest
-// length that fits.
+// device span [`area_start`, `area_start` + `area_length`). Qt takes a window's logical start
+// and length each to the device pixel nearest to it times `ratio`; at a ratio such as 1.5 both
+// may round up, so the bounds are found on the rounded values, not on the exact quotients.
+// The given start and length where they fit; else the start nearest the given one, and the
+// longest length that fits.
 struct Span {
     int start;
     int length;
