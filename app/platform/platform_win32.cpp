@@ -29,3 +29,6 @@ QString SystemErrorWords(int error, const std::string& cause) {
 
 // Every Windows session has its desktop.
 bool HasGraphicalSession() { return true; }
+
+// Qt knows a Windows window's frame as it creates it, and places the window with it.
+std::optional<ScreenRoom> RoomBeforeShow(const QWidget&) { return std::nullopt; }

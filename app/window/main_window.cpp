@@ -35,6 +35,7 @@
 #include "app/document/window_files.h"
 #include "app/editor/editor.h"
 #include "app/platform/phase_log.h"
+#include "app/platform/platform.h"
 #include "app/platform/print_options.h"
 #include "app/view/diagram_export.h"
 #include "app/widgets/colours.h"
@@ -662,17 +663,42 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 // Qt's sizes leave the frame out. The start height and the least size are outer sizes, so the
-// frame, known only once the window is on the screen, comes off them. The start width is not:
-// it is the diagram's own 725 pixels (an outer 733 with a frame 4 pixels wide), whatever frame
-// this desktop draws.
-// A window manager may frame the window only after it showed: the frame's share of the start
-// height and the fit into the screen wait for it (without one the window has no frame).
+// frame comes off them. The start width is not: it is the diagram's own 725 pixels (an outer
+// 733 with a frame 4 pixels wide), whatever frame this desktop draws.
+// Where the window system tells the frame before the window shows, the window is fitted then
+// (FitBeforeShow). Elsewhere the frame is known only once the window is on the screen, and a
+// window manager may frame it only after it showed: the frame's share of the start height and
+// the fit into the screen wait for it (without one the window has no frame).
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    if (FitBeforeShow()) return;
     TakeFrame();
     if (!framed_) FitIntoScreen();
+}
+
+// Qt sends the first show event before it maps the window. Where the window system tells the
+// frame and the screen's area up front (an X server, with or without a window manager), the
+// given place and size are fitted with that frame in the screen's own pixels there, and the
+// window manager maps the window where it already fits: it has nothing to move or clamp later.
+bool TfrmMain::FitBeforeShow() {
+    const QPoint given = pos();  // the frame's given top left corner
+    const QScreen* shown = screen();
+    const std::optional<ScreenRoom> room = shown ? RoomBeforeShow(*this) : std::nullopt;
+    if (!room) return false;
+    const qreal ratio = shown->devicePixelRatio();
+    const QPoint origin = shown->geometry().topLeft();
+    const QMargins& sides = room->frame;
+    // The frame's share in logical pixels.
+    const QSize frame(qRound((sides.left() + sides.right()) / ratio), qRound((sides.top() + sides.bottom()) / ratio));
+    const QPoint inside(qRound(sides.left() / ratio), qRound(sides.top() / ratio));
+    const QRect client(given - origin + inside, QSize(kStartClientWidth, kStartHeight - frame.height()));
+    const QRect fitted = FitClientInto(client, sides, room->area, ratio).translated(origin);
+    framed_ = true;
+    setMinimumSize((QSize(kStartClientWidth, kStartHeight) - frame).boundedTo(fitted.size()));
+    setGeometry(fitted);
+    return true;
 }
 
 void TfrmMain::moveEvent(QMoveEvent* event) {

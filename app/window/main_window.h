@@ -125,6 +125,7 @@ private:
     void ShowCaption();
     void ShowStatus();
     void SetDiagramHeight();
+    bool FitBeforeShow();
     void FitIntoScreen();
     void TakeFrame();
     void OpenChosenFile(const QString& path);

@@ -110,17 +110,29 @@ wait_for_end() {
   ended=0; wait "$pid" || ended=$?
 }
 
-# start_xvfb: an X server on a free display, DISPLAY set to it; false when it did not start.
+# start_xvfb [WIDTHxHEIGHT]: an X server on a free display (1024x768 unless told), DISPLAY set
+# to it; false when it did not start. The server must answer at the size asked: on a machine
+# where other tests start and kill X servers too, a display number that their leftovers (a lock
+# file, a socket) make unusable can be announced and then fail, and a new server is started on
+# another number, three times at most.
 start_xvfb() {
   need Xvfb
   need xdotool
-  # Xvfb takes a free display number and tells it on descriptor 3.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
-  local tries=100
-  while [ ! -s "$work/display" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
-  [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; return 1; }
-  DISPLAY=:$(head -n 1 "$work/display")
-  export DISPLAY
+  local size=${1:-1024x768} attempt tries
+  for attempt in 1 2 3; do
+    rm -f "$work/display"
+    # Xvfb takes a free display number and tells it on descriptor 3.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    tries=100
+    while [ ! -s "$work/display" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
+    [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; return 1; }
+    DISPLAY=:$(head -n 1 "$work/display")
+    export DISPLAY
+    [ "$(timeout 10 xdotool getdisplaygeometry 2>/dev/null)" = "${size/x/ }" ] && break
+    echo "Xvfb on $DISPLAY (try $attempt) does not answer at $size: $(cat "$work/xvfb.log")" >&2
+    end_process "${pids[-1]}" || true
+    [ "$attempt" -lt 3 ] || { fail "Xvfb did not answer"; return 1; }
+  done
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 }

@@ -5,6 +5,8 @@
 #   start_vorlix.sh arguments   its command line, without a display
 #   start_vorlix.sh x11         a real X server (Xvfb): `vorlix TABLE` shows that table
 #   start_vorlix.sh display-lost  the X server killed under the window: an edited table is rescued
+#   start_vorlix.sh screens     screens of several sizes and scales, under openbox and without a
+#                               window manager: the window with its frame lies in the work area
 # Environment (set by CTest): VORLIX, VERSION, SOURCE_DIR, and VORLIX_EMULATOR in a cross build.
 set -euo pipefail
 launch=()
@@ -107,7 +109,6 @@ x11() {
 display_lost() {
   local edited xvfb window pid
   for edited in yes no; do
-    rm -f "$work/display"  # start_xvfb waits for the new server's number there
     start_xvfb || return
     xvfb=${pids[-1]}
     cp "$SOURCE_DIR/examples/6v-battery.txt" "$work/table.txt"
@@ -146,11 +147,109 @@ display_lost() {
   done
 }
 
+# geometry_of WINDOW: "X Y WIDTH HEIGHT" of a window on the screen, as the X server has it.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+    /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# outer_of WINDOW: the geometry of the frame a window manager put around the window (its parent),
+# or of the window itself where it has none.
+outer_of() {
+  local parent root
+  parent=$(xwininfo -children -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+  root=$(xwininfo -children -id "$1" | sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$parent" ] || return 1
+  if [ "$parent" = "$root" ]; then geometry_of "$1"; else geometry_of "$parent"; fi
+}
+
+# start_screen WIDTHxHEIGHT openbox|none: an X server of that size, with openbox on it if asked,
+# ready once openbox has said which area it leaves to windows; that area (or the whole screen)
+# in $area. On this machine other tests and a benchmark start and end X servers of their own
+# all the time, and now and then openbox could not open a display that had just answered: the
+# server and openbox are started again, three times at most, each failure told on stderr.
+start_screen() {
+  local size=$1 manager=$2 attempt tries openbox_pid
+  for attempt in 1 2 3; do
+    start_xvfb "$size" || return
+    area="0 0 ${size%x*} ${size#*x}"
+    [ "$manager" = openbox ] || return 0
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    openbox_pid=$!
+    pids+=("$openbox_pid")
+    tries=100
+    while ! gone "$openbox_pid" && [ "$tries" -gt 0 ]; do
+      area=$(xprop -root -notype _NET_WORKAREA 2>/dev/null |
+        sed -n 's/^_NET_WORKAREA = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+      [ -n "$area" ] && return 0
+      sleep 0.1
+      tries=$((tries - 1))
+    done
+    echo "openbox did not start on $DISPLAY (try $attempt): $(cat "$work/openbox.log");" \
+      "the server $(gone "${pids[-2]}" && echo ended || echo runs)," \
+      "answers: $(timeout 5 xdotool getdisplaygeometry 2>&1)" >&2
+    end_process "$openbox_pid" || true
+    end_process "${pids[-2]}" || true
+  done
+  fail "$size: openbox did not start"
+  return 1
+}
+
+# On screens of several sizes and scales, under openbox (which frames the window and places the
+# frame where the window asked) and without a window manager: the whole window with its frame
+# lies in the work area as soon as it is on the screen, and still a second later (nothing moves
+# it afterwards); where the given place and outer size fit (scale 1, wide enough), they are kept.
+screens() {
+  need openbox
+  need xwininfo
+  need xprop
+  export HOME=$work  # openbox's own settings, not the user's
+  unset XDG_CONFIG_HOME
+  local row size scale manager kept window pid frame later area x y w h
+  for row in "1920x1080 1 openbox 291,214,727x500" "1920x1080 1.5 openbox -" "1920x1080 2 openbox -" \
+             "1366x768 2 openbox -" "1366x768 1.5 openbox -" "1366x768 1 openbox 291,214,727x500" \
+             "800x600 1 openbox -" "1024x768 1.5 openbox -" \
+             "1920x1080 1 none 291,214,725x500" "1366x768 2 none -" "1024x768 1.5 none -"; do
+    read -r size scale manager kept <<<"$row"
+    start_screen "$size" "$manager" || return
+    QT_SCALE_FACTOR=$scale "${launch[@]}" >"$work/vorlix.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix - ' | head -n 1) || true
+    if [ -z "$window" ]; then
+      cat "$work/vorlix.log" >&2
+      fail "$size at scale $scale ($manager): no Vorlix window appeared"
+      return
+    fi
+    frame=$(outer_of "$window") || frame=""
+    sleep 1
+    later=$(outer_of "$window") || later=""
+    lies_in "$frame" "$area" || fail "$size at scale $scale ($manager): shown at ${frame:-nowhere}, not inside $area"
+    [ "$later" = "$frame" ] || fail "$size at scale $scale ($manager): shown at $frame, moved to ${later:-nowhere}"
+    if [ "$kept" != - ]; then
+      read -r x y w h <<<"$frame"
+      [ "$x,$y,${w}x$h" = "$kept" ] || fail "$size at scale $scale ($manager): at $frame, not the given $kept"
+    fi
+    # This screen's processes end before the next one starts.
+    for pid in "${pids[@]}"; do end_process "$pid" || fail "process $pid did not end"; done
+  done
+}
+
+# lies_in "X Y W H" "X Y W H": whether the first rectangle lies wholly inside the second.
+lies_in() {
+  local x y w h ax ay aw ah
+  read -r x y w h <<<"$1"
+  read -r ax ay aw ah <<<"$2"
+  [ -n "$h" ] && [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] &&
+    [ $((y + h)) -le $((ay + ah)) ]
+}
+
 case "${1:-}" in
   arguments) arguments ;;
   x11) x11 ;;
   display-lost) display_lost ;;
-  *) echo "usage: start_vorlix.sh arguments|x11|display-lost" >&2; exit 2 ;;
+  screens) screens ;;
+  *) echo "usage: start_vorlix.sh arguments|x11|display-lost|screens" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "start checks passed"

@@ -907,6 +907,55 @@ private slots:
         QVERIFY(area.contains(fitted));
     }
 
+    // The window's own area fitted with a window manager's frame in the screen's device pixels
+    // (openbox's: 1 pixel at the sides, 22 above, 5 below; none without a window manager), on
+    // screens scaled 1, 1.5 and 2, as an X server tells them before the window shows: the given
+    // place and size where the frame fits; else moved, and shrunk where even the size does not
+    // fit, so that Qt's rounding of each logical coordinate to device pixels never takes the
+    // frame past the area's edge.
+    void clientFitsWithItsFrame_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("client");  // logical
+        QTest::addColumn<QRect>("area");    // device pixels
+        QTest::addColumn<QRect>("fitted");  // logical
+        const QMargins openbox(1, 22, 1, 5);
+        const QRect at1(292, 236, 725, 473), at15(292, 229, 725, 482), at2(292, 225, 725, 486);
+        QTest::newRow("1920x1080 at 1: as given") << 1.0 << openbox << at1 << QRect(0, 0, 1920, 1080) << at1;
+        QTest::newRow("1920x1080 at 1.5: as given") << 1.5 << openbox << at15 << QRect(0, 0, 1920, 1080) << at15;
+        QTest::newRow("1920x1080 at 2: left and up")
+            << 2.0 << openbox << at2 << QRect(0, 0, 1920, 1080) << QRect(234, 51, 725, 486);
+        QTest::newRow("1366x768 at 1, a panel on top") << 1.0 << openbox << at1 << QRect(0, 32, 1366, 736) << at1;
+        QTest::newRow("1366x768 at 1.5: left and up")
+            << 1.5 << openbox << at15 << QRect(0, 0, 1366, 768) << QRect(184, 26, 725, 482);
+        // The frame's odd left side leaves an even device column free at the left edge.
+        QTest::newRow("1366x768 at 2: shrunk") << 2.0 << openbox << at2 << QRect(0, 0, 1366, 768)
+                                               << QRect(1, 11, 681, 370);
+        // 681 logical pixels would fit (1022 device pixels), but not at any place that rounds
+        // the frame's left edge inside.
+        QTest::newRow("1024x768 at 1.5: shrunk a pixel more")
+            << 1.5 << openbox << at15 << QRect(0, 0, 1024, 768) << QRect(2, 26, 680, 482);
+        QTest::newRow("1024x768 at 1.5 without a frame")
+            << 1.5 << QMargins() << QRect(291, 214, 725, 500) << QRect(0, 0, 1024, 768) << QRect(0, 12, 682, 500);
+        QTest::newRow("a panel at the left, at 1.5")
+            << 1.5 << openbox << QRect(10, 229, 725, 482) << QRect(48, 0, 1872, 1080) << QRect(33, 229, 725, 482);
+        QTest::newRow("640x480 at 2") << 2.0 << openbox << at2 << QRect(0, 0, 640, 480) << QRect(1, 11, 318, 226);
+    }
+    void clientFitsWithItsFrame() {
+        QFETCH(qreal, ratio);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, client);
+        QFETCH(QRect, area);
+        QFETCH(QRect, fitted);
+        QCOMPARE(FitClientInto(client, frame, area, ratio), fitted);
+        // As Qt places it: each coordinate to its nearest device pixel.
+        const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+        const QRect outer = QRect(device(fitted.x()), device(fitted.y()), device(fitted.width()), device(fitted.height()))
+                                .marginsAdded(frame);
+        QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(outer.x()).arg(outer.y())
+                                                       .arg(outer.width()).arg(outer.height())));
+    }
+
     // The shown window lies in its screen's available area (the test's screen, 800 x 600, is
     // narrower than the given place and width).
     void shownWindowLiesOnTheScreen() {
