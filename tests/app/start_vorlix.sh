@@ -46,6 +46,16 @@ arguments() {
   done
 }
 
+# The program's main window once it is mapped, into the caller's `window`; where none comes up,
+# the program's log and a failure (named after WHAT, where given).
+find_window() {
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix - ' | head -n 1) || true
+  [ -n "$window" ] && return
+  cat "$work/vorlix.log" >&2
+  fail "${1:+$1: }no Vorlix window appeared"
+  return 1
+}
+
 x11() {
   start_xvfb || return
 
@@ -56,12 +66,7 @@ x11() {
   local pid=$!
   pids+=("$pid")
   # Only a mapped window takes the focus for Esc below.
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix - ' | head -n 1) || true
-  if [ -z "$window" ]; then
-    cat "$work/vorlix.log" >&2
-    fail "no Vorlix window appeared"
-    return
-  fi
+  find_window || return
   name=$(xdotool getwindowname "$window")
   [ "$name" = "Vorlix - $source/examples/6v-battery.txt" ] || fail "the window's caption is '$name'"
   # No error box: the only window named Vorlix is the main one.
@@ -116,12 +121,7 @@ display_lost() {
     "${launch[@]}" "$work/table.txt" >"$work/vorlix.log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix - ' | head -n 1) || true
-    if [ -z "$window" ]; then
-      cat "$work/vorlix.log" >&2
-      fail "no Vorlix window appeared"
-      return
-    fi
+    find_window || return
     if [ "$edited" = yes ]; then
       xdotool windowfocus --sync "$window" type 7  # at the caret, the start of the table
       sleep 0.5
@@ -215,12 +215,7 @@ screens() {
     QT_SCALE_FACTOR=$scale "${launch[@]}" >"$work/vorlix.log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlix - ' | head -n 1) || true
-    if [ -z "$window" ]; then
-      cat "$work/vorlix.log" >&2
-      fail "$size at scale $scale ($manager): no Vorlix window appeared"
-      return
-    fi
+    find_window "$size at scale $scale ($manager)" || return
     frame=$(outer_of "$window") || frame=""
     sleep 1
     later=$(outer_of "$window") || later=""
