@@ -3,9 +3,7 @@
 # Sourced by the start tests (start_vorlix.sh, start_windows.sh): their checks' count, a work
 # folder that goes with the processes they started, and a real X server of their own.
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-start.XXXXXX")
 pids=()      # what the test started, in order

@@ -246,5 +246,4 @@ case "${1:-}" in
   screens) screens ;;
   *) echo "usage: start_vorlix.sh arguments|x11|display-lost|screens" >&2; exit 2 ;;
 esac
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "start checks passed"
+checks_end start

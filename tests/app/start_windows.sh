@@ -115,5 +115,4 @@ else
   fail "vorlix.exe with a table did not end on Esc"
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "start checks passed"
+checks_end start

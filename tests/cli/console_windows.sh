@@ -8,8 +8,7 @@
 # Environment (set by CTest): TOOL (the .exe), WINE, EXAMPLES.
 set -euo pipefail
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 command -v script >/dev/null || { echo "FAIL: script is missing (bsdutils)" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-console.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -58,5 +57,4 @@ for words in "read-only file" "another program holds" "NUL, CON"; do
   tr '\n' ' ' <help.txt | tr -s ' ' | grep -qF -- "$words" || fail "--help does not say '$words'"
 done
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "console checks passed"
+checks_end console

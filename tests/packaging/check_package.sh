@@ -5,9 +5,7 @@
 # SOURCE_DIR, BUILT_METAINFO.
 set -euo pipefail
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (tools/packages.txt names its package)" >&2; exit 1; }; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli groff gzip lintian; do need "$tool"; done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-package.XXXXXX")
@@ -145,5 +143,4 @@ else
   appstreamcli validate --no-net "$BUILT_METAINFO" || fail "appstreamcli validate $APP_ID.metainfo.xml"
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "package checks passed"
+checks_end package

@@ -9,11 +9,9 @@
 # WINEPREFIX and DISPLAY (tools/dev).
 set -euo pipefail
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-for tool in wixl xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/packages.txt names its package)" >&2; exit 1; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+need wixl
+need xdotool
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
   { echo "FAIL: no Wine configuration or screen: run this in the Windows phase of tools/dev test" >&2; exit 1; }
 unset WINEQT_QPA_PLATFORM  # the phase's offscreen tests aside, the installed window goes onto the screen
@@ -97,5 +95,4 @@ wine msiexec /x "$(windows_name "$work/vorlix-next.msi")" /qn || fail "msiexec /
 [ -z "$(registered 'HKLM\Software\Vorlix')" ] || fail "HKLM\\Software\\Vorlix is still there"
 [ -z "$(apps)" ] || fail "Apps still lists Vorlix $(apps)"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "installer checks passed"
+checks_end installer

@@ -7,8 +7,7 @@
 # Environment (set by CTest): WINDRES, VERSION, and PROGRAMS (the two .exe files).
 set -euo pipefail
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 IFS=. read -r major minor patch <<<"$VERSION"
 for program in $PROGRAMS; do
   name=$(basename "$program" .exe)
@@ -30,5 +29,4 @@ for program in $PROGRAMS; do
   value LegalCopyright 'Vorlix developers.*GPL-3\.0-or-later'
   value OriginalFilename "^$name\\.exe\$"
 done
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "resource checks passed"
+checks_end resource

@@ -8,11 +8,9 @@
 # Environment (set by CTest): SOURCE_DIR, VERSION.
 set -euo pipefail
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-for tool in git xz; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/packages.txt names its package)" >&2; exit 1; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+need git
+need xz
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-source.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -57,5 +55,4 @@ done
 cmp -s "$archive" "$work/again.tar.xz" || fail "a second archive of the same commit differs"
 
 echo "size: $(basename "$archive") $(stat -c %s "$archive") bytes"
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "source archive checks passed"
+checks_end "source archive"

@@ -8,9 +8,8 @@
 # Environment (set by CTest): CPACK, CPACK_CONFIG, OBJDUMP, VERSION.
 set -euo pipefail
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-command -v unzip >/dev/null || { echo "FAIL: unzip is missing (tools/packages.txt names its package)" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+need unzip
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-zip.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -49,5 +48,4 @@ if [ -f "$readme" ]; then
 fi
 
 echo "sizes: $name.zip $(stat -c %s "$zip") bytes; vorlix.exe $(stat -c %s "$top/vorlix.exe") bytes; vorlix-header.exe $(stat -c %s "$top/vorlix-header.exe") bytes"
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "zip checks passed"
+checks_end zip

@@ -6,8 +6,7 @@
 # Environment (set by CTest): CHECK (the script), SOURCE_DIR.
 set -euo pipefail
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 bash "$CHECK" "$SOURCE_DIR" || fail "the sources break the layers (above)"
 

@@ -7,8 +7,7 @@
 # Environment (set by CTest): DEV.
 set -euo pipefail
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-qt-wait.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -38,5 +37,4 @@ expect own "qt-windows: reading the source lists of http://mirror"
   fail "a build without a wait gained words: $(cat "$work/plain")"
 [ "$(windows_minutes 185)" = "3 min 5 s" ] || fail "185 s reads '$(windows_minutes 185)'"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "wait checks passed"
+checks_end wait

@@ -6,8 +6,7 @@
 # Environment (set by CTest): DEV, CMAKE, CTEST.
 set -euo pipefail
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-summary.XXXXXX")
 trap 'rm -rf "$work"' EXIT
